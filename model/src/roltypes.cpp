@@ -1,0 +1,247 @@
+#define ROL_MODULE "model/src/roltypes"
+
+#include "model/src/roltypes.h"
+
+#include "platform/rolplatform.h"
+
+#include <cstring>
+
+namespace {
+
+struct KindInfo {
+    const char *pszName;
+    int cntNameSlots;
+};
+
+constexpr KindInfo kKinds[] = {
+    {"Singles", 1}, {"Pairs", 2}, {"Dance", 2}, {"Quartets", 5}, {"Precision", 2}, {"Show", 2}, {"Solodance", 1},
+};
+
+struct CodeLabel {
+    int iCode;
+    const char *pszLabel;
+};
+
+// Windows-1252: \xFC is u-umlaut, \xDF is sharp s.
+constexpr CodeLabel kLabels[] = {
+    {1, " S.M.V.  "},
+    {2, " 6b SMV  "},
+    {3, "   7c    "},
+    {4, "  6b 7c  "},
+    {5, " PUNKTE  "},
+    {6, "  6b Pkt "},
+    {7, " B-NOTE  "},
+    {8, "  6b B-Note"},
+    {20, "  6a/6b  "},
+    {22, "  7b 10a "},
+    {24, "  7b 10b "},
+    {26, "   7c    "},
+    {28, "   7a    "},
+    {39, "   7a    "},
+    {99, " Punkte  "},
+    {RC_WITHDRAWN, "zur\xFC"
+                   "ckgenommen"},
+    {RC_DID_NOT_START, "ausgefallen"},
+    {RC_RETIRED, "ausgeschieden"},
+    {RC_DISQUALIFIED, "disqualifiziert"},
+    {RC_OUT_OF_COMP, "Teilnahme au\xDF"
+                     "er Konkurrenz"},
+    {RC_NO_WISH, "keine Lust"},
+    {RC_NO_REASON, "ohne Angabe eines Grundes"},
+    {RC_RETIRED_INJURED, "Verletzt ausgeschieden"},
+    {RC_UNKNOWN, "keine Ahnung"},
+};
+
+void checkLine(int iIndex) { ROL_ASSERT(iIndex >= 0 && iIndex < MAX_MARK_LINES); }
+void checkFigure(int iFigureNumber) { ROL_ASSERT(iFigureNumber >= 1 && iFigureNumber <= CNT_MARKS_COMP); }
+void checkJudges(int cntJudges) { ROL_ASSERT(cntJudges >= 0 && cntJudges <= _COUNT_MAX_MARK_); }
+
+void clearLines(Teilnehmer *pSkater, int iFirst, int iLast)
+{
+    ROL_ASSERT(pSkater != NULL);
+    for (int i = iFirst; i <= iLast; ++i)
+        std::memset(&pSkater->Line[i], 0, sizeof(MarkLine));
+}
+
+int32_t lineSum(const MarkLine &line, int cntJudges)
+{
+    int32_t sum = 0;
+    for (int j = 0; j < cntJudges; ++j)
+        sum += line.Mark[j];
+    return sum;
+}
+
+// Result blocks 2 and 3: A and B lines of one part.
+bool calcPartTotals(Teilnehmer *pSkater, int cntJudges, int iLineA, int iBlock)
+{
+    ROL_ASSERT(pSkater != NULL);
+    checkJudges(cntJudges);
+    MarkLine &a = pSkater->Line[iLineA];
+    MarkLine &b = pSkater->Line[iLineA + 1];
+    a.Sum = static_cast<int16_t>(lineSum(a, cntJudges));
+    b.Sum = static_cast<int16_t>(lineSum(b, cntJudges));
+    sResultBlock &block = pSkater->ResultBlock[iBlock];
+    int32_t grand = 0;
+    for (int j = 0; j < cntJudges; ++j) {
+        block.JudgeTotal[j] = 100 * (a.Mark[j] + b.Mark[j]);
+        grand += block.JudgeTotal[j];
+    }
+    pSkater->GrandTotal[iBlock] = grand;
+    block.bComplete = (a.bEntered && b.bEntered) ? 1 : 0;
+    return block.bComplete != 0;
+}
+
+bool compareMarks(const Teilnehmer *pX, const Teilnehmer *pY, int judge, int iLine, int *p, int *q, bool bHigherWins)
+{
+    ROL_ASSERT(pX != NULL && pY != NULL);
+    ROL_ASSERT(p != NULL && q != NULL);
+    ROL_ASSERT(judge >= 1 && judge <= _COUNT_MAX_MARK_);
+    if (iLine == LINE_NONE)
+        return false;
+    checkLine(iLine);
+    const int x = pX->Line[iLine].Mark[judge - 1];
+    const int y = pY->Line[iLine].Mark[judge - 1];
+    if (x == y)
+        return false;
+    const bool bXWins = bHigherWins ? x > y : x < y;
+    if (bXWins)
+        *p += 10;
+    else
+        *q += 10;
+    return true;
+}
+
+} // namespace
+
+const char *CompetitionKindName(int iKind)
+{
+    return (iKind >= 0 && iKind <= CK_Max) ? kKinds[iKind].pszName : nullptr;
+}
+
+int NameSlotsOfKind(int iKind) { return (iKind >= 0 && iKind <= CK_Max) ? kKinds[iKind].cntNameSlots : 0; }
+
+bool IsDanceKind(int iKind) { return iKind == CK_Dance || iKind == CK_SoloDance; }
+
+bool IsInternationalMethod(int iCalcMethod) { return iCalcMethod == CM_CIPA_OLD_VARIANT || iCalcMethod == CM_CIPA; }
+
+const char *DecidedByLabel(int iCode)
+{
+    // Status codes are stored widened from a signed byte (200 -> 0xFFC8).
+    if (iCode < 0 || iCode > 0xFF)
+        iCode &= 0xFF;
+    for (const CodeLabel &label : kLabels) {
+        if (label.iCode == iCode)
+            return label.pszLabel;
+    }
+    return "";
+}
+
+bool IsRemovedCode(int iCode)
+{
+    iCode &= 0xFF;
+    return (iCode >= RC_WITHDRAWN && iCode <= RC_RETIRED_INJURED) || iCode == RC_UNKNOWN;
+}
+
+void PutMarkLine(Teilnehmer *pSkater, int iIndex, const MarkLine *pMarkLine)
+{
+    ROL_ASSERT(pSkater != NULL);
+    checkLine(iIndex);
+    ROL_ASSERT(pMarkLine != NULL);
+    std::memcpy(&pSkater->Line[iIndex], pMarkLine, sizeof(MarkLine));
+}
+
+void GetMarkLine(const Teilnehmer *pSkater, int iIndex, MarkLine *pMarkLine)
+{
+    ROL_ASSERT(pSkater != NULL);
+    checkLine(iIndex);
+    ROL_ASSERT(pMarkLine != NULL);
+    std::memcpy(pMarkLine, &pSkater->Line[iIndex], sizeof(MarkLine));
+}
+
+void PutFigureLine(Teilnehmer *pSkater, int iFigureNumber, const MarkLine *pMarkLine)
+{
+    checkFigure(iFigureNumber);
+    PutMarkLine(pSkater, iFigureNumber - 1, pMarkLine);
+}
+
+void GetFigureLine(const Teilnehmer *pSkater, int iFigureNumber, MarkLine *pMarkLine)
+{
+    checkFigure(iFigureNumber);
+    GetMarkLine(pSkater, iFigureNumber - 1, pMarkLine);
+}
+
+void PutShortA(Teilnehmer *pSkater, const MarkLine *pMarkLine) { PutMarkLine(pSkater, LINE_SHORT_A, pMarkLine); }
+void PutShortB(Teilnehmer *pSkater, const MarkLine *pMarkLine) { PutMarkLine(pSkater, LINE_SHORT_B, pMarkLine); }
+void PutLongA(Teilnehmer *pSkater, const MarkLine *pMarkLine) { PutMarkLine(pSkater, LINE_LONG_A, pMarkLine); }
+void PutLongB(Teilnehmer *pSkater, const MarkLine *pMarkLine) { PutMarkLine(pSkater, LINE_LONG_B, pMarkLine); }
+void GetShortA(const Teilnehmer *pSkater, MarkLine *pMarkLine) { GetMarkLine(pSkater, LINE_SHORT_A, pMarkLine); }
+void GetShortB(const Teilnehmer *pSkater, MarkLine *pMarkLine) { GetMarkLine(pSkater, LINE_SHORT_B, pMarkLine); }
+void GetLongA(const Teilnehmer *pSkater, MarkLine *pMarkLine) { GetMarkLine(pSkater, LINE_LONG_A, pMarkLine); }
+void GetLongB(const Teilnehmer *pSkater, MarkLine *pMarkLine) { GetMarkLine(pSkater, LINE_LONG_B, pMarkLine); }
+
+void ClearCompLines(Teilnehmer *pSkater) { clearLines(pSkater, 0, CNT_MARKS_COMP - 1); }
+void ClearShortLines(Teilnehmer *pSkater) { clearLines(pSkater, LINE_SHORT_A, LINE_SHORT_B); }
+void ClearLongLines(Teilnehmer *pSkater) { clearLines(pSkater, LINE_LONG_A, LINE_LONG_B); }
+
+int32_t GetFigureSum(const Teilnehmer *pSkater, int iFigureNumber, int32_t *pSum)
+{
+    ROL_ASSERT(pSkater != NULL);
+    checkFigure(iFigureNumber);
+    const int32_t sum = pSkater->Line[iFigureNumber - 1].Sum;
+    if (pSum)
+        *pSum = sum;
+    return sum;
+}
+
+bool IsFigureEntered(const Teilnehmer *pSkater, int iFigureNumber)
+{
+    ROL_ASSERT(pSkater != NULL);
+    checkFigure(iFigureNumber);
+    return pSkater->Line[iFigureNumber - 1].bEntered != 0;
+}
+
+void CalcFigureTotals(Teilnehmer *pSkater, int cntJudges, int cntFigures)
+{
+    ROL_ASSERT(pSkater != NULL);
+    checkJudges(cntJudges);
+    ROL_ASSERT(cntFigures >= 0 && cntFigures <= CNT_MARKS_COMP);
+    sResultBlock &block = pSkater->ResultBlock[0];
+    int32_t grand = 0;
+    for (int j = 0; j < cntJudges; ++j) {
+        int32_t total = 0;
+        for (int f = 0; f < cntFigures; ++f)
+            total += pSkater->Line[f].Mark[j];
+        block.JudgeTotal[j] = 100 * total;
+        grand += block.JudgeTotal[j];
+    }
+    pSkater->GrandTotal[0] = grand;
+    for (int f = 0; f < cntFigures; ++f)
+        pSkater->Line[f].Sum = static_cast<int16_t>(lineSum(pSkater->Line[f], cntJudges));
+}
+
+bool CalcShortTotals(Teilnehmer *pSkater, int cntJudges) { return calcPartTotals(pSkater, cntJudges, LINE_SHORT_A, 1); }
+bool CalcLongTotals(Teilnehmer *pSkater, int cntJudges) { return calcPartTotals(pSkater, cntJudges, LINE_LONG_A, 2); }
+
+int32_t GetLongBSum(const Teilnehmer *pSkater, int cntJudges)
+{
+    ROL_ASSERT(pSkater != NULL);
+    checkJudges(cntJudges);
+    return lineSum(pSkater->Line[LINE_LONG_B], cntJudges);
+}
+
+int32_t GetShortBSum(const Teilnehmer *pSkater, int cntJudges)
+{
+    ROL_ASSERT(pSkater != NULL);
+    checkJudges(cntJudges);
+    return lineSum(pSkater->Line[LINE_SHORT_B], cntJudges);
+}
+
+bool CompareMarksHigherWins(const Teilnehmer *pX, const Teilnehmer *pY, int judge, int iLine, int *p, int *q)
+{
+    return compareMarks(pX, pY, judge, iLine, p, q, true);
+}
+
+bool CompareMarksLowerWins(const Teilnehmer *pX, const Teilnehmer *pY, int judge, int iLine, int *p, int *q)
+{
+    return compareMarks(pX, pY, judge, iLine, p, q, false);
+}

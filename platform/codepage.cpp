@@ -1,0 +1,106 @@
+#include "platform/codepage.h"
+
+#include <array>
+
+namespace {
+
+#include "platform/codepage_tables.inc"
+
+// Reverse of kCp1252ToUnicode for the 0x80..0x9F range; the rest is identity.
+int reverse1252(char32_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return static_cast<int>(c);
+    for (int b = 0x80; b < 0xA0; ++b) {
+        if (kCp1252ToUnicode[b] == c)
+            return b;
+    }
+    return -1;
+}
+
+} // namespace
+
+namespace rol {
+
+unsigned char oemToAnsi(unsigned char c) { return kOemToAnsi[c]; }
+unsigned char ansiToOem(unsigned char c) { return kAnsiToOem[c]; }
+
+void oemToAnsiBuff(char *pBuffer, std::size_t len)
+{
+    for (std::size_t i = 0; i < len; ++i)
+        pBuffer[i] = static_cast<char>(kOemToAnsi[static_cast<unsigned char>(pBuffer[i])]);
+}
+
+void ansiToOemBuff(char *pBuffer, std::size_t len)
+{
+    for (std::size_t i = 0; i < len; ++i)
+        pBuffer[i] = static_cast<char>(kAnsiToOem[static_cast<unsigned char>(pBuffer[i])]);
+}
+
+char16_t cp1252ToUnicode(unsigned char c) { return kCp1252ToUnicode[c]; }
+
+int unicodeToCp1252(char32_t c) { return reverse1252(c); }
+
+std::string cp1252ToUtf8(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char ch : text) {
+        const char32_t u = kCp1252ToUnicode[static_cast<unsigned char>(ch)];
+        if (u < 0x80) {
+            out += static_cast<char>(u);
+        } else if (u < 0x800) {
+            out += static_cast<char>(0xC0 | (u >> 6));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (u >> 12));
+            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (u & 0x3F));
+        }
+    }
+    return out;
+}
+
+bool utf8ToCp1252(std::string_view utf8, std::string &out, std::size_t *pBadOffset)
+{
+    out.clear();
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const std::size_t start = i;
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        char32_t cp = 0;
+        int follow = 0;
+        if (lead < 0x80) {
+            cp = lead;
+        } else if ((lead & 0xE0) == 0xC0 && lead >= 0xC2) {
+            cp = lead & 0x1F;
+            follow = 1;
+        } else if ((lead & 0xF0) == 0xE0) {
+            cp = lead & 0x0F;
+            follow = 2;
+        } else if ((lead & 0xF8) == 0xF0 && lead <= 0xF4) {
+            cp = lead & 0x07;
+            follow = 3;
+        } else {
+            follow = -1;
+        }
+        ++i;
+        bool ok = follow >= 0;
+        for (int k = 0; ok && k < follow; ++k, ++i) {
+            if (i >= utf8.size() || (static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80)
+                ok = false;
+            else
+                cp = (cp << 6) | (static_cast<unsigned char>(utf8[i]) & 0x3F);
+        }
+        const int b = ok ? reverse1252(cp) : -1;
+        if (b < 0) {
+            if (pBadOffset)
+                *pBadOffset = start;
+            return false;
+        }
+        out += static_cast<char>(b);
+    }
+    return true;
+}
+
+} // namespace rol
