@@ -22,8 +22,14 @@ int reverse1252(char32_t c)
 
 namespace rol {
 
-unsigned char oemToAnsi(unsigned char c) { return kOemToAnsi[c]; }
-unsigned char ansiToOem(unsigned char c) { return kAnsiToOem[c]; }
+unsigned char oemToAnsi(unsigned char c)
+{
+    return kOemToAnsi[c];
+}
+unsigned char ansiToOem(unsigned char c)
+{
+    return kAnsiToOem[c];
+}
 
 void oemToAnsiBuff(char *pBuffer, std::size_t len)
 {
@@ -37,9 +43,15 @@ void ansiToOemBuff(char *pBuffer, std::size_t len)
         pBuffer[i] = static_cast<char>(kAnsiToOem[static_cast<unsigned char>(pBuffer[i])]);
 }
 
-char16_t cp1252ToUnicode(unsigned char c) { return kCp1252ToUnicode[c]; }
+char16_t cp1252ToUnicode(unsigned char c)
+{
+    return kCp1252ToUnicode[c];
+}
 
-int unicodeToCp1252(char32_t c) { return reverse1252(c); }
+int unicodeToCp1252(char32_t c)
+{
+    return reverse1252(c);
+}
 
 std::string cp1252ToUtf8(std::string_view text)
 {

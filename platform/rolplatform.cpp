@@ -86,8 +86,14 @@ bool debugMode()
     return g_debugMode;
 }
 
-TextSink setDebugSink(TextSink sink) { return exchangeHook(g_debugSink, std::move(sink)); }
-TextSink setErrorSink(TextSink sink) { return exchangeHook(g_errorSink, std::move(sink)); }
+TextSink setDebugSink(TextSink sink)
+{
+    return exchangeHook(g_debugSink, std::move(sink));
+}
+TextSink setErrorSink(TextSink sink)
+{
+    return exchangeHook(g_errorSink, std::move(sink));
+}
 
 int errorPrint(const char *pszFormat, ...)
 {
@@ -129,7 +135,10 @@ void beep()
         std::fputc('\a', stderr);
 }
 
-BeepHandler setBeepHandler(BeepHandler handler) { return exchangeHook(g_beepHandler, std::move(handler)); }
+BeepHandler setBeepHandler(BeepHandler handler)
+{
+    return exchangeHook(g_beepHandler, std::move(handler));
+}
 
 void fatalExit(int exitCode)
 {
@@ -152,6 +161,9 @@ void assertFailed(const char *pszCondition, const char *pszModule, int iLine)
     fatalExit(3);
 }
 
-AssertHandler setAssertHandler(AssertHandler handler) { return exchangeHook(g_assertHandler, std::move(handler)); }
+AssertHandler setAssertHandler(AssertHandler handler)
+{
+    return exchangeHook(g_assertHandler, std::move(handler));
+}
 
 } // namespace rol

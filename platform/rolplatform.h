@@ -54,8 +54,8 @@ using MessageHandler =
 
 // Shows a message box through the installed handler. Without a handler the
 // text goes to standard error and the first button's answer is returned.
-MsgAnswer messageBox(const std::string &text, const std::string &caption,
-                     MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None);
+MsgAnswer messageBox(const std::string &text, const std::string &caption, MsgButtons buttons = MsgButtons::Ok,
+                     MsgIcon icon = MsgIcon::None);
 MessageHandler setMessageHandler(MessageHandler handler);
 
 // ---- beep --------------------------------------------------------------------

@@ -80,7 +80,10 @@ struct tsToc {
 };
 
 // Sizes of the result and victory blocks for a competitor area of cntMax slots.
-constexpr uint32_t ResultBlockSize(int cntMax) { return static_cast<uint32_t>(cntMax) * RESULT_LINE_SIZE + 34; }
+constexpr uint32_t ResultBlockSize(int cntMax)
+{
+    return static_cast<uint32_t>(cntMax) * RESULT_LINE_SIZE + 34;
+}
 constexpr uint32_t VictoryBlockSize(int cntMax)
 {
     return static_cast<uint32_t>(cntMax) * static_cast<uint32_t>(cntMax + 2) + 18;
@@ -104,8 +107,8 @@ private:
 // ---- operations -----------------------------------------------------------------------------
 
 // Writes a new file: headers, table of contents and three empty order blocks.
-int CreateCompetitionFile(const char *pszPath, const char *pszChampionship, const char *pszVenue,
-                          const char *pszDate, const char *pszCompetition, int iKind, int iCalcMethod);
+int CreateCompetitionFile(const char *pszPath, const char *pszChampionship, const char *pszVenue, const char *pszDate,
+                          const char *pszCompetition, int iKind, int iCalcMethod);
 
 // Reads only the base header. Each buffer may be null; given buffers are
 // cleared first and receive NUL-terminated text (cut to their length).

@@ -52,9 +52,18 @@ constexpr CodeLabel kLabels[] = {
     {RC_UNKNOWN, "keine Ahnung"},
 };
 
-void checkLine(int iIndex) { ROL_ASSERT(iIndex >= 0 && iIndex < MAX_MARK_LINES); }
-void checkFigure(int iFigureNumber) { ROL_ASSERT(iFigureNumber >= 1 && iFigureNumber <= CNT_MARKS_COMP); }
-void checkJudges(int cntJudges) { ROL_ASSERT(cntJudges >= 0 && cntJudges <= _COUNT_MAX_MARK_); }
+void checkLine(int iIndex)
+{
+    ROL_ASSERT(iIndex >= 0 && iIndex < MAX_MARK_LINES);
+}
+void checkFigure(int iFigureNumber)
+{
+    ROL_ASSERT(iFigureNumber >= 1 && iFigureNumber <= CNT_MARKS_COMP);
+}
+void checkJudges(int cntJudges)
+{
+    ROL_ASSERT(cntJudges >= 0 && cntJudges <= _COUNT_MAX_MARK_);
+}
 
 void clearLines(Teilnehmer *pSkater, int iFirst, int iLast)
 {
@@ -118,11 +127,20 @@ const char *CompetitionKindName(int iKind)
     return (iKind >= 0 && iKind <= CK_Max) ? kKinds[iKind].pszName : nullptr;
 }
 
-int NameSlotsOfKind(int iKind) { return (iKind >= 0 && iKind <= CK_Max) ? kKinds[iKind].cntNameSlots : 0; }
+int NameSlotsOfKind(int iKind)
+{
+    return (iKind >= 0 && iKind <= CK_Max) ? kKinds[iKind].cntNameSlots : 0;
+}
 
-bool IsDanceKind(int iKind) { return iKind == CK_Dance || iKind == CK_SoloDance; }
+bool IsDanceKind(int iKind)
+{
+    return iKind == CK_Dance || iKind == CK_SoloDance;
+}
 
-bool IsInternationalMethod(int iCalcMethod) { return iCalcMethod == CM_CIPA_OLD_VARIANT || iCalcMethod == CM_CIPA; }
+bool IsInternationalMethod(int iCalcMethod)
+{
+    return iCalcMethod == CM_CIPA_OLD_VARIANT || iCalcMethod == CM_CIPA;
+}
 
 const char *DecidedByLabel(int iCode)
 {
@@ -170,18 +188,51 @@ void GetFigureLine(const Teilnehmer *pSkater, int iFigureNumber, MarkLine *pMark
     GetMarkLine(pSkater, iFigureNumber - 1, pMarkLine);
 }
 
-void PutShortA(Teilnehmer *pSkater, const MarkLine *pMarkLine) { PutMarkLine(pSkater, LINE_SHORT_A, pMarkLine); }
-void PutShortB(Teilnehmer *pSkater, const MarkLine *pMarkLine) { PutMarkLine(pSkater, LINE_SHORT_B, pMarkLine); }
-void PutLongA(Teilnehmer *pSkater, const MarkLine *pMarkLine) { PutMarkLine(pSkater, LINE_LONG_A, pMarkLine); }
-void PutLongB(Teilnehmer *pSkater, const MarkLine *pMarkLine) { PutMarkLine(pSkater, LINE_LONG_B, pMarkLine); }
-void GetShortA(const Teilnehmer *pSkater, MarkLine *pMarkLine) { GetMarkLine(pSkater, LINE_SHORT_A, pMarkLine); }
-void GetShortB(const Teilnehmer *pSkater, MarkLine *pMarkLine) { GetMarkLine(pSkater, LINE_SHORT_B, pMarkLine); }
-void GetLongA(const Teilnehmer *pSkater, MarkLine *pMarkLine) { GetMarkLine(pSkater, LINE_LONG_A, pMarkLine); }
-void GetLongB(const Teilnehmer *pSkater, MarkLine *pMarkLine) { GetMarkLine(pSkater, LINE_LONG_B, pMarkLine); }
+void PutShortA(Teilnehmer *pSkater, const MarkLine *pMarkLine)
+{
+    PutMarkLine(pSkater, LINE_SHORT_A, pMarkLine);
+}
+void PutShortB(Teilnehmer *pSkater, const MarkLine *pMarkLine)
+{
+    PutMarkLine(pSkater, LINE_SHORT_B, pMarkLine);
+}
+void PutLongA(Teilnehmer *pSkater, const MarkLine *pMarkLine)
+{
+    PutMarkLine(pSkater, LINE_LONG_A, pMarkLine);
+}
+void PutLongB(Teilnehmer *pSkater, const MarkLine *pMarkLine)
+{
+    PutMarkLine(pSkater, LINE_LONG_B, pMarkLine);
+}
+void GetShortA(const Teilnehmer *pSkater, MarkLine *pMarkLine)
+{
+    GetMarkLine(pSkater, LINE_SHORT_A, pMarkLine);
+}
+void GetShortB(const Teilnehmer *pSkater, MarkLine *pMarkLine)
+{
+    GetMarkLine(pSkater, LINE_SHORT_B, pMarkLine);
+}
+void GetLongA(const Teilnehmer *pSkater, MarkLine *pMarkLine)
+{
+    GetMarkLine(pSkater, LINE_LONG_A, pMarkLine);
+}
+void GetLongB(const Teilnehmer *pSkater, MarkLine *pMarkLine)
+{
+    GetMarkLine(pSkater, LINE_LONG_B, pMarkLine);
+}
 
-void ClearCompLines(Teilnehmer *pSkater) { clearLines(pSkater, 0, CNT_MARKS_COMP - 1); }
-void ClearShortLines(Teilnehmer *pSkater) { clearLines(pSkater, LINE_SHORT_A, LINE_SHORT_B); }
-void ClearLongLines(Teilnehmer *pSkater) { clearLines(pSkater, LINE_LONG_A, LINE_LONG_B); }
+void ClearCompLines(Teilnehmer *pSkater)
+{
+    clearLines(pSkater, 0, CNT_MARKS_COMP - 1);
+}
+void ClearShortLines(Teilnehmer *pSkater)
+{
+    clearLines(pSkater, LINE_SHORT_A, LINE_SHORT_B);
+}
+void ClearLongLines(Teilnehmer *pSkater)
+{
+    clearLines(pSkater, LINE_LONG_A, LINE_LONG_B);
+}
 
 int32_t GetFigureSum(const Teilnehmer *pSkater, int iFigureNumber, int32_t *pSum)
 {
@@ -219,8 +270,14 @@ void CalcFigureTotals(Teilnehmer *pSkater, int cntJudges, int cntFigures)
         pSkater->Line[f].Sum = static_cast<int16_t>(lineSum(pSkater->Line[f], cntJudges));
 }
 
-bool CalcShortTotals(Teilnehmer *pSkater, int cntJudges) { return calcPartTotals(pSkater, cntJudges, LINE_SHORT_A, 1); }
-bool CalcLongTotals(Teilnehmer *pSkater, int cntJudges) { return calcPartTotals(pSkater, cntJudges, LINE_LONG_A, 2); }
+bool CalcShortTotals(Teilnehmer *pSkater, int cntJudges)
+{
+    return calcPartTotals(pSkater, cntJudges, LINE_SHORT_A, 1);
+}
+bool CalcLongTotals(Teilnehmer *pSkater, int cntJudges)
+{
+    return calcPartTotals(pSkater, cntJudges, LINE_LONG_A, 2);
+}
 
 int32_t GetLongBSum(const Teilnehmer *pSkater, int cntJudges)
 {

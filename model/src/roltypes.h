@@ -60,7 +60,7 @@ enum eCalcMethod : uint8_t {
     CM_ISU = 5,              // no placement is calculated
     CM_CIPA = 6,             // "International"
     CM_WOK = 7,
-    CM_WOK99 = 8,            // "German"
+    CM_WOK99 = 8, // "German"
 };
 
 // Rule sets 2 and 6 are international: their texts appear in both languages.
