@@ -1,0 +1,161 @@
+// One open competition: the in-memory records (KDA, the competitor table,
+// one result table and one table of victories), the table of contents of its
+// data file, the file's name and the per-competition state of the main
+// window and the mark input.
+//
+// The members are separated by guard words that are always 0. A stray write
+// past the end of one of the fixed name buffers lands on a guard word, and
+// checkGuard, which the accessors run on entry and exit, reports it.
+#pragma once
+
+#include "model/src/rolfile.h"
+#include "model/src/roltypes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+
+class toFileInformation;
+
+namespace rol {
+
+// Raised by getters whose caller's buffer is too small, and by the other
+// model operations that report a failure to their caller as an error.
+struct ModelError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+} // namespace rol
+
+// Size of the file name, competition name and time-log file name buffers.
+constexpr std::size_t COMP_NAME_BUFFER = 1024;
+// Name of the time log, kept beside the competition's data file.
+constexpr const char *TIME_LOG_FILE_NAME = "rurada.tlg";
+
+class _Competition
+{
+public:
+    _Competition();
+    ~_Competition();
+    _Competition(const _Competition &) = delete;
+    _Competition &operator=(const _Competition &) = delete;
+
+    // Shows one "Information" box per guard word that is not 0.
+    void checkGuard(const char *pszLabel) const;
+
+    // ---- names -------------------------------------------------------------------
+
+    // Takes the data file's name; the time log moves to the file's folder.
+    void setCompFileName(const char *pszCompFileName);
+    // Copies the file name; rol::ModelError when it does not fit.
+    void getCompFileName(char *pszBuffer, std::size_t size) const;
+    // The same as a wide string; size is the buffer's size in bytes.
+    void getCompFileName(wchar_t *pwszBuffer, std::size_t size) const;
+    // Copies the competition name of the last load or save; rol::ModelError when it does not fit.
+    void getCompName(char *pszBuffer, std::size_t size) const;
+    // Full name of the data file as resolved on disk.
+    const toFileInformation &fileInformation() const { return *m_pFileInformation; }
+
+    // Copies the time-log file name when it fits; returns whether it did.
+    bool getTimeLogFilename(char *pszBuffer, std::size_t size) const;
+    // Returns false and keeps the old name when the name does not fit.
+    bool setTimeLogFilename(const char *pszTimeLogFileName);
+
+    // ---- records -----------------------------------------------------------------
+
+    void getKDA(KDA **ppKDA) const;
+    void getCompetitorList(Teilnehmer **ppCompetitorList) const;
+    // The result table and table of victories of the last loaded or calculated result.
+    void getErg(Erg **ppErg) const;
+    void getTov(TovRow **ppTov) const;
+
+    bool queryAllowChange() const;
+    void setAllowChange(bool bAllowChange);
+
+    int getLastNode() const { return m_iLastNode; }
+    void setLastNode(int iNode) { m_iLastNode = iNode; }
+    int getMarkInputPart() const { return m_iMarkInputPart; }
+
+    // ---- storage (data-file result codes) ----------------------------------------
+
+    int load();
+    int save();
+    // Result r (1..8); either table may be null on loading.
+    int loadResult(int iResultNo, Erg *pErg, TovRow *pTov);
+    int saveResult(int iResultNo, const Erg *pErg, const TovRow *pTov);
+    static bool createFile(const char *pszPath, const char *pszChampionship, const char *pszVenue, const char *pszDate,
+                           const char *pszCompetition, int iKind, int iCalcMethod);
+
+    // ---- editing -------------------------------------------------------------------
+
+    // Competitor n (1..TMaxTene), or every record for n == 0; other n are ignored.
+    void clearCompMarks(int iSkater);
+    void clearShortMarks(int iSkater);
+    void clearLongMarks(int iSkater);
+    void clearMarks(int iSkater);
+    void clearJury();
+    void clearSkatingOrders();
+    // Removes competitor n from the table and the skating orders and
+    // renumbers the later ones; false when n is not a competitor.
+    bool deleteCompetitor(int iSkater);
+
+    // 1-based position of the skater in the skating order of part iPart
+    // (0..2 for parts 1..3), 0 when the skater is not in it.
+    int getOrderPosition(int iPart, int iSkater) const;
+    // "Result " + " - " + the competition name, cut to the buffer.
+    void getResultTitle(char *pszBuffer, std::size_t size) const;
+    bool hasResult(int iResultNo) const;
+    bool isInternational() const;
+
+    // ---- mark entry lock -----------------------------------------------------------
+
+    // Serialises mark entry between the GUI thread and the remote controller
+    // link. Recursive, so a mark entry may call operations that lock again.
+    void lock() { m_lock.lock(); }
+    void unlock() { m_lock.unlock(); }
+
+private:
+    friend struct CompetitionTestAccess;
+    class GuardScope;
+
+    // Guard word 1..18.
+    const uint32_t *guardWord(int iGuard) const;
+    void clearMarkBlocks(int iSkater, void (*pfnClearLines)(Teilnehmer *), const int *pResults, int cntResults);
+    void copyCompetitionName();
+
+    // The order of the members is part of the design: each guard word sits
+    // directly behind the member whose overrun it detects.
+    uint32_t m_guard1 = 0;
+    uint32_t m_guard2 = 0;
+    std::unique_ptr<KDA> m_pKDA;
+    uint32_t m_guard3 = 0;
+    std::unique_ptr<tsToc> m_pToc;
+    uint32_t m_guard4 = 0;
+    std::unique_ptr<Teilnehmer[]> m_pTene;
+    uint32_t m_guard5 = 0;
+    std::unique_ptr<Erg> m_pErg;
+    uint32_t m_guard6 = 0;
+    std::unique_ptr<TovRow[]> m_pTov;
+    uint32_t m_guard7 = 0;
+    std::unique_ptr<toFileInformation> m_pFileInformation;
+    uint32_t m_guard8 = 0;
+    bool m_bAllowChange = true;
+    uint32_t m_guard9 = 0;
+    char m_szCompFileName[COMP_NAME_BUFFER] = {};
+    uint32_t m_guard10 = 0;
+    char m_szCompName[COMP_NAME_BUFFER] = {};
+    uint32_t m_guard11 = 0;
+    uint32_t m_guard12 = 0;
+    char szTimeLogFileName[COMP_NAME_BUFFER] = {};
+    uint32_t m_guard13 = 0;
+    uint8_t m_iMarkInputPart = 0;
+    uint32_t m_guard14 = 0;
+    int32_t m_iLastNode = -1;
+    uint32_t m_guard15 = 0;
+    std::recursive_mutex m_lock;
+    uint32_t m_guard16 = 0;
+    uint32_t m_guard17 = 0;
+    uint32_t m_guard18 = 0;
+};
