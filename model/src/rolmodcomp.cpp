@@ -10,8 +10,7 @@
 
 namespace {
 
-// Out-of-line: GCC 12 mistakes the inlined out-argument for a dangling pointer.
-[[gnu::noinline]] KDA *kdaOf(_Competition *pComp)
+KDA *kdaOf(_Competition *pComp)
 {
     ROL_ASSERT(pComp != NULL);
     KDA *pKda = nullptr;

@@ -1,0 +1,148 @@
+#define ROL_MODULE "model/src/rolinpututil"
+
+#include "model/src/rolinpututil.h"
+
+#include "model/src/rolcompetition.h"
+#include "model/src/roltovorder.h"
+#include "platform/clock.h"
+#include "platform/fixedstr.h"
+#include "platform/rolplatform.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+const KDA *kdaOf(_Competition *pComp, Teilnehmer **ppTene)
+{
+    ROL_ASSERT(pComp != NULL);
+    KDA *pKda = nullptr;
+    pComp->getKDA(&pKda);
+    pComp->getCompetitorList(ppTene);
+    return pKda;
+}
+
+// Figures per rotation: the O.D./O.S.P. of a combined dance competition is
+// skated as one more item of the compulsory rotation.
+int rotationItems(const KDA *pKda)
+{
+    return pKda->cntFigures + pKda->bCompShortCombined;
+}
+
+bool doneForFigure(const Teilnehmer &t, int iFigure)
+{
+    return t.bCalledBack || t.Line[iFigure - 1].bEntered;
+}
+
+bool doneForPart(const Teilnehmer &t, int iPart)
+{
+    return t.bCalledBack || t.ResultBlock[iPart - 1].bComplete;
+}
+
+} // namespace
+
+namespace RolInputUtil {
+
+void NeLfVor(_Competition *pComp, int *piSkater, int *piFigure)
+{
+    Teilnehmer *pTene = nullptr;
+    const KDA *pKda = kdaOf(pComp, &pTene);
+    const int n = OrderSize(pKda, 1);
+    const int m = rotationItems(pKda);
+    const eFigureRotation variant = FigureRotationOf(pKda->CalcMethod);
+
+    int i = 1;
+    int f = 1;
+    int c = 0;
+    for (;;) {
+        int p = FigureStartPosition(i, f, n, m, variant);
+        if (p == 0) {
+            debugPrint("RolInputUtil::NeLfVor: ERR: Sf Func Err: Param. Null\n");
+            p = 1;
+        }
+        c = pKda->SkatingOrder[0][p - 1];
+        if (c == 0) {
+            debugPrint("RolInputUtil::NeLfVor: ERR: Sf ARRAY Err: Wrong Value\n");
+            c = 1;
+        }
+        if (!doneForFigure(pTene[c - 1], f))
+            break;
+        ++i;
+        if (i > n && f < pKda->cntFigures) {
+            i = 1;
+            ++f;
+            continue;
+        }
+        if (i <= n)
+            continue;
+        f = pKda->cntFigures; // everybody is done: the last one examined, last figure
+        break;
+    }
+    const int noFigure = f;
+    ROL_ASSERT(noFigure >= 1 && noFigure <= CNT_MARKS_COMP);
+    if (c == 0)
+        debugPrint("RolInputUtil::NeLfVor: ERR: PROC NeuerLaeuferVorschlag\n");
+    if (piSkater)
+        *piSkater = c;
+    if (piFigure)
+        *piFigure = noFigure;
+}
+
+void NeuerLaeuferVorschlag(_Competition *pComp, int *piSkater, int iPart)
+{
+    Teilnehmer *pTene = nullptr;
+    const KDA *pKda = kdaOf(pComp, &pTene);
+    ROL_ASSERT(iPart == PART_SHORT || iPart == PART_LONG);
+
+    // A dance competition skates its O.D./O.S.P. as the next item of the
+    // compulsory rotation until an order of its own has been drawn.
+    const bool bFollowCompulsory = pKda->Wettbewerb == CK_Dance && iPart == PART_SHORT && OrderSize(pKda, 2) == 0;
+    const int k = bFollowCompulsory ? 1 : iPart;
+    const int n = OrderSize(pKda, k);
+    const int m = rotationItems(pKda);
+    const eFigureRotation variant = FigureRotationOf(pKda->CalcMethod);
+    auto competitorAt = [&](int i) {
+        const int q = bFollowCompulsory ? FigureStartPosition(i, m, n, m, variant) : i;
+        return q >= 1 ? static_cast<int>(pKda->SkatingOrder[k - 1][q - 1]) : 0;
+    };
+
+    int proposal = 0;
+    for (int i = 1; i <= n && proposal == 0; ++i) {
+        const int c = competitorAt(i);
+        if (c >= 1 && c <= TMaxTene && !doneForPart(pTene[c - 1], iPart))
+            proposal = c;
+    }
+    if (proposal == 0 && n >= 1)
+        proposal = pKda->SkatingOrder[k - 1][n - 1];
+    if (proposal == 0)
+        debugPrint("RolInputUtil::NeuerLaeuferVorschlag: Internal Error 22\n");
+    if (piSkater)
+        *piSkater = proposal;
+}
+
+void WriteTimeLog(_Competition *pComp, const char *pszPartName, const char *pszPartText, const char *pszItemName,
+                  const char *pszEventText, int cntJudges)
+{
+    Teilnehmer *pTene = nullptr;
+    const KDA *pKda = kdaOf(pComp, &pTene);
+    char szLog[256] = {};
+    if (!pComp->getTimeLogFilename(szLog, sizeof szLog) || szLog[0] == '\0')
+        return;
+    FILE *pFile = std::fopen(szLog, "a");
+    if (!pFile) {
+        rol::messageBox("Can't write to rurada.tlg!", "Fehler", rol::MsgButtons::Ok, rol::MsgIcon::Error);
+        return;
+    }
+    const std::tm t = rol::toUtc(rol::now());
+    const std::string championship = rol::fieldStr(pKda->szChampionship);
+    const std::string competition = rol::fieldStr(pKda->szCompetition);
+    std::fprintf(pFile,
+                 "\"%04d/%02d/%02d\";\"%02d:%02d:%02d\";\"%s\";\"%s\";\"%s\";\"%s\";\"%s\";\"%s\";\"%s\";\"%d\"\n",
+                 t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, szLog, championship.c_str(),
+                 competition.c_str(), pszPartName ? pszPartName : "", pszPartText ? pszPartText : "",
+                 pszItemName ? pszItemName : "", pszEventText ? pszEventText : "", cntJudges);
+    if (std::fclose(pFile) != 0)
+        rol::messageBox("Can't write to rurada.tlg!", "Fehler", rol::MsgButtons::Ok, rol::MsgIcon::Error);
+}
+
+} // namespace RolInputUtil
