@@ -1,0 +1,508 @@
+#include "config/rolabbrv.h"
+
+#include "config/configdiag.h"
+#include "config/roltexts.h"
+#include "platform/codepage.h"
+#include "platform/rolplatform.h"
+
+#include <expat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#define ROL_MODULE "config/rolabbrv"
+
+static_assert(sizeof(XML_Char) == 1, "the reader expects expat to deliver UTF-8");
+
+toAbbreviations Abbreviations;
+
+namespace {
+
+// ---- UTF-16 helpers ---------------------------------------------------------------------
+
+// Length of a UTF-16 text of at most max units.
+std::size_t lenN(const char16_t *p, std::size_t max)
+{
+    std::size_t n = 0;
+    while (n < max && p[n] != 0)
+        ++n;
+    return n;
+}
+
+// Copies at most dstSize units of a NUL-terminated text and fills the rest of
+// the field with NULs; a full field has no terminator.
+void copyN(char16_t *pDst, std::size_t dstSize, const char16_t *pSrc)
+{
+    std::size_t n = 0;
+    if (pSrc != nullptr) {
+        for (; n < dstSize && pSrc[n] != 0; ++n)
+            pDst[n] = pSrc[n];
+    }
+    std::fill(pDst + n, pDst + dstSize, u'\0');
+}
+
+// Compares like wcsncmp over at most n units.
+int compareN(const char16_t *a, const char16_t *b, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i) {
+        if (a[i] != b[i])
+            return a[i] < b[i] ? -1 : 1;
+        if (a[i] == 0)
+            return 0;
+    }
+    return 0;
+}
+
+// Appends the UTF-8 bytes as UTF-16 to a buffer of capacity units, keeping
+// one unit for the terminator; what does not fit is dropped. Broken UTF-8
+// (expat never passes it on) becomes U+FFFD.
+void appendUtf8(char16_t *pBuffer, std::size_t capacity, std::size_t &len, const char *pText, std::size_t n)
+{
+    std::size_t i = 0;
+    while (i < n) {
+        const auto lead = static_cast<unsigned char>(pText[i]);
+        char32_t cp;
+        int follow;
+        if (lead < 0x80) {
+            cp = lead;
+            follow = 0;
+        } else if ((lead & 0xE0) == 0xC0) {
+            cp = lead & 0x1F;
+            follow = 1;
+        } else if ((lead & 0xF0) == 0xE0) {
+            cp = lead & 0x0F;
+            follow = 2;
+        } else if ((lead & 0xF8) == 0xF0) {
+            cp = lead & 0x07;
+            follow = 3;
+        } else {
+            cp = 0xFFFD;
+            follow = 0;
+        }
+        ++i;
+        for (int k = 0; k < follow; ++k, ++i) {
+            if (i >= n || (static_cast<unsigned char>(pText[i]) & 0xC0) != 0x80) {
+                cp = 0xFFFD;
+                break;
+            }
+            cp = (cp << 6) | (static_cast<unsigned char>(pText[i]) & 0x3F);
+        }
+        if (cp > 0x10FFFF)
+            cp = 0xFFFD;
+        const std::size_t units = cp > 0xFFFF ? 2 : 1;
+        if (len + units + 1 > capacity)
+            break;
+        if (units == 2) {
+            pBuffer[len++] = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+            pBuffer[len++] = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            pBuffer[len++] = static_cast<char16_t>(cp);
+        }
+    }
+    if (capacity > 0)
+        pBuffer[len] = 0;
+}
+
+void appendUtf8Piece(std::string &out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// For the diagnostic output only.
+std::string toUtf8(const char16_t *p, std::size_t max)
+{
+    std::string out;
+    const std::size_t n = lenN(p, max);
+    for (std::size_t i = 0; i < n; ++i)
+        appendUtf8Piece(out, p[i] >= 0xD800 && p[i] <= 0xDFFF ? 0xFFFD : p[i]);
+    return out;
+}
+
+bool equalAsciiIgnoringCase(const char *a, const char *b)
+{
+    for (; *a != '\0' && *b != '\0'; ++a, ++b) {
+        char ca = *a;
+        char cb = *b;
+        if (ca >= 'A' && ca <= 'Z')
+            ca = static_cast<char>(ca - 'A' + 'a');
+        if (cb >= 'A' && cb <= 'Z')
+            cb = static_cast<char>(cb - 'A' + 'a');
+        if (ca != cb)
+            return false;
+    }
+    return *a == *b;
+}
+
+// ---- reading ROLABBRV.XML ---------------------------------------------------------------
+
+constexpr std::size_t CharDataSize = 1024;
+constexpr std::size_t ReadBlock = 2048;
+
+// Everything the handlers need while one file is read. Each buffer has one
+// unit more than its size so that it always ends with a NUL.
+struct ParseState {
+    toAbbreviations *pRegistry = nullptr;
+    bool bInAbbreviations = false;
+    bool bInEntity = false;
+    bool bInShort = false;
+    bool bInLong = false;
+    bool bInCity = false;
+    int iDepth = 0;
+    char16_t Short[8 + 1] = {};
+    char16_t Full[40 + 1] = {};
+    char16_t City[40 + 1] = {};
+    char16_t Locale[4 + 1] = {};
+    char16_t Type[16 + 1] = {};
+    // Text content of one element beyond the buffer is cut.
+    char16_t CharData[CharDataSize] = {};
+    std::size_t cntCharData = 0;
+};
+
+template <std::size_t N> void setFrom(char16_t (&field)[N], const char16_t *pSrc) { copyN(field, N - 1, pSrc); }
+
+template <std::size_t N> void setFromUtf8(char16_t (&field)[N], const char *pValue)
+{
+    char16_t wide[64];
+    std::size_t len = 0;
+    appendUtf8(wide, std::size(wide), len, pValue, std::strlen(pValue));
+    setFrom(field, wide);
+}
+
+void XMLCALL startElement(void *pUserData, const XML_Char *pszName, const XML_Char **ppAttributes)
+{
+    auto &st = *static_cast<ParseState *>(pUserData);
+    if (std::strcmp(pszName, "short") == 0) {
+        st.bInShort = true;
+    } else if (std::strcmp(pszName, "long") == 0) {
+        st.bInLong = true;
+    } else if (std::strcmp(pszName, "city") == 0) {
+        st.bInCity = true;
+    } else if (std::strcmp(pszName, "entity") == 0) {
+        st.bInEntity = true;
+        debugPrint("Entity found\n");
+        setFrom(st.Short, u"");
+        setFrom(st.Full, u"");
+        setFrom(st.City, u"");
+        setFrom(st.Locale, u"");
+        setFrom(st.Type, u"");
+        for (const XML_Char **pp = ppAttributes; pp != nullptr && pp[0] != nullptr; pp += 2) {
+            if (std::strcmp(pp[0], "type") == 0)
+                setFromUtf8(st.Type, pp[1]);
+            else if (std::strcmp(pp[0], "locale") == 0)
+                setFromUtf8(st.Locale, pp[1]);
+        }
+    } else if (std::strcmp(pszName, "abbreviations") == 0) {
+        st.bInAbbreviations = true;
+    }
+    if (st.bInAbbreviations && st.bInEntity) {
+        st.cntCharData = 0;
+        st.CharData[0] = 0;
+    }
+    if (rol::debugMode()) {
+        rol::config::debugWrite("\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t", static_cast<std::size_t>(std::clamp(st.iDepth, 0, 16)));
+        debugPrint("%s\n", pszName);
+    }
+    ++st.iDepth;
+}
+
+void XMLCALL endElement(void *pUserData, const XML_Char *pszName)
+{
+    auto &st = *static_cast<ParseState *>(pUserData);
+    if (std::strcmp(pszName, "short") == 0) {
+        st.bInShort = false;
+        setFrom(st.Short, st.CharData);
+    } else if (std::strcmp(pszName, "full") == 0) {
+        st.bInLong = false;
+        setFrom(st.Full, st.CharData);
+    } else if (std::strcmp(pszName, "city") == 0) {
+        st.bInCity = false;
+        setFrom(st.City, st.CharData);
+    } else if (std::strcmp(pszName, "entity") == 0) {
+        if (rol::debugMode()) {
+            debugPrint("\nEntity: \nShort: %s\nFull : %s\nCity : %s\nLocl : %s\nType : %s\n",
+                       toUtf8(st.Short, 8).c_str(), toUtf8(st.Full, 40).c_str(), toUtf8(st.City, 40).c_str(),
+                       toUtf8(st.Locale, 4).c_str(), toUtf8(st.Type, 16).c_str());
+        }
+        // All places taken: the entry is dropped.
+        st.pRegistry->AddEntry(st.Short, st.Full, st.City, st.Locale, st.Type);
+        st.bInEntity = false;
+        debugPrint("Entity found\n");
+    } else if (std::strcmp(pszName, "abbreviations") == 0) {
+        st.bInAbbreviations = false;
+    }
+    --st.iDepth;
+}
+
+void XMLCALL characterData(void *pUserData, const XML_Char *pText, int len)
+{
+    auto &st = *static_cast<ParseState *>(pUserData);
+    if (len <= 0)
+        return;
+    appendUtf8(st.CharData, CharDataSize, st.cntCharData, pText, static_cast<std::size_t>(len));
+    rol::config::debugWrite(pText, static_cast<std::size_t>(len));
+}
+
+// Files written on Windows may declare their code page; expat itself knows
+// only UTF-8, UTF-16, ISO-8859-1 and US-ASCII.
+int XMLCALL unknownEncoding(void *, const XML_Char *pszName, XML_Encoding *pInfo)
+{
+    if (!equalAsciiIgnoringCase(pszName, "windows-1252") && !equalAsciiIgnoringCase(pszName, "cp1252"))
+        return XML_STATUS_ERROR;
+    for (int i = 0; i < 256; ++i)
+        pInfo->map[i] = rol::cp1252ToUnicode(static_cast<unsigned char>(i));
+    pInfo->data = nullptr;
+    pInfo->convert = nullptr;
+    pInfo->release = nullptr;
+    return XML_STATUS_OK;
+}
+
+} // namespace
+
+// ---- registry ---------------------------------------------------------------------------
+
+void toAbbreviations::Clear()
+{
+    std::memset(m_Entries, 0, sizeof m_Entries);
+    std::fill(std::begin(m_SortIndex), std::end(m_SortIndex), -1);
+}
+
+int toAbbreviations::Count() const
+{
+    int n = 0;
+    for (const sAbbrvEntry &e : m_Entries)
+        n += e.State != 0 ? 1 : 0;
+    return n;
+}
+
+bool toAbbreviations::AddEntry(const char16_t *pShort, const char16_t *pFull, const char16_t *pCity,
+                               const char16_t *pLocale, const char16_t *pType)
+{
+    for (sAbbrvEntry &e : m_Entries) {
+        if (e.State != 0)
+            continue;
+        e.State = 1;
+        copyN(e.Short, sAbbrvEntry::ShortSize, pShort);
+        copyN(e.Full, sAbbrvEntry::FullSize, pFull);
+        copyN(e.Reserved, sAbbrvEntry::FullSize, nullptr);
+        copyN(e.City, sAbbrvEntry::CitySize, pCity);
+        copyN(e.Locale, sAbbrvEntry::LocaleSize, pLocale);
+        copyN(e.Type, sAbbrvEntry::TypeSize, pType);
+        return true;
+    }
+    return false;
+}
+
+int toAbbreviations::Compare(const sAbbrvEntry &entry, const char16_t *pType, const char16_t *pLocale,
+                             const char16_t *pShort) const
+{
+    if (const int c = compareN(entry.Type, pType, 8))
+        return c;
+    if (const int c = compareN(entry.Locale, pLocale, 8))
+        return c;
+    return compareN(entry.Short, pShort, 8);
+}
+
+void toAbbreviations::Sort()
+{
+    int last = -1;
+    for (int i = 0; i < MaxEntries; ++i) {
+        if (m_Entries[i].State != 0)
+            last = i;
+    }
+    for (int i = 0; i < MaxEntries; ++i)
+        m_SortIndex[i] = i <= last ? i : -1;
+    if (last < 0)
+        return;
+    debugPrint("maximaler Eintrag: %d (Sorting...)\n", last);
+    // A small table sorted once at start-up: adjacent swaps are enough.
+    for (int end = last; end > 0; --end) {
+        for (int i = 0; i < end; ++i) {
+            const sAbbrvEntry &a = m_Entries[m_SortIndex[i]];
+            const sAbbrvEntry &b = m_Entries[m_SortIndex[i + 1]];
+            if (Compare(a, b.Type, b.Locale, b.Short) > 0)
+                std::swap(m_SortIndex[i], m_SortIndex[i + 1]);
+        }
+    }
+}
+
+bool toAbbreviations::Lookup(char *pOut, std::size_t capacity, char *pOut2, std::size_t capacity2,
+                             std::string_view code, bool bSecondLanguage) const
+{
+    ROL_ASSERT(pOut != NULL || capacity == 0);
+    if (capacity > 0)
+        pOut[0] = '\0';
+    if (pOut2 != nullptr && capacity2 > 0)
+        pOut2[0] = '\0';
+    if (const std::size_t nul = code.find('\0'); nul != std::string_view::npos)
+        code = code.substr(0, nul);
+
+    char16_t key[sAbbrvEntry::ShortSize + 1] = {};
+    for (std::size_t i = 0; i < code.size() && i < sAbbrvEntry::ShortSize; ++i)
+        key[i] = rol::cp1252ToUnicode(static_cast<unsigned char>(code[i]));
+    const char16_t *pLocale = bSecondLanguage ? u"000" : u"GER";
+
+    // The search covers the entries ordered by the last Sort.
+    int high = -1;
+    while (high + 1 < MaxEntries && m_SortIndex[high + 1] >= 0)
+        ++high;
+    int low = 0;
+    int found = -1;
+    while (low <= high) {
+        const int middle = (low + high) / 2;
+        const int c = Compare(m_Entries[m_SortIndex[middle]], u"CLUB", pLocale, key);
+        if (c == 0) {
+            found = m_SortIndex[middle];
+            break;
+        }
+        if (c > 0)
+            high = middle - 1;
+        else
+            low = middle + 1;
+    }
+
+    if (found < 0) {
+        if (capacity > 0) {
+            const std::size_t n = std::min(code.size(), capacity - 1);
+            std::memcpy(pOut, code.data(), n);
+            pOut[n] = '\0';
+        }
+        return false;
+    }
+    std::string name;
+    const sAbbrvEntry &entry = m_Entries[found];
+    for (std::size_t i = 0; i < lenN(entry.Full, sAbbrvEntry::FullSize); ++i) {
+        const int c = rol::unicodeToCp1252(entry.Full[i]);
+        name += c < 0 ? '?' : static_cast<char>(c);
+    }
+    if (name.size() + 1 < capacity)
+        std::memcpy(pOut, name.c_str(), name.size() + 1);
+    // The reserved text is never filled: pOut2 stays empty.
+    return true;
+}
+
+std::string toAbbreviations::LongName(std::string_view code, bool bSecondLanguage) const
+{
+    char buffer[2 * sAbbrvEntry::FullSize + 1];
+    Lookup(buffer, sizeof buffer, nullptr, 0, code, bSecondLanguage);
+    return buffer[0] != '\0' ? std::string(buffer) : std::string(code.substr(0, code.find('\0')));
+}
+
+void toAbbreviations::Load(const char *pszPath)
+{
+    ROL_ASSERT(pszPath != NULL);
+    ParseState state;
+    state.pRegistry = this;
+    const std::unique_ptr<XML_ParserStruct, void (*)(XML_Parser)> parser(XML_ParserCreate(nullptr), &XML_ParserFree);
+    if (!parser) {
+        rol::errorPrint("Couldn't allocate memory for parser\n");
+        rol::fatalExit(-1);
+    }
+    XML_SetUserData(parser.get(), &state);
+    XML_SetElementHandler(parser.get(), startElement, endElement);
+    XML_SetCharacterDataHandler(parser.get(), characterData);
+    XML_SetUnknownEncodingHandler(parser.get(), unknownEncoding, nullptr);
+
+    const std::unique_ptr<FILE, int (*)(FILE *)> file(std::fopen(pszPath, "rb"), &std::fclose);
+    if (!file)
+        return;
+    char buffer[ReadBlock];
+    for (;;) {
+        const std::size_t len = std::fread(buffer, 1, sizeof buffer, file.get());
+        if (std::ferror(file.get())) {
+            rol::errorPrint("Read error\n");
+            rol::fatalExit(-1);
+        }
+        const bool bDone = std::feof(file.get()) != 0;
+        if (XML_Parse(parser.get(), buffer, static_cast<int>(len), bDone) == XML_STATUS_ERROR) {
+            rol::errorPrint("Parse error at line %u:\n%s\n",
+                            static_cast<unsigned>(XML_GetCurrentLineNumber(parser.get())),
+                            XML_ErrorString(XML_GetErrorCode(parser.get())));
+            rol::fatalExit(-1);
+        }
+        debugPrint(".");
+        if (bDone)
+            break;
+    }
+    Sort();
+}
+
+bool LoadAbbreviations()
+{
+    Abbreviations.Clear();
+    char path[4096];
+    const bool bFound = LocateFile("ROLABBRV.XML", path, sizeof path, true);
+    debugPrint("Loading configuration file %s.\n", path);
+    if (!bFound) {
+        debugPrint("WARNING: No file %s!\n", path);
+        return false;
+    }
+    Abbreviations.Load(path);
+    return true;
+}
+
+// ---- XML text writer ----------------------------------------------------------------------
+
+std::size_t XmlWriteText(std::u16string_view text, char *pOut, std::size_t capacity)
+{
+    ROL_ASSERT(pOut != NULL || capacity == 0);
+    if (capacity == 0)
+        return 0;
+    std::size_t used = 0;
+    pOut[0] = '\0';
+    std::string piece;
+    for (std::size_t i = 0; i < text.size() && text[i] != 0; ++i) {
+        const char16_t c = text[i];
+        piece.clear();
+        switch (c) {
+        case u'"':
+            piece = "&quot;";
+            break;
+        case u'&':
+            piece = "&amp;";
+            break;
+        case u'<':
+            piece = "&lt;";
+            break;
+        case u'>':
+            piece = "&gt;";
+            break;
+        default:
+            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+                appendUtf8Piece(piece, 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+                ++i;
+            } else if (c >= 0xD800 && c <= 0xDFFF) {
+                appendUtf8Piece(piece, 0xFFFD);
+            } else {
+                appendUtf8Piece(piece, c);
+            }
+            break;
+        }
+        if (used + piece.size() + 1 > capacity)
+            break;
+        std::memcpy(pOut + used, piece.data(), piece.size());
+        used += piece.size();
+        pOut[used] = '\0';
+    }
+    return used;
+}
+
+std::size_t XmlWriteText(const char16_t *pText, char *pOut, std::size_t capacity)
+{
+    return XmlWriteText(pText != nullptr ? std::u16string_view(pText) : std::u16string_view(), pOut, capacity);
+}
