@@ -1,0 +1,436 @@
+#include "calcfixture.h"
+#include "model/src/rolJuryPlacement.h"
+#include "support/hookrecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <stdexcept>
+
+using calctest::Competition;
+using calctest::markLine;
+using rol::test::AssertionFailed;
+using rol::test::HookRecorder;
+
+namespace {
+
+// ---- comparison setup ----------------------------------------------------------------------
+
+struct SetupCase {
+    const char *name;
+    int iMethod;
+    int iKind;
+    int ergNum;
+    bool bCombBTie;
+    sVGLZ expected;
+};
+
+void PrintTo(const SetupCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const SetupCase kSetupCases[] = {
+    {"WokOldSinglesShortBreaksOnShortB", CM_WOK_OLD, CK_Single, 2, false, {2, 6, 0, 0}},
+    {"WokOldSinglesFreeBreaksOnBothB", CM_WOK_OLD, CK_Single, 5, false, {5, 8, 6, 0}},
+    {"WokOldDanceCompShortBreaksOnShortB", CM_WOK_OLD, CK_Dance, 4, false, {4, 6, 0, 0}},
+    {"WokOldDanceCombinationHasNoB", CM_WOK_OLD, CK_SoloDance, 6, false, {6, 0, 0, 0}},
+    {"CipaOldVariantLikeCipaOld", CM_CIPA_OLD_VARIANT, CK_Dance, 5, false, {5, 0, 0, 0}},
+    {"CipaDanceCombinationBreaksOnBothB", CM_CIPA, CK_Dance, 6, false, {6, 8, 6, 0}},
+    {"CipaSoloDanceCountsAsDance", CM_CIPA, CK_SoloDance, 6, false, {6, 8, 6, 0}},
+    {"CipaPrecisionUsesT0", CM_CIPA, CK_Precision, 4, false, {4, 0, 0, 0}},
+    {"WokLongBreaksOnLongB", CM_WOK, CK_Pairs, 3, false, {3, 8, 0, 0}},
+    {"Wok99SinglesCombination", CM_WOK99, CK_Single, 6, false, {6, 0, 0, 0}},
+    {"CombBTieOverridesRow6", CM_WOK99, CK_Single, 6, true, {6, 8, 6, 0}},
+    {"CombBTieLeavesOtherRows", CM_WOK99, CK_Single, 5, true, {5, 8, 6, 0}},
+    {"IsuShortBreaksOnA", CM_ISU, CK_Single, 2, false, {2, 5, 0, 0}},
+    {"IsuHasNoCombinedRows", CM_ISU, CK_Pairs, 5, false, {0, 0, 0, 0}},
+    {"EliminationRow", CM_CIPA, CK_Single, 7, false, {7, 0, 0, 0}},
+    {"SingleFigureRowIsZero", CM_CIPA, CK_Single, 8, false, {0, 0, 0, 0}},
+    {"UnusedRuleSet3", 3, CK_Single, 1, false, {0, 0, 0, 0}},
+    {"RuleSetAbove8", 9, CK_Single, 1, false, {0, 0, 0, 0}},
+    {"KindAbove6", CM_CIPA, 7, 1, true, {0, 0, 0, 0}},
+    {"ResultNumber0", CM_CIPA, CK_Single, 0, false, {0, 0, 0, 0}},
+    {"ResultNumber9", CM_CIPA, CK_Single, 9, false, {0, 0, 0, 0}},
+};
+
+class ComparisonSetup : public ::testing::TestWithParam<SetupCase>
+{
+};
+
+TEST_P(ComparisonSetup, ReturnsTheRowOfTheChosenTable)
+{
+    HookRecorder hooks;
+    const SetupCase &c = GetParam();
+    KDA kda{};
+    kda.CalcMethod = static_cast<uint8_t>(c.iMethod);
+    kda.Wettbewerb = static_cast<uint8_t>(c.iKind);
+    kda.Option[OPT_COMB_B_TIE] = c.bCombBTie ? 1 : 0;
+    int32_t block = 77, line1 = 77, line2 = 77, ascending = 77;
+    ReqSolveIndJudgesTies(&kda, c.ergNum, &block, &line1, &line2, &ascending);
+    EXPECT_EQ(block, c.expected.Block);
+    EXPECT_EQ(line1, c.expected.TieLine1);
+    EXPECT_EQ(line2, c.expected.TieLine2);
+    EXPECT_EQ(ascending, c.expected.Ascending);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ComparisonSetup, ::testing::ValuesIn(kSetupCases),
+                         [](const ::testing::TestParamInfo<SetupCase> &info) { return info.param.name; });
+
+TEST(ComparisonSetupOutputs, AreOptionalAndAWrongKindIsTraced)
+{
+    HookRecorder hooks;
+    KDA kda{};
+    kda.CalcMethod = CM_CIPA;
+    kda.Wettbewerb = CK_Single;
+    int32_t line1 = 99;
+    ReqSolveIndJudgesTies(&kda, 3, nullptr, &line1, nullptr, nullptr);
+    EXPECT_EQ(line1, 8);
+
+    kda.Wettbewerb = 7;
+    ReqSolveIndJudgesTies(&kda, 3, nullptr, &line1, nullptr, nullptr);
+    EXPECT_EQ(line1, 0);
+    EXPECT_NE(hooks.debugText().find("Wrong Wettbewerb tag"), std::string::npos);
+}
+
+// ---- who takes part ----------------------------------------------------------------------------
+
+TEST(IsRated, NeedsTheCompleteFlagAndNoRemovalOrTheEnteredFigure)
+{
+    HookRecorder hooks;
+    Competition c(CK_Single, CM_CIPA, 3, 3, true, false, true, 2);
+    c.skater(1).ResultBlock[2].bComplete = 1;
+    c.skater(2).ResultBlock[2].bComplete = 1;
+    c.skater(2).RemovedCode[2] = RC_DISQUALIFIED;
+    c.figure(3, 2, {50, 50, 50});
+
+    EXPECT_TRUE(IsRated(&c.kda, c.tene.get(), 1, 3, 8, 0));
+    EXPECT_FALSE(IsRated(&c.kda, c.tene.get(), 2, 3, 8, 0)) << "taken out of the long programme";
+    EXPECT_FALSE(IsRated(&c.kda, c.tene.get(), 3, 3, 8, 0));
+
+    // Single figure: the figure's mark line decides, line2 only when line1 is 0.
+    EXPECT_TRUE(IsRated(&c.kda, c.tene.get(), 3, 0, 2, 0));
+    EXPECT_FALSE(IsRated(&c.kda, c.tene.get(), 3, 0, 1, 2));
+    EXPECT_TRUE(IsRated(&c.kda, c.tene.get(), 3, 0, 0, 2));
+    EXPECT_FALSE(IsRated(&c.kda, c.tene.get(), 3, 0, 0, 0));
+
+    // Result 7 names a block that no record has.
+    c.skater(1).GrandTotal[0] = 1;
+    EXPECT_FALSE(IsRated(&c.kda, c.tene.get(), 1, 7, 0, 0));
+}
+
+// ---- table of victories ------------------------------------------------------------------------
+
+struct DuelCase {
+    const char *name;
+    int ergNum; // 2 short (B mark breaks a judge's tie) or 3 long
+    int iMethod;
+    int totalI[5]; // judge totals of competitor 1 (tenths of the part's A + B)
+    int totalJ[5];
+    int tieI[5]; // the mark that breaks a judge's tie: short B (or A under ISU) / long B
+    int tieJ[5];
+    int tovIJ;
+    int tovJI;
+};
+
+void PrintTo(const DuelCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const DuelCase kDuels[] = {
+    // Three judges prefer competitor 1, two competitor 2.
+    {"ThreeToTwo", 3, CM_CIPA, {100, 100, 100, 90, 90}, {90, 90, 90, 100, 100}, {}, {}, 30, 20},
+    // Two each way and one judge level on total and B mark: 5 points each from that judge.
+    {"TwoTwoAndATie", 3, CM_CIPA, {100, 100, 90, 90, 95}, {90, 90, 100, 100, 95}, {}, {}, 25, 25},
+    // Judge 5 has them level on the total; the long B mark gives the 10 to competitor 2.
+    {"LongBBreaksAJudgesTie",
+     3,
+     CM_WOK99,
+     {100, 100, 90, 90, 95},
+     {90, 90, 100, 100, 95},
+     {50, 50, 50, 50, 48},
+     {50, 50, 50, 50, 49},
+     20,
+     30},
+    // The same in the short programme with the short B mark.
+    {"ShortBBreaksAJudgesTie",
+     2,
+     CM_CIPA,
+     {95, 95, 95, 95, 95},
+     {95, 95, 95, 95, 95},
+     {51, 50, 50, 50, 50},
+     {50, 50, 50, 50, 50},
+     30,
+     20},
+    // Under ISU the short programme's A mark decides a judge's tie.
+    {"IsuShortBreaksOnA",
+     2,
+     CM_ISU,
+     {95, 95, 95, 95, 95},
+     {95, 95, 95, 95, 95},
+     {51, 50, 50, 50, 50},
+     {50, 50, 50, 50, 50},
+     30,
+     20},
+};
+
+class TovDuel : public ::testing::TestWithParam<DuelCase>
+{
+};
+
+TEST_P(TovDuel, CountsTenPerPreferenceAndFivePerTie)
+{
+    HookRecorder hooks;
+    const DuelCase &d = GetParam();
+    Competition c(CK_Single, d.iMethod, 5, 2, false, true, true);
+    const int tieLine = d.ergNum == 2 ? (d.iMethod == CM_ISU ? LINE_SHORT_A : LINE_SHORT_B) : LINE_LONG_B;
+    for (int n = 1; n <= 2; ++n) {
+        Teilnehmer &t = c.skater(n);
+        t.ResultBlock[d.ergNum - 1].bComplete = 1;
+        t.Line[tieLine].bEntered = 1;
+        for (int j = 0; j < 5; ++j) {
+            t.ResultBlock[d.ergNum - 1].JudgeTotal[j] = 100 * (n == 1 ? d.totalI[j] : d.totalJ[j]);
+            t.Line[tieLine].Mark[j] = static_cast<int8_t>(n == 1 ? d.tieI[j] : d.tieJ[j]);
+        }
+    }
+    c.erg->index = static_cast<int16_t>(d.ergNum);
+    MakeTov(&c.kda, c.tene.get(), c.erg.get(), c.tov.get(), 0);
+    EXPECT_EQ(c.tov[0][1], d.tovIJ);
+    EXPECT_EQ(c.tov[1][0], d.tovJI);
+    EXPECT_EQ(c.tov[0][1] + c.tov[1][0], 50) << "the two cells add up to 10 J";
+    EXPECT_EQ(c.tov[0][0], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TovDuel, ::testing::ValuesIn(kDuels),
+                         [](const ::testing::TestParamInfo<DuelCase> &info) { return info.param.name; });
+
+TEST(Tov, CompetitorWithoutMarksGetsZeroRowAndColumn)
+{
+    HookRecorder hooks;
+    Competition c(CK_Single, CM_CIPA, 3, 3, false, false, true);
+    for (int n : {1, 3}) {
+        c.skater(n).ResultBlock[2].bComplete = 1;
+        for (int j = 0; j < 3; ++j)
+            c.skater(n).ResultBlock[2].JudgeTotal[j] = 1000 * n;
+    }
+    // Stale numbers are overwritten, also for the unrated competitor.
+    c.tov[1][0] = 44;
+    c.tov[0][1] = 44;
+    c.erg->index = 3;
+    MakeTov(&c.kda, c.tene.get(), c.erg.get(), c.tov.get(), 0);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(c.tov[1][k], 0);
+        EXPECT_EQ(c.tov[k][1], 0);
+    }
+    EXPECT_EQ(c.tov[2][0], 30);
+    EXPECT_EQ(c.tov[0][2], 0);
+}
+
+TEST(Tov, SingleFigureComparesTheFigureLine)
+{
+    HookRecorder hooks;
+    Competition c(CK_Single, CM_CIPA, 3, 2, true, false, false, 2);
+    c.figure(1, 2, {40, 41, 42});
+    c.figure(2, 2, {41, 40, 40});
+    c.figure(1, 1, {10, 10, 10}); // figure 1 would favour competitor 2
+    c.figure(2, 1, {60, 60, 60});
+    c.erg->index = RES_SINGLE_FIGURE;
+    MakeTov(&c.kda, c.tene.get(), c.erg.get(), c.tov.get(), 2);
+    EXPECT_EQ(c.tov[0][1], 20);
+    EXPECT_EQ(c.tov[1][0], 10);
+}
+
+// ---- judges' placement numbers -----------------------------------------------------------------
+
+// Competition with three judges, result 2 (short) for every competitor given.
+struct PlacementFixture : ::testing::Test {
+    HookRecorder hooks;
+    Competition c{CK_Single, CM_CIPA, 3, 4, false, true, false};
+
+    void shortTotal(int n, int judge, int total, int bMark = 50)
+    {
+        Teilnehmer &t = c.skater(n);
+        t.ResultBlock[1].bComplete = 1;
+        t.ResultBlock[1].JudgeTotal[judge - 1] = total;
+        t.Line[LINE_SHORT_B].bEntered = 1;
+        t.Line[LINE_SHORT_B].Mark[judge - 1] = static_cast<int8_t>(bMark);
+    }
+};
+
+TEST_F(PlacementFixture, EqualTotalsShareTheFirstPlacementOfTheirRun)
+{
+    // 57.5, 57.5, 56.0 with equal B marks give 1, 1, 3; competitor 4 is not in
+    // the result and comes last.
+    shortTotal(1, 1, 57500);
+    shortTotal(2, 1, 56000);
+    shortTotal(3, 1, 57500);
+    cJudgesPlacement jp;
+    jp.calcJudgePlacement(&c.kda, c.tene.get(), 1, 2, 2, 6, 0, 0);
+    EXPECT_EQ(jp.GetPlacement(1, 1), 1);
+    EXPECT_EQ(jp.GetPlacement(1, 3), 1);
+    EXPECT_EQ(jp.GetPlacement(1, 2), 3);
+    EXPECT_EQ(jp.GetPlacement(1, 4), 4);
+}
+
+TEST_F(PlacementFixture, RemainderAndBMarkSeparateEqualWholePoints)
+{
+    shortTotal(1, 1, 57400);
+    shortTotal(2, 1, 57500);
+    shortTotal(3, 1, 57500, 49);
+    shortTotal(4, 1, 57500, 51);
+    cJudgesPlacement jp;
+    jp.calcJudgePlacement(&c.kda, c.tene.get(), 1, 2, 2, 6, 0, 0);
+    EXPECT_EQ(jp.GetPlacement(1, 4), 1) << "highest B mark";
+    EXPECT_EQ(jp.GetPlacement(1, 2), 2);
+    EXPECT_EQ(jp.GetPlacement(1, 3), 3);
+    EXPECT_EQ(jp.GetPlacement(1, 1), 4) << "57.400 is below 57.500";
+}
+
+TEST_F(PlacementFixture, CompetitorsOutsideTheResultShareTheLastPlacement)
+{
+    shortTotal(3, 1, 50000);
+    shortTotal(4, 1, 60000);
+    cJudgesPlacement jp;
+    jp.calcJudgePlacement(&c.kda, c.tene.get(), 1, 2, 2, 6, 0, 0);
+    EXPECT_EQ(jp.GetPlacement(1, 4), 1);
+    EXPECT_EQ(jp.GetPlacement(1, 3), 2);
+    EXPECT_EQ(jp.GetPlacement(1, 1), 3);
+    EXPECT_EQ(jp.GetPlacement(1, 2), 3);
+}
+
+TEST_F(PlacementFixture, ResultNumbersWithoutPlacementsRaiseOutOfRange)
+{
+    cJudgesPlacement jp;
+    for (int ergNum : {0, 7, 8}) {
+        try {
+            jp.calcJudgePlacement(&c.kda, c.tene.get(), 1, ergNum, 0, 0, 0, 0);
+            ADD_FAILURE() << "no error for result " << ergNum;
+        } catch (const std::out_of_range &e) {
+            EXPECT_STREQ(e.what(), "JudgesPlacement::calcJudgePlacement: art");
+        }
+    }
+    EXPECT_THROW(jp.Calc(&c.kda, c.tene.get(), c.erg.get(), 7, 0), std::out_of_range);
+}
+
+TEST_F(PlacementFixture, StatisticsAgainstTheRankedResult)
+{
+    // Result: competitors 1, 2, 3, 4 on places 1..4.
+    c.erg->AnzGewLf = 4;
+    for (int k = 1; k <= 4; ++k) {
+        c.erg->Line[k - 1].Skater = static_cast<int16_t>(k);
+        c.erg->Line[k - 1].Place = static_cast<int16_t>(k);
+    }
+    // Judge 1 swaps the first two (placements 2, 1, 3, 4); judge 2 agrees;
+    // judge 3 reverses the order.
+    const int totals[3][4] = {{50000, 60000, 40000, 30000}, {60000, 50000, 40000, 30000}, {30000, 40000, 50000, 60000}};
+    for (int judge = 1; judge <= 3; ++judge)
+        for (int n = 1; n <= 4; ++n)
+            shortTotal(n, judge, totals[judge - 1][n - 1]);
+
+    cJudgesPlacement jp;
+    jp.Calc(&c.kda, c.tene.get(), c.erg.get(), 2, 0);
+    sJudgeStat st{};
+
+    // Deviations 1, 1, 0, 0: agreement (1 + 1 + 2 + 2) x 50 / 4 = 75; two
+    // deviating lines; weighted (1 x 10 + 1 x 8) x 10 / 2 = 90.
+    jp.GetJudgeStat(1, &st);
+    EXPECT_EQ(st.PodiumHits, 3);
+    EXPECT_EQ(st.TopTenHits, 4);
+    EXPECT_EQ(st.Agreement, 75);
+    EXPECT_EQ(st.DeviationSum, 2);
+    EXPECT_EQ(st.DeviatingCount, 2);
+    EXPECT_EQ(st.AvgDeviation, 10);
+    EXPECT_EQ(st.WeightedDeviation, 90);
+
+    // Exact agreement: nothing to divide, deviations stay 0.
+    jp.GetJudgeStat(2, &st);
+    EXPECT_EQ(st.Agreement, 100);
+    EXPECT_EQ(st.DeviatingCount, 0);
+    EXPECT_EQ(st.AvgDeviation, 0);
+    EXPECT_EQ(st.WeightedDeviation, 0);
+
+    // Placements 4, 3, 2, 1: deviations 3, 1, 1, 3. Of the podium lines only
+    // competitors 2 and 3 got a placement within 1..3 (competitor 1 got 4).
+    // Agreement (0 + 1 + 1 + 0) x 50 / 4 = 25; avg 8 x 10 / 4 = 20;
+    // weighted (30 + 8 + 6 + 12) x 10 / 4 = 140.
+    jp.GetJudgeStat(3, &st);
+    EXPECT_EQ(st.PodiumHits, 2);
+    EXPECT_EQ(st.Agreement, 25);
+    EXPECT_EQ(st.DeviationSum, 8);
+    EXPECT_EQ(st.AvgDeviation, 20);
+    EXPECT_EQ(st.WeightedDeviation, 140);
+    EXPECT_EQ(st.DeviatingCount, 4);
+}
+
+TEST_F(PlacementFixture, TwoRankedLinesBoundThePodium)
+{
+    c.kda.cntSkater = 2;
+    c.erg->AnzGewLf = 2;
+    for (int k = 1; k <= 2; ++k) {
+        c.erg->Line[k - 1].Skater = static_cast<int16_t>(k);
+        c.erg->Line[k - 1].Place = static_cast<int16_t>(k);
+    }
+    for (int judge = 1; judge <= 3; ++judge) {
+        shortTotal(1, judge, 60000);
+        shortTotal(2, judge, judge == 3 ? 70000 : 50000);
+    }
+    cJudgesPlacement jp;
+    jp.Calc(&c.kda, c.tene.get(), c.erg.get(), 2, 0);
+    sJudgeStat st{};
+    jp.GetJudgeStat(1, &st);
+    EXPECT_EQ(st.PodiumHits, 2);
+    EXPECT_EQ(st.Agreement, 100);
+    jp.GetJudgeStat(3, &st);
+    EXPECT_EQ(st.PodiumHits, 2) << "placements 2 and 1 both lie in 1..2";
+    EXPECT_EQ(st.Agreement, 50);
+}
+
+TEST(SingleFigurePlacement, UsesTheCompulsoryFlagAndTheFigureMarks)
+{
+    HookRecorder hooks;
+    Competition c(CK_Single, CM_WOK99, 2, 3, true, false, false, 2);
+    c.figure(1, 2, {40, 45});
+    c.figure(2, 2, {42, 41});
+    c.figure(3, 2, {60, 60});
+    c.skater(1).ResultBlock[0].bComplete = 1;
+    c.skater(2).ResultBlock[0].bComplete = 1; // competitor 3 is not in the compulsory result
+    cJudgesPlacement jp;
+    jp.Calc(&c.kda, c.tene.get(), c.erg.get(), RES_SINGLE_FIGURE, 2);
+    EXPECT_EQ(jp.GetPlacement(1, 2), 1);
+    EXPECT_EQ(jp.GetPlacement(1, 1), 2);
+    EXPECT_EQ(jp.GetPlacement(2, 1), 1);
+    EXPECT_EQ(jp.GetPlacement(2, 2), 2);
+    EXPECT_EQ(jp.GetPlacement(1, 3), 3);
+    EXPECT_EQ(jp.GetPlacement(3, 1), 0) << "judge 3 is not on the jury";
+}
+
+TEST(JudgesPlacementAccess, ChecksJudgeAndCompetitorNumbers)
+{
+    HookRecorder hooks;
+    cJudgesPlacement jp;
+    sJudgeStat st{};
+    const struct {
+        int judge, skater;
+        const char *condition;
+    } cases[] = {
+        {0, 1, "iJudgeNo >= 1 && iJudgeNo <= MaxJudges"},
+        {10, 1, "iJudgeNo >= 1 && iJudgeNo <= MaxJudges"},
+        {1, 0, "iSkater >= 1 && iSkater <= TMaxTene"},
+        {1, 97, "iSkater >= 1 && iSkater <= TMaxTene"},
+    };
+    for (const auto &k : cases) {
+        try {
+            jp.GetPlacement(k.judge, k.skater);
+            ADD_FAILURE() << k.judge << "/" << k.skater;
+        } catch (const AssertionFailed &e) {
+            EXPECT_EQ(e.condition, k.condition);
+            EXPECT_EQ(e.module, "model/src/rolJuryPlacement");
+        }
+    }
+    EXPECT_THROW(jp.GetJudgeStat(1, nullptr), AssertionFailed);
+    EXPECT_THROW(jp.GetJudgeStat(10, &st), AssertionFailed);
+    EXPECT_EQ(jp.GetPlacement(9, 96), 0);
+}
+
+} // namespace
