@@ -2,6 +2,7 @@
 
 #include "backup/rolbackup.h"
 
+#include "platform/clock.h"
 #include "platform/rolplatform.h"
 
 #include <zip.h>
@@ -207,30 +208,11 @@ private:
 
 } // namespace
 
-sBackupTime CurrentBackupTime()
+std::string BackupFolderName(std::chrono::system_clock::time_point t)
 {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t t = std::chrono::system_clock::to_time_t(now);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    std::tm tm{};
-#if defined(_WIN32)
-    localtime_s(&tm, &t);
-#else
-    localtime_r(&t, &tm);
-#endif
-    return sBackupTime{tm.tm_year + 1900,
-                       tm.tm_mon + 1,
-                       tm.tm_mday,
-                       tm.tm_hour,
-                       tm.tm_min,
-                       tm.tm_sec,
-                       static_cast<int>(ms < 0 ? ms + 1000 : ms)};
-}
-
-std::string BackupFolderName(const sBackupTime &t)
-{
-    return formatText("%04d%02d%02d-%02d%02d%02d-%03d/", t.iYear, t.iMonth, t.iDay, t.iHour, t.iMinute, t.iSecond,
-                      t.iMilliseconds);
+    const std::tm tm = toLocalTime(t);
+    return formatText("%04d%02d%02d-%02d%02d%02d-%03d/", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
+                      tm.tm_min, tm.tm_sec, millisecondsOf(t));
 }
 
 std::string BackupArchiveName(const std::string &chosenName)
@@ -272,7 +254,7 @@ sBackupResult WriteBackupArchive(const std::string &homeFolder, const std::vecto
         return result;
     }
 
-    result.folderName = BackupFolderName(options.clock ? options.clock() : CurrentBackupTime());
+    result.folderName = BackupFolderName(now());
     if (zip_dir_add(pZip, result.folderName.c_str(), ZIP_FL_ENC_GUESS) < 0)
         writer.fail(formatText("%s %s\n", "Could not add directory", result.folderName.c_str()));
 

@@ -7,31 +7,16 @@
 // Only the archive is written; the championship folder is only read.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace rol {
 
-// Local date and time as the clock of the backup reports it.
-struct sBackupTime {
-    int iYear;
-    int iMonth; // 1..12
-    int iDay;
-    int iHour;
-    int iMinute;
-    int iSecond;
-    int iMilliseconds; // 0..999
-};
-
-// The clock that names the backup folder; tests install a fixed one.
-using BackupClock = std::function<sBackupTime()>;
-// The local time now.
-sBackupTime CurrentBackupTime();
-
 // "YYYYMMDD-hhmmss-mmm/": the folder inside the archive that holds the files
-// of one backup.
-std::string BackupFolderName(const sBackupTime &t);
+// of one backup, named by the local time t.
+std::string BackupFolderName(std::chrono::system_clock::time_point t);
 
 // The archive name as written: ".zip" is appended unless the name already
 // ends in ".zip" (in any case).
@@ -65,7 +50,6 @@ enum class eBackupNote {
 };
 
 struct sBackupOptions {
-    BackupClock clock; // empty: CurrentBackupTime
     // Called once after each competition, after the time log and after the
     // abbreviations file, and a last time with iStep == cntSteps when the
     // backup has ended, however it ended. cntSteps is the number of
@@ -82,7 +66,8 @@ struct sBackupResult {
 };
 
 // Writes the backup of the competitions `items` of the championship folder
-// `homeFolder` into the archive `chosenName` (after the ".zip" rule). An
+// `homeFolder` into the archive `chosenName` (after the ".zip" rule). The
+// folder inside the archive is named by rol::now() in local time. An
 // existing archive is opened and the new folder added to it. A failed step is
 // reported and the remaining files are still added; a missing time log or
 // abbreviations file is only noted.

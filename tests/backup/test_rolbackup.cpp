@@ -1,6 +1,7 @@
 #include "backup/rolbackup.h"
 
 #include "backup/zipreader.h"
+#include "platform/clock.h"
 #include "support/hookrecorder.h"
 #include "support/tempdir.h"
 
@@ -17,12 +18,43 @@ namespace fs = std::filesystem;
 using rol::eBackupNote;
 using rol::sBackupItem;
 using rol::sBackupOptions;
-using rol::sBackupTime;
 using rol::test::HookRecorder;
 using rol::test::readZipArchive;
 using rol::test::TempDir;
 
 namespace {
+
+// The instant at which the local clock shows that date and time.
+std::chrono::system_clock::time_point localTime(int y, int mo, int d, int h, int mi, int s, int ms)
+{
+    std::tm tm{};
+    tm.tm_year = y - 1900;
+    tm.tm_mon = mo - 1;
+    tm.tm_mday = d;
+    tm.tm_hour = h;
+    tm.tm_min = mi;
+    tm.tm_sec = s;
+    tm.tm_isdst = -1;
+    return std::chrono::system_clock::from_time_t(std::mktime(&tm)) + std::chrono::milliseconds(ms);
+}
+
+// Fixes the program's clock for one test.
+class FixedClock
+{
+public:
+    explicit FixedClock(std::chrono::system_clock::time_point t)
+        : m_old(rol::setClock([t] { return t; }))
+    {
+    }
+    ~FixedClock() { rol::setClock(m_old); }
+    void set(std::chrono::system_clock::time_point t)
+    {
+        rol::setClock([t] { return t; });
+    }
+
+private:
+    rol::ClockFunction m_old;
+};
 
 void writeText(const fs::path &path, const std::string &text)
 {
@@ -66,10 +98,9 @@ protected:
         writeText(champ / "ROLABBRV.XML", "<abbreviations/>\n");
     }
 
-    sBackupOptions options(sBackupTime t = {2024, 5, 3, 14, 3, 9, 7})
+    sBackupOptions options()
     {
         sBackupOptions o;
-        o.clock = [t] { return t; };
         o.progress = [this](int iStep, int cntSteps) { steps.emplace_back(iStep, cntSteps); };
         o.diagnostic = [this](eBackupNote kind, const std::string &text) { notes.emplace_back(kind, text); };
         return o;
@@ -85,6 +116,7 @@ protected:
     }
 
     HookRecorder hooks;
+    FixedClock clock{localTime(2024, 5, 3, 14, 3, 9, 7)};
     TempDir tmp;
     fs::path champ = tmp.path() / "champ";
     fs::path target = tmp.path() / "backups";
@@ -151,11 +183,11 @@ TEST_F(BackupTest, WithoutCompetitionsOrExtrasOnlyTheFolderIsArchived)
 TEST_F(BackupTest, LaterBackupIsAddedBesideTheEarlierOne)
 {
     const std::string archive = (target / "event.zip").string();
-    ASSERT_TRUE(rol::WriteBackupArchive(champ.string(), items, archive, options({2024, 5, 3, 14, 3, 9, 7})).bSuccess);
+    ASSERT_TRUE(rol::WriteBackupArchive(champ.string(), items, archive, options()).bSuccess);
     writeText(champ / "DATA001B.ROL", "changed since the first backup");
     // Same second, later millisecond: a folder of its own.
-    ASSERT_TRUE(
-        rol::WriteBackupArchive(champ.string(), {items[0]}, archive, options({2024, 5, 3, 14, 3, 9, 8})).bSuccess);
+    clock.set(localTime(2024, 5, 3, 14, 3, 9, 8));
+    ASSERT_TRUE(rol::WriteBackupArchive(champ.string(), {items[0]}, archive, options()).bSuccess);
 
     const auto zip = readZipArchive(archive);
     ASSERT_TRUE(zip.bIntact);
@@ -193,8 +225,8 @@ TEST(BackupNames, ZipSuffixAndDefaultName)
 
     EXPECT_EQ(rol::DefaultBackupArchiveName("Landesmeisterschaft"), "Landesmeisterschaft.zip");
     EXPECT_EQ(rol::DefaultBackupArchiveName(""), "Backup-Rinkscore.zip");
-    EXPECT_EQ(rol::BackupFolderName({999, 12, 31, 23, 59, 59, 999}), "0999"
-                                                                     "1231-235959-999/");
+    EXPECT_EQ(rol::BackupFolderName(localTime(2031, 1, 2, 3, 4, 5, 60)), "20310102-030405-060/");
+    EXPECT_EQ(rol::BackupFolderName(localTime(2024, 12, 31, 23, 59, 59, 999)), "20241231-235959-999/");
 }
 
 // Each bad case fails clearly, still adds what it can, and leaves the
