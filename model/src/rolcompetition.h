@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <string>
 
 class toFileInformation;
 
@@ -116,6 +117,48 @@ public:
     void lock() { m_lock.lock(); }
     void unlock() { m_lock.unlock(); }
 
+    // ---- mark entry (under the lock, in this order: put, commit, unlock, log) --------
+
+    // One performance's marks of competitor iSkater (1..TMaxTene); only the
+    // low byte of each of the cntMarks values (at most nine) is stored.
+    void putFigureMarks(int iSkater, int iFigure, int cntMarks, const int32_t *pMarks);
+    void putShortAMarks(int iSkater, int cntMarks, const int32_t *pMarks);
+    void putShortBMarks(int iSkater, int cntMarks, const int32_t *pMarks);
+    void putLongAMarks(int iSkater, int cntMarks, const int32_t *pMarks);
+    void putLongBMarks(int iSkater, int cntMarks, const int32_t *pMarks);
+
+    // Totals and flags after new marks, then save. rol::ModelError when the
+    // competitor number is outside 1..96 (nothing is changed then). Returns
+    // whether the save succeeded.
+    bool commitComp(int iSkater);
+    bool commitShort(int iSkater);
+    bool commitLong(int iSkater);
+
+    // Recalculates and stores the results the part feeds; each out-argument
+    // (may be null) receives the competitor's place in that result, 0 when
+    // unplaced. iSkater 0 recalculates without places.
+    void recalcComp(int iSkater, int *piPlace1, int *piPlace4, int *piPlace6);
+    void recalcShort(int iSkater, int *piPlace2);
+    void recalcLong(int iSkater, int *piPlaceLong, int *piPlace6);
+
+    // Time-log lines after an entry.
+    void logComp(int iSkater, int iFigure);
+    void logShort(int iSkater);
+    void logLong(int iSkater);
+
+    void setMarkInputPart(int iPart);
+    // Recalculates the part whose mark input was shown last, once, when the
+    // user leaves it.
+    void clearMII();
+
+    // Names of figures and dances, from the name tables.
+    static std::string figureName(int iNumber, char cVariant);
+    static std::string compulsoryDanceName(int iNumber);
+    static std::string ospDanceName(int iNumber);
+    static int figureNameCount();
+    static int compulsoryDanceNameCount();
+    static int ospDanceNameCount();
+
 private:
     friend struct CompetitionTestAccess;
     class GuardScope;
@@ -124,6 +167,10 @@ private:
     const uint32_t *guardWord(int iGuard) const;
     void clearMarkBlocks(int iSkater, void (*pfnClearLines)(Teilnehmer *), const int *pResults, int cntResults);
     void copyCompetitionName();
+    MarkLine *markLineFor(int iSkater, int iLine);
+    void putMarks(int iSkater, int iLine, int cntMarks, const int32_t *pMarks);
+    bool commit(int iSkater, int iPart);
+    int calcResult(int iResult, int iSkater);
 
     // The order of the members is part of the design: each guard word sits
     // directly behind the member whose overrun it detects.
