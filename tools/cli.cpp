@@ -1,0 +1,103 @@
+#include "tools/cli.h"
+
+#include "config/roltexts.h"
+#include "platform/codepage.h"
+
+#include <cstdlib>
+#include <ostream>
+
+namespace rol::cli {
+
+const std::vector<Command> &commands()
+{
+    static const std::vector<Command> list = {
+        {"calc", "recalculate every result of competition data files", "calc FILE...", cmdCalc},
+        {"show", "print the stored results of a competition", "show FILE [RESULT]", cmdShow},
+    };
+    return list;
+}
+
+const Command &commandNamed(const char *name)
+{
+    for (const Command &c : commands()) {
+        if (std::string(c.name) == name)
+            return c;
+    }
+    std::abort(); // a command asked for its own entry under a wrong name
+}
+
+bool wantsHelp(const Args &args)
+{
+    for (const std::string &a : args) {
+        if (a == "-h" || a == "--help")
+            return true;
+    }
+    return false;
+}
+
+void printUsage(std::ostream &os, const Command &command)
+{
+    os << "usage: rinkscore-cli " << command.usage << "\n";
+}
+
+static void printProgramHelp(std::ostream &os)
+{
+    os << "usage: rinkscore-cli COMMAND [ARGS...]\n"
+          "       rinkscore-cli COMMAND --help\n\n"
+          "The headless result office: works on the competition data files\n"
+          "(DATA###B.ROL) of a championship folder.\n\n"
+          "Commands:\n";
+    for (const Command &c : commands()) {
+        std::string name = c.name;
+        name.resize(12, ' ');
+        os << "  " << name << c.summary << "\n";
+    }
+}
+
+int runCli(const Args &argv, std::ostream &out, std::ostream &err)
+{
+    static const bool bTablesLoaded = (LoadBuiltinTables(), true);
+    (void)bTablesLoaded;
+    if (argv.empty()) {
+        printProgramHelp(err);
+        return EXIT_USAGE;
+    }
+    const std::string &name = argv[0];
+    if (name == "-h" || name == "--help" || name == "help") {
+        printProgramHelp(out);
+        return EXIT_OK;
+    }
+    for (const Command &c : commands()) {
+        if (name == c.name)
+            return c.run(Args(argv.begin() + 1, argv.end()), out, err);
+    }
+    err << "rinkscore-cli: unknown command '" << name << "' (see rinkscore-cli --help)\n";
+    return EXIT_USAGE;
+}
+
+std::string toTerminal(const std::string &cp1252)
+{
+    return cp1252ToUtf8(cp1252);
+}
+
+bool toRecord(const std::string &utf8, std::string &cp1252)
+{
+    return utf8ToCp1252(utf8, cp1252);
+}
+
+bool parseInt(const std::string &text, int &value)
+{
+    if (text.empty() || text.size() > 9)
+        return false;
+    std::size_t i = (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    if (i == text.size())
+        return false;
+    for (std::size_t k = i; k < text.size(); ++k) {
+        if (text[k] < '0' || text[k] > '9')
+            return false;
+    }
+    value = std::atoi(text.c_str());
+    return true;
+}
+
+} // namespace rol::cli

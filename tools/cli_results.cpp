@@ -1,0 +1,201 @@
+// calc and show: recalculating and printing the results of competition files.
+#include "config/roltexts.h"
+#include "model/src/rolJuryPlacement.h"
+#include "model/src/rolcompetition.h"
+#include "model/src/roldrv.h"
+#include "platform/fixedstr.h"
+#include "tools/cli.h"
+#include "tools/cli_util.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <sstream>
+
+namespace rol::cli {
+
+namespace {
+
+const char *resultName(int iResult, bool bDance)
+{
+    switch (iResult) {
+    case RES_COMP:
+        return bDance ? "Compulsory Dances" : "Compulsory Figures";
+    case RES_SHORT:
+        return bDance ? "O.D./O.S.P." : "Short Programme";
+    case RES_LONG:
+        return bDance ? "Free Dance" : "Long Programme";
+    case RES_COMP_SHORT:
+        return bDance ? "Compulsory Dances and O.D./O.S.P." : "Compulsory Figures and Short Programme";
+    case RES_SHORT_LONG:
+        return bDance ? "O.D./O.S.P. and Free Dance" : "Short and Long Programme";
+    case RES_COMBINED:
+        return "Combination";
+    default:
+        return "";
+    }
+}
+
+std::string points(int32_t thousandths)
+{
+    char buf[32];
+    const char *sign = thousandths < 0 ? "-" : "";
+    const long v = thousandths < 0 ? -static_cast<long>(thousandths) : thousandths;
+    std::snprintf(buf, sizeof buf, "%s%ld.%03ld", sign, v / 1000, v % 1000);
+    return buf;
+}
+
+std::string fixed1(int tenths)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%s%d.%d", tenths < 0 ? "-" : "", std::abs(tenths) / 10, std::abs(tenths) % 10);
+    return buf;
+}
+
+void printResult(std::ostream &out, _Competition &comp, int iResult)
+{
+    KDA *pKda = nullptr;
+    Teilnehmer *pTene = nullptr;
+    comp.getKDA(&pKda);
+    comp.getCompetitorList(&pTene);
+    auto erg = std::make_unique<Erg>();
+    const int rc = comp.loadResult(iResult, erg.get(), nullptr);
+
+    out << "Result " << iResult << ": " << resultName(iResult, IsDanceKind(pKda->Wettbewerb)) << "\n";
+    if (rc != RFC_OK) {
+        out << "  (cannot be read: " << RolFileCodeText(rc) << ")\n\n";
+        return;
+    }
+    if (erg->index == 0) {
+        out << "  (not calculated)\n\n";
+        return;
+    }
+    const int cntJudges = pKda->cntJudges;
+    const int cntRated = erg->AnzGewLf < TMaxTene ? erg->AnzGewLf : TMaxTene;
+    cJudgesPlacement placements;
+    placements.Calc(pKda, pTene, erg.get(), iResult, 0);
+
+    std::ostringstream head;
+    head << padRight("Pl.", 4) << padLeft("No.", 4) << "  " << padRight("Name", 40) << padRight("Nation", 8)
+         << padLeft("Points", 10) << padLeft("M.V.", 7) << padLeft("By", 5) << " ";
+    for (int j = 1; j <= cntJudges; ++j)
+        head << padLeft("J" + std::to_string(j), 4);
+    out << trimRight(head.str()) << "\n";
+
+    for (int l = 0; l < cntRated; ++l) {
+        const ErgLine &line = erg->Line[l];
+        const int c = line.Skater;
+        if (c < 1 || c > TMaxTene)
+            continue;
+        std::ostringstream row;
+        row << padLeft(std::to_string(line.Place), 3) << " " << padLeft(std::to_string(c), 4) << "  "
+            << padRight(displayName(*pKda, pTene[c - 1]), 40)
+            << padRight(toTerminal(fieldStr(pTene[c - 1].szNation[0])), 8)
+            << padLeft(points(pTene[c - 1].GrandTotal[iResult - 1]), 10) << padLeft(fixed1(line.Crit[CRIT_MAJORITY]), 7)
+            << padLeft(std::to_string(line.DecidedBy), 5) << " ";
+        for (int j = 1; j <= cntJudges; ++j)
+            row << padLeft(std::to_string(placements.GetPlacement(j, c)), 4);
+        out << trimRight(row.str()) << "\n";
+    }
+    const int cntRemoved = erg->cntRemoved;
+    for (int l = cntRated; l < cntRated + cntRemoved && l < TMaxTene; ++l) {
+        const ErgLine &line = erg->Line[l];
+        const int c = line.Skater;
+        if (c < 1 || c > TMaxTene)
+            continue;
+        const int code = line.DecidedBy & 0xFF;
+        std::ostringstream row;
+        row << padLeft("*", 3) << " " << padLeft(std::to_string(c), 4) << "  "
+            << padRight(displayName(*pKda, pTene[c - 1]), 40)
+            << padRight(toTerminal(fieldStr(pTene[c - 1].szNation[0])), 8) << padLeft("", 17)
+            << padLeft(std::to_string(code), 5) << "  " << toTerminal(GetStatusLabel(code));
+        out << trimRight(row.str()) << "\n";
+    }
+    out << "\n";
+}
+
+} // namespace
+
+int cmdCalc(const Args &args, std::ostream &out, std::ostream &err)
+{
+    const Command &self = commandNamed("calc");
+    if (wantsHelp(args)) {
+        printUsage(out, self);
+        out << "\nLoads each competition data file, recalculates every result from the marks,\n"
+               "stores the results and saves the file. A file that cannot be loaded is left\n"
+               "as it is and makes the exit status non-zero; the other files are still done.\n";
+        return EXIT_OK;
+    }
+    if (args.empty()) {
+        printUsage(err, self);
+        return EXIT_USAGE;
+    }
+    int status = EXIT_OK;
+    for (const std::string &file : args) {
+        std::unique_ptr<_Competition> comp;
+        if (!openCompetition(file, comp, err)) {
+            status = EXIT_FAILED;
+            continue;
+        }
+        RolCalcUtil::CalcCallResults(comp.get());
+        const int rc = comp->save();
+        if (rc != RFC_OK) {
+            err << "rinkscore-cli: " << file << ": cannot save: " << RolFileCodeText(rc) << "\n";
+            status = EXIT_FAILED;
+            continue;
+        }
+        KDA *pKda = nullptr;
+        comp->getKDA(&pKda);
+        std::string results;
+        for (int r = RES_COMP; r <= RES_COMBINED; ++r) {
+            if (comp->hasResult(r))
+                results += (results.empty() ? "" : ",") + std::to_string(r);
+        }
+        out << file << ": " << toTerminal(fieldStr(pKda->szCompetition)) << ": "
+            << (results.empty() ? std::string("no results") : "results " + results) << " calculated\n";
+    }
+    return status;
+}
+
+int cmdShow(const Args &args, std::ostream &out, std::ostream &err)
+{
+    const Command &self = commandNamed("show");
+    if (wantsHelp(args)) {
+        printUsage(out, self);
+        out << "\nPrints the stored results: every result the competition's parts give, or\n"
+               "only RESULT (1 compulsory, 2 short, 3 long, 4 compulsory and short, 5 short\n"
+               "and long, 6 combination). Columns: place, competitor number, names, nation,\n"
+               "points, majority value (M.V.), the code of the rule that decided the place\n"
+               "and each judge's placement number. Withdrawn competitors follow with \"*\".\n";
+        return EXIT_OK;
+    }
+    if (args.empty() || args.size() > 2) {
+        printUsage(err, self);
+        return EXIT_USAGE;
+    }
+    int iOnly = 0;
+    if (args.size() == 2 && (!parseInt(args[1], iOnly) || iOnly < RES_COMP || iOnly > RES_COMBINED)) {
+        err << "rinkscore-cli: show: RESULT must be a number from 1 to 6, not '" << args[1] << "'\n";
+        return EXIT_USAGE;
+    }
+    std::unique_ptr<_Competition> comp;
+    if (!openCompetition(args[0], comp, err))
+        return EXIT_FAILED;
+    if (iOnly != 0 && !comp->hasResult(iOnly)) {
+        err << "rinkscore-cli: " << args[0] << ": result " << iOnly
+            << " does not exist for the parts of this competition\n";
+        return EXIT_FAILED;
+    }
+    KDA *pKda = nullptr;
+    comp->getKDA(&pKda);
+    out << toTerminal(fieldStr(pKda->szChampionship)) << "\n"
+        << toTerminal(fieldStr(pKda->szCompetition)) << " (" << CompetitionKindName(pKda->Wettbewerb) << ")\n\n";
+    for (int r = RES_COMP; r <= RES_COMBINED; ++r) {
+        if ((iOnly == 0 || iOnly == r) && comp->hasResult(r))
+            printResult(out, *comp, r);
+    }
+    return EXIT_OK;
+}
+
+} // namespace rol::cli
