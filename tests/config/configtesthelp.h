@@ -40,6 +40,7 @@ protected:
         RolStatus().SetStatusFileName("");
         RolStatus().SetDefaults();
         LoadBuiltinTables();
+        m_Hooks.clear();
     }
     void TearDown() override { std::filesystem::current_path(m_OldCwd); }
 
