@@ -1,5 +1,8 @@
 #include "tools/cli.h"
 
+#include "tools/cli_backup.h"
+#include "tools/cli_forms.h"
+
 #include "config/roltexts.h"
 #include "platform/codepage.h"
 
@@ -13,6 +16,10 @@ const std::vector<Command> &commands()
     static const std::vector<Command> list = {
         {"calc", "recalculate every result of competition data files", "calc FILE...", cmdCalc},
         {"show", "print the stored results of a competition", "show FILE [RESULT]", cmdShow},
+        {"forms", "list the judges' form types of a competition or write the order file", "forms FILE [TYPE] [-o PATH]",
+         runFormsCommand},
+        {"backup", "write the zip archive of a championship folder", "backup FOLDER [DATAFILE...] -o ARCHIVE",
+         runBackupCommand},
     };
     return list;
 }

@@ -65,6 +65,10 @@ private:
 // The order file's name in the championship folder.
 constexpr const char *ORDER_FILE_NAME = "rurada.sod";
 
+// What the user is told when the order file cannot be written, with its caption.
+constexpr const char *FORMS_FAILED_TEXT = "Can't create the selected form\r\rHave you entered the skating order?";
+constexpr const char *FORMS_FAILED_CAPTION = "Error";
+
 // Writes the order file for form type iFormType. The header carries the date
 // and time of rol::now(). Returns false, with a message box where the user
 // must be told, when the type is not supported, the skating order of the
