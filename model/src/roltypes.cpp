@@ -17,41 +17,6 @@ constexpr KindInfo kKinds[] = {
     {"Singles", 1}, {"Pairs", 2}, {"Dance", 2}, {"Quartets", 5}, {"Precision", 2}, {"Show", 2}, {"Solodance", 1},
 };
 
-struct CodeLabel {
-    int iCode;
-    const char *pszLabel;
-};
-
-// Windows-1252: \xFC is u-umlaut, \xDF is sharp s.
-constexpr CodeLabel kLabels[] = {
-    {1, " S.M.V.  "},
-    {2, " 6b SMV  "},
-    {3, "   7c    "},
-    {4, "  6b 7c  "},
-    {5, " PUNKTE  "},
-    {6, "  6b Pkt "},
-    {7, " B-NOTE  "},
-    {8, "  6b B-Note"},
-    {20, "  6a/6b  "},
-    {22, "  7b 10a "},
-    {24, "  7b 10b "},
-    {26, "   7c    "},
-    {28, "   7a    "},
-    {39, "   7a    "},
-    {99, " Punkte  "},
-    {RC_WITHDRAWN, "zur\xFC"
-                   "ckgenommen"},
-    {RC_DID_NOT_START, "ausgefallen"},
-    {RC_RETIRED, "ausgeschieden"},
-    {RC_DISQUALIFIED, "disqualifiziert"},
-    {RC_OUT_OF_COMP, "Teilnahme au\xDF"
-                     "er Konkurrenz"},
-    {RC_NO_WISH, "keine Lust"},
-    {RC_NO_REASON, "ohne Angabe eines Grundes"},
-    {RC_RETIRED_INJURED, "Verletzt ausgeschieden"},
-    {RC_UNKNOWN, "keine Ahnung"},
-};
-
 void checkLine(int iIndex)
 {
     ROL_ASSERT(iIndex >= 0 && iIndex < MAX_MARK_LINES);
@@ -140,18 +105,6 @@ bool IsDanceKind(int iKind)
 bool IsInternationalMethod(int iCalcMethod)
 {
     return iCalcMethod == CM_CIPA_OLD_VARIANT || iCalcMethod == CM_CIPA;
-}
-
-const char *DecidedByLabel(int iCode)
-{
-    // Status codes are stored widened from a signed byte (200 -> 0xFFC8).
-    if (iCode < 0 || iCode > 0xFF)
-        iCode &= 0xFF;
-    for (const CodeLabel &label : kLabels) {
-        if (label.iCode == iCode)
-            return label.pszLabel;
-    }
-    return "";
 }
 
 bool IsRemovedCode(int iCode)

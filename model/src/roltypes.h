@@ -127,9 +127,9 @@ enum eRemovedCode : uint8_t {
     RC_UNKNOWN = 255,         // keine Ahnung
 };
 
-// Label of a DecidedBy or RemovedCode value (Windows-1252); "" for other codes.
-// A status code widened from a signed byte (0xFFC8 for 200) is read by its low byte.
-const char *DecidedByLabel(int iCode);
+// Whether a RemovedCode / DecidedBy value is a status code (200..207, 255).
+// A status code widened from a signed byte (0xFFC8 for 200) is read by its low
+// byte. The labels are in the text tables (GetStatusLabel).
 bool IsRemovedCode(int iCode);
 
 // ---- records ------------------------------------------------------------------------------------

@@ -179,19 +179,12 @@ TEST_F(MarkLineTest, ArgumentChecksQuoteTheCondition)
     }
 }
 
-TEST(Codes, LabelsAndKinds)
+TEST(Codes, StatusCodesAndKinds)
 {
-    EXPECT_STREQ(DecidedByLabel(1), " S.M.V.  ");
-    EXPECT_STREQ(DecidedByLabel(99), " Punkte  ");
-    EXPECT_STREQ(DecidedByLabel(200), "zur\xFC"
-                                      "ckgenommen");
-    EXPECT_STREQ(DecidedByLabel(static_cast<int16_t>(static_cast<int8_t>(200))), DecidedByLabel(200))
-        << "a widened status code reads by its low byte";
-    EXPECT_STREQ(DecidedByLabel(0xFFC8), DecidedByLabel(200));
-    EXPECT_STREQ(DecidedByLabel(9), "");
-    EXPECT_STREQ(DecidedByLabel(208), "");
     EXPECT_TRUE(IsRemovedCode(207));
     EXPECT_FALSE(IsRemovedCode(99));
+    EXPECT_TRUE(IsRemovedCode(0xFFC8)) << "a widened status code reads by its low byte";
+    EXPECT_FALSE(IsRemovedCode(208));
 
     EXPECT_STREQ(CompetitionKindName(CK_SoloDance), "Solodance");
     EXPECT_EQ(CompetitionKindName(7), nullptr);
