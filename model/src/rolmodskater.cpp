@@ -32,17 +32,9 @@ void cModSkater::init()
 
 int cModSkater::usedSlots(int iKind)
 {
-    switch (iKind) {
-    case CK_Pairs:
-    case CK_Dance:
-    case CK_Precision:
-    case CK_Show:
-        return 2;
-    case CK_Quartets:
-        return CNT_NAME_SLOTS;
-    default:
-        return 1;
-    }
+    // Slot 0 is used even by a kind the program does not know.
+    const int cntSlots = NameSlotsOfKind(iKind);
+    return cntSlots > 0 ? cntSlots : 1;
 }
 
 void cModSkater::load(_Competition *pComp)
