@@ -174,7 +174,10 @@ struct ParseState {
     std::size_t cntCharData = 0;
 };
 
-template <std::size_t N> void setFrom(char16_t (&field)[N], const char16_t *pSrc) { copyN(field, N - 1, pSrc); }
+template <std::size_t N> void setFrom(char16_t (&field)[N], const char16_t *pSrc)
+{
+    copyN(field, N - 1, pSrc);
+}
 
 template <std::size_t N> void setFromUtf8(char16_t (&field)[N], const char *pValue)
 {
@@ -215,7 +218,8 @@ void XMLCALL startElement(void *pUserData, const XML_Char *pszName, const XML_Ch
         st.CharData[0] = 0;
     }
     if (rol::debugMode()) {
-        rol::config::debugWrite("\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t", static_cast<std::size_t>(std::clamp(st.iDepth, 0, 16)));
+        rol::config::debugWrite("\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t",
+                                static_cast<std::size_t>(std::clamp(st.iDepth, 0, 16)));
         debugPrint("%s\n", pszName);
     }
     ++st.iDepth;

@@ -19,13 +19,13 @@ struct sAbbrvEntry {
     static constexpr int LocaleSize = 8;
     static constexpr int TypeSize = 8;
 
-    uint8_t State;                 // 0 free, 1 filled
-    char16_t Short[ShortSize];     // the code, for example a nation code
-    char16_t Full[FullSize];       // the long name
-    char16_t Reserved[FullSize];   // never filled from the file
+    uint8_t State;               // 0 free, 1 filled
+    char16_t Short[ShortSize];   // the code, for example a nation code
+    char16_t Full[FullSize];     // the long name
+    char16_t Reserved[FullSize]; // never filled from the file
     char16_t City[CitySize];
-    char16_t Locale[LocaleSize];   // "GER", or "000" for the international entries
-    char16_t Type[TypeSize];       // for example "CLUB"
+    char16_t Locale[LocaleSize]; // "GER", or "000" for the international entries
+    char16_t Type[TypeSize];     // for example "CLUB"
 };
 
 class toAbbreviations
@@ -70,8 +70,7 @@ public:
     int SortedEntry(int iPosition) const { return m_SortIndex[iPosition]; }
 
 private:
-    int Compare(const sAbbrvEntry &entry, const char16_t *pType, const char16_t *pLocale,
-                const char16_t *pShort) const;
+    int Compare(const sAbbrvEntry &entry, const char16_t *pType, const char16_t *pLocale, const char16_t *pShort) const;
 
     sAbbrvEntry m_Entries[MaxEntries];
     int32_t m_SortIndex[MaxEntries];

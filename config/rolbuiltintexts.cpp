@@ -33,7 +33,10 @@ template <typename Store> void putNames(Store &store, const char *const *ppszNam
         store.PutString(i + 1, ppszNames[i]);
 }
 
-template <typename T, int N> constexpr int countOf(const T (&)[N]) { return N; }
+template <typename T, int N> constexpr int countOf(const T (&)[N])
+{
+    return N;
+}
 
 // ---- German -----------------------------------------------------------------------
 
@@ -335,8 +338,20 @@ const char *const kCompulsoryDanceNames[] = {
 };
 
 const char *const kOspDanceNames[] = {
-    "Blues", "Foxtrott", "Samba",      "Walzer", "Rumba",   "Paso Doble",     "Tango",
-    "Cha Cha Cha", "Polka", "Charleston", "Jive", "Rhythm Combination", "Spanish Medley", "Memories of a Grand Ball",
+    "Blues",
+    "Foxtrott",
+    "Samba",
+    "Walzer",
+    "Rumba",
+    "Paso Doble",
+    "Tango",
+    "Cha Cha Cha",
+    "Polka",
+    "Charleston",
+    "Jive",
+    "Rhythm Combination",
+    "Spanish Medley",
+    "Memories of a Grand Ball",
     "Latin Combination",
 };
 
@@ -366,7 +381,10 @@ void LoadDefaultTexts()
     putGermanTexts(FirstLanguageTexts);
 }
 
-void LoadDefaultSecondLanguageTexts() { putFrenchTexts(SecondLanguageTexts); }
+void LoadDefaultSecondLanguageTexts()
+{
+    putFrenchTexts(SecondLanguageTexts);
+}
 
 void LoadBuiltinTables()
 {

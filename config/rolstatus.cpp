@@ -18,7 +18,7 @@ const char *outputModeName(uint8_t mode)
 
 const char *outputFileKindName(uint8_t kind)
 {
-    static const char *const kNames[] = {"stdout", "stdprn", "stdaux", "com1", "com2",     "com3",     "com4",
+    static const char *const kNames[] = {"stdout", "stdprn", "stdaux", "com1", "com2", "com3",     "com4",
                                          "lpt1",   "lpt2",   "lpt3",   "lpt4", "file", "winprint", "clipboard"};
     return kind < 14 ? kNames[kind] : "unknown";
 }
@@ -38,9 +38,15 @@ void copyName(char (&field)[toRolStatus::NameSize], const char *pszName)
 
 } // namespace
 
-toRolStatus::toRolStatus() { SetStatusFileName("RERIZI.STS"); }
+toRolStatus::toRolStatus()
+{
+    SetStatusFileName("RERIZI.STS");
+}
 
-toRolStatus::~toRolStatus() { WriteStatusFile(); }
+toRolStatus::~toRolStatus()
+{
+    WriteStatusFile();
+}
 
 void toRolStatus::SetDefaults()
 {
@@ -49,9 +55,15 @@ void toRolStatus::SetDefaults()
     m_bCompress = false;
 }
 
-void toRolStatus::SetStatusFileName(const char *pszName) { copyName(m_szStatusFileName, pszName); }
+void toRolStatus::SetStatusFileName(const char *pszName)
+{
+    copyName(m_szStatusFileName, pszName);
+}
 
-void toRolStatus::SetOutputFileName(const char *pszName) { copyName(m_szOutputFileName, pszName); }
+void toRolStatus::SetOutputFileName(const char *pszName)
+{
+    copyName(m_szOutputFileName, pszName);
+}
 
 std::string toRolStatus::StatusText(const std::tm &when) const
 {

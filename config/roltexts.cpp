@@ -196,7 +196,10 @@ void GetCompulsoryDanceName(int iDance, char *pOut, std::size_t capacity)
     getName(CompulsoryDanceNames, iDance, pOut, capacity);
 }
 
-void GetOspDanceName(int iDance, char *pOut, std::size_t capacity) { getName(OspDanceNames, iDance, pOut, capacity); }
+void GetOspDanceName(int iDance, char *pOut, std::size_t capacity)
+{
+    getName(OspDanceNames, iDance, pOut, capacity);
+}
 
 // ---- labels and numbers ------------------------------------------------------------------
 
@@ -392,7 +395,8 @@ bool LocateFile(const char *pszName, char *pPath, std::size_t capacity, bool bSe
         } else if (const char *pszFolder = bSearchFurther ? std::getenv("ZIZEZE_DAVI") : nullptr;
                    pszFolder != nullptr && findInDirectory(fs::path(pszFolder), name, found)) {
             bFound = true;
-        } else if (const fs::path exeDir = programDirectory(); !exeDir.empty() && findInDirectory(exeDir, name, found)) {
+        } else if (const fs::path exeDir = programDirectory();
+                   !exeDir.empty() && findInDirectory(exeDir, name, found)) {
             bFound = true;
         } else if (bSearchFurther) {
             // Like the system's own search: the current directory, then PATH.

@@ -1,8 +1,8 @@
 #include "config/toparseini.h"
 
 #include "config/configdiag.h"
-#include "config/roltexts.h"
 #include "config/rolstatus.h"
+#include "config/roltexts.h"
 #include "platform/codepage.h"
 #include "platform/rolplatform.h"
 
@@ -441,9 +441,18 @@ void toParseIni::ParseSetinit()
 
 // ---- hooks ------------------------------------------------------------------------------
 
-void toParseIni::OnBeginSingleFigures() { SingleFigureNames.Clear(); }
-void toParseIni::OnBeginCompulsoryDances() { CompulsoryDanceNames.Clear(); }
-void toParseIni::OnBeginOspDances() { OspDanceNames.Clear(); }
+void toParseIni::OnBeginSingleFigures()
+{
+    SingleFigureNames.Clear();
+}
+void toParseIni::OnBeginCompulsoryDances()
+{
+    CompulsoryDanceNames.Clear();
+}
+void toParseIni::OnBeginOspDances()
+{
+    OspDanceNames.Clear();
+}
 
 void toParseIni::OnSingleFigure(int iNumber, const char *pszText)
 {
@@ -460,8 +469,14 @@ void toParseIni::OnOspDance(int iNumber, const char *pszText)
     OspDanceNames.PutString(iNumber, toAnsi(pszText).c_str());
 }
 
-void toParseIni::OnBeginFirstLanguage() { FirstLanguageTexts.Clear(); }
-void toParseIni::OnBeginSecondLanguage() { SecondLanguageTexts.Clear(); }
+void toParseIni::OnBeginFirstLanguage()
+{
+    FirstLanguageTexts.Clear();
+}
+void toParseIni::OnBeginSecondLanguage()
+{
+    SecondLanguageTexts.Clear();
+}
 
 void toParseIni::OnFirstLanguageString(int iNumber, const char *pszText)
 {
@@ -473,9 +488,18 @@ void toParseIni::OnSecondLanguageString(int iNumber, const char *pszText)
     SecondLanguageTexts.PutString(iNumber, toAnsi(pszText).c_str());
 }
 
-void toParseIni::OnPreskip(int32_t iCount) { RolStatus().SetPreskip(iCount); }
-void toParseIni::OnHeader(bool bOn) { RolStatus().SetHeader(bOn); }
-void toParseIni::OnCompress(bool bOn) { RolStatus().SetCompress(bOn); }
+void toParseIni::OnPreskip(int32_t iCount)
+{
+    RolStatus().SetPreskip(iCount);
+}
+void toParseIni::OnHeader(bool bOn)
+{
+    RolStatus().SetHeader(bOn);
+}
+void toParseIni::OnCompress(bool bOn)
+{
+    RolStatus().SetCompress(bOn);
+}
 
 // ---- loading ----------------------------------------------------------------------------
 

@@ -77,9 +77,9 @@ protected:
     int symPrinter, symCompulsory, symLanguage, symSingle, symDance, symFigures, symOriginal, symSet, symPattern,
         symOsp, symName, symSize, symNormal, symLarge, symSmall, symTiny, symSeries, symMedium, symBold, symShape,
         symUp, symSlanted, symItalic, symSmallcaps, symUnderline, symWidth, symOn, symOff, symNlq, symDraft,
-        symLinefeed, symReturn, symFormfeed, symReset, symBeep, symCode, symAscii, symDin, symIbm, symIso,
-        symWindows, symTex, symFirst, symSecond, symEnable, symDisable, symFont, symSwitching, symOutput,
-        symPreskip, symHeader, symCompress, symTrue, symFalse, symSetinit;
+        symLinefeed, symReturn, symFormfeed, symReset, symBeep, symCode, symAscii, symDin, symIbm, symIso, symWindows,
+        symTex, symFirst, symSecond, symEnable, symDisable, symFont, symSwitching, symOutput, symPreskip, symHeader,
+        symCompress, symTrue, symFalse, symSetinit;
 
 private:
     enum class ListKind { SingleFigures, CompulsoryDances, OspDances };

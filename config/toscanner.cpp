@@ -21,8 +21,14 @@ constexpr std::size_t MaxNumberText = 64;
 // Fraction digits beyond this add nothing a double can hold.
 constexpr int MaxFractionDigits = 17;
 
-bool isLetter(int c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isDigit(int c) { return c >= '0' && c <= '9'; }
+bool isLetter(int c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool isDigit(int c)
+{
+    return c >= '0' && c <= '9';
+}
 
 int digitValue(int c, int base)
 {
@@ -138,7 +144,10 @@ bool toScanner::OpenFile(const char *pszPath)
     return m_File != nullptr;
 }
 
-void toScanner::CloseFile() { m_File.reset(); }
+void toScanner::CloseFile()
+{
+    m_File.reset();
+}
 
 int toScanner::Cur() const
 {
@@ -215,9 +224,15 @@ int toScanner::EnterKeyword(const char *pszText)
     return iCode;
 }
 
-bool toScanner::IsIdentStart(int c) const { return isLetter(c) || (c == '_' && m_bUnderscoreInIdents); }
+bool toScanner::IsIdentStart(int c) const
+{
+    return isLetter(c) || (c == '_' && m_bUnderscoreInIdents);
+}
 
-bool toScanner::IsIdentChar(int c) const { return IsIdentStart(c) || (m_bDigitsInIdents && isDigit(c)); }
+bool toScanner::IsIdentChar(int c) const
+{
+    return IsIdentStart(c) || (m_bDigitsInIdents && isDigit(c));
+}
 
 void toScanner::SetStringTarget(char *pBuffer, int iCapacity)
 {
@@ -567,11 +582,10 @@ std::string toScanner::SymbolName(int iSym) const
         const char *pszText;
     };
     static const Punct kPunct[] = {
-        {symLParen, "("},     {symRParen, ")"},     {symLBrace, "{"},      {symRBrace, "}"},
-        {symLBracket, "["},   {symRBracket, "]"},   {symComma, ","},       {symSemicolon, ";"},
-        {symPeriod, "."},     {symPercent, "%"},    {symEqual, "="},       {symBackslash, "\\"},
-        {symSlash, "/"},      {symPlus, "+"},       {symMinus, "-"},       {symBecomes, ":="},
-        {symColon, ":"},      {symHash, "#"},
+        {symLParen, "("},   {symRParen, ")"},     {symLBrace, "{"},    {symRBrace, "}"}, {symLBracket, "["},
+        {symRBracket, "]"}, {symComma, ","},      {symSemicolon, ";"}, {symPeriod, "."}, {symPercent, "%"},
+        {symEqual, "="},    {symBackslash, "\\"}, {symSlash, "/"},     {symPlus, "+"},   {symMinus, "-"},
+        {symBecomes, ":="}, {symColon, ":"},      {symHash, "#"},
     };
     switch (iSym) {
     case symNull:

@@ -40,8 +40,8 @@ private:
         uint8_t len = 0;
         int16_t iNext = 0;
     };
-    Entry m_Entries[MaxEntries + 1];  // [0] unused
-    int16_t m_Heads[HashSize] = {};   // entry index, 0 = empty chain
+    Entry m_Entries[MaxEntries + 1]; // [0] unused
+    int16_t m_Heads[HashSize] = {};  // entry index, 0 = empty chain
     int m_cntIdents = 0;
 };
 
@@ -126,14 +126,14 @@ public:
     void ShowPosition() const;
 
     // Options, with their defaults.
-    void SetDigitsInIdents(bool bOn) { m_bDigitsInIdents = bOn; }     // off
-    void SetStripQuotes(bool bOn) { m_bStripQuotes = bOn; }           // off
-    void SetNoCommaDecimal(bool bOn) { m_bNoCommaDecimal = bOn; }     // off: a comma is a decimal point
+    void SetDigitsInIdents(bool bOn) { m_bDigitsInIdents = bOn; }         // off
+    void SetStripQuotes(bool bOn) { m_bStripQuotes = bOn; }               // off
+    void SetNoCommaDecimal(bool bOn) { m_bNoCommaDecimal = bOn; }         // off: a comma is a decimal point
     void SetUnderscoreInIdents(bool bOn) { m_bUnderscoreInIdents = bOn; } // off
-    void SetCComments(bool bOn) { m_bCComments = bOn; }               // off: // and /* */
-    void SetPercentComments(bool bOn) { m_bPercentComments = bOn; }   // on: % to the line end
-    void SetPascalComments(bool bOn) { m_bPascalComments = bOn; }     // off: (* *)
-    void SetHashComments(bool bOn) { m_bHashComments = bOn; }         // off: # to the line end
+    void SetCComments(bool bOn) { m_bCComments = bOn; }                   // off: // and /* */
+    void SetPercentComments(bool bOn) { m_bPercentComments = bOn; }       // on: % to the line end
+    void SetPascalComments(bool bOn) { m_bPascalComments = bOn; }         // off: (* *)
+    void SetHashComments(bool bOn) { m_bHashComments = bOn; }             // off: # to the line end
 
 protected:
     toIdentTable m_Idents;

@@ -18,7 +18,10 @@ constexpr int MaxStringLength = 255;
 
 // ---- toBuffer ------------------------------------------------------------------
 
-toBuffer::toBuffer(int iCapacity) { Init(iCapacity); }
+toBuffer::toBuffer(int iCapacity)
+{
+    Init(iCapacity);
+}
 
 void toBuffer::Init(int iCapacity)
 {

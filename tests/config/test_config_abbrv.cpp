@@ -23,8 +23,7 @@ std::u16string field(const char16_t *p, std::size_t size)
     return text;
 }
 
-std::string entity(const std::string &type, const std::string &locale, const std::string &code,
-                   const std::string &full)
+std::string entity(const std::string &type, const std::string &locale, const std::string &code, const std::string &full)
 {
     return "<entity type=\"" + type + "\" locale=\"" + locale + "\"><short>" + code + "</short><full>" + full +
            "</full></entity>\n";
@@ -117,8 +116,8 @@ TEST_F(AbbrvTest, WithoutAFileEveryLookupGivesTheCode)
         EXPECT_EQ(Abbreviations.LongName(code, true), code);
     }
 
-    writeText(file("RolAbbrv.xml"), entity("CLUB", "GER", "GER", "Deutschland").insert(0, "<abbreviations>") +
-                                         "</abbreviations>");
+    writeText(file("RolAbbrv.xml"),
+              entity("CLUB", "GER", "GER", "Deutschland").insert(0, "<abbreviations>") + "</abbreviations>");
     EXPECT_TRUE(LoadAbbreviations());
     EXPECT_EQ(Abbreviations.LongName("GER", false), "Deutschland");
 }
@@ -184,7 +183,10 @@ TEST(XmlWriter, EscapesAndEncodes)
         {u"\"Tom & Jerry\" > x", "&quot;Tom &amp; Jerry&quot; &gt; x"},
         {u"\u20AC\u07FF\u0080", "\xE2\x82\xAC\xDF\xBF\xC2\x80"},
         {u"\U0001F600", "\xF0\x9F\x98\x80"},
-        {u"a\xD800" u"b", "a\xEF\xBF\xBD" "b"},
+        {u"a\xD800"
+         u"b",
+         "a\xEF\xBF\xBD"
+         "b"},
         {u"", ""},
     };
     for (const auto &c : cases) {

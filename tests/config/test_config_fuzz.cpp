@@ -79,12 +79,16 @@ private:
 std::string iniSoup(Source &src)
 {
     static const char *const kWords[] = {
-        "[", "]", "{", "}", "=", ";", ",", ".", "(", ")", ":=", ":", "%", "\\", "/", "+", "-", "#x\n", "\t",
-        "\n", "\r\n", "\x1A", " ", "printer", "compulsory", "language", "output", "setinit", "single", "dance",
-        "figures", "original", "set", "pattern", "first", "second", "preskip", "header", "compress", "on", "off",
-        "true", "false", "code", "name", "size", "normal", "enable", "font", "switching", "Printer", "yes", "0",
-        "1", "2", "3", "5", "84", "85", "350", "351", "-1", "0x7fffffff", "99999999999", "1.5", "2,5",
-        "\"text\"", "'text'", "\"a\\nb\"", "\"\\x4\"", "\"\\101\"", "\"open", "\"\\", "\xFC", "\x80", "_"};
+        "[",          "]",         "{",        "}",       "=",         ";",        ",",          ".",
+        "(",          ")",         ":=",       ":",       "%",         "\\",       "/",          "+",
+        "-",          "#x\n",      "\t",       "\n",      "\r\n",      "\x1A",     " ",          "printer",
+        "compulsory", "language",  "output",   "setinit", "single",    "dance",    "figures",    "original",
+        "set",        "pattern",   "first",    "second",  "preskip",   "header",   "compress",   "on",
+        "off",        "true",      "false",    "code",    "name",      "size",     "normal",     "enable",
+        "font",       "switching", "Printer",  "yes",     "0",         "1",        "2",          "3",
+        "5",          "84",        "85",       "350",     "351",       "-1",       "0x7fffffff", "99999999999",
+        "1.5",        "2,5",       "\"text\"", "'text'",  "\"a\\nb\"", "\"\\x4\"", "\"\\101\"",  "\"open",
+        "\"\\",       "\xFC",      "\x80",     "_"};
     std::string s;
     const uint32_t n = src.below(300);
     for (uint32_t i = 0; i < n; ++i) {
@@ -98,10 +102,30 @@ std::string iniSoup(Source &src)
 
 std::string xmlSoup(Source &src)
 {
-    static const char *const kPieces[] = {
-        "<abbreviations>", "</abbreviations>", "<entity type=\"CLUB\" locale=\"GER\">", "<entity>", "</entity>",
-        "<short>", "</short>", "<full>", "</full>", "<long>", "</long>", "<city>", "</city>", "GER", "K\xC3\xB6ln",
-        "&amp;", "&bogus;", "<![CDATA[x]]>", "<!-- c -->", "<?pi x?>", "\n", "<", ">", "\xFF"};
+    static const char *const kPieces[] = {"<abbreviations>",
+                                          "</abbreviations>",
+                                          "<entity type=\"CLUB\" locale=\"GER\">",
+                                          "<entity>",
+                                          "</entity>",
+                                          "<short>",
+                                          "</short>",
+                                          "<full>",
+                                          "</full>",
+                                          "<long>",
+                                          "</long>",
+                                          "<city>",
+                                          "</city>",
+                                          "GER",
+                                          "K\xC3\xB6ln",
+                                          "&amp;",
+                                          "&bogus;",
+                                          "<![CDATA[x]]>",
+                                          "<!-- c -->",
+                                          "<?pi x?>",
+                                          "\n",
+                                          "<",
+                                          ">",
+                                          "\xFF"};
     std::string s = src.below(2) ? "<?xml version=\"1.0\"?>" : "";
     const uint32_t n = src.below(200);
     for (uint32_t i = 0; i < n; ++i)
@@ -114,7 +138,8 @@ std::string xmlSoup(Source &src)
 void xmlTree(Source &src, std::string &out, int depth)
 {
     static const char *const kNames[] = {"abbreviations", "entity", "short", "full", "long", "city", "other"};
-    static const char *const kTexts[] = {"GER", "RSC", "000", "CLUB", "K\xC3\xB6ln", "&lt;&amp;", "\xF0\x9F\x98\x80", " "};
+    static const char *const kTexts[] = {"GER", "RSC", "000", "CLUB", "K\xC3\xB6ln", "&lt;&amp;", "\xF0\x9F\x98\x80",
+                                         " "};
     const uint32_t children = depth > 6 ? 0 : src.below(5);
     for (uint32_t i = 0; i < children; ++i) {
         const std::string name = src.pick(kNames);

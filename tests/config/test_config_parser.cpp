@@ -150,13 +150,32 @@ TEST_F(ParserTest, SampleFileFillsTablesAndStatus)
 
     const std::vector<std::string> expected = {
         "BeginParse",
-        "BeginSingleFigures", "SingleFigure 1 Bogen #va", "SingleFigure 2 Dreier #ra", "EndList",
-        "BeginCompulsoryDances", "CompulsoryDance 1 Walzer", "EndList",
-        "BeginCompulsoryDances", "CompulsoryDance 1 Tango", "CompulsoryDance 2 Blues", "EndList",
-        "BeginOspDances", "OspDance 1 Samba", "EndList",
-        "BeginFirstLanguage", "First 3 Judges", "First 20 Results Compulsory", "EndLanguage",
-        "BeginSecondLanguage", "Second 3 Jurado", "EndLanguage",
-        "BeginOutput", "Preskip 3", "Header 0", "Compress 1", "EndOutput",
+        "BeginSingleFigures",
+        "SingleFigure 1 Bogen #va",
+        "SingleFigure 2 Dreier #ra",
+        "EndList",
+        "BeginCompulsoryDances",
+        "CompulsoryDance 1 Walzer",
+        "EndList",
+        "BeginCompulsoryDances",
+        "CompulsoryDance 1 Tango",
+        "CompulsoryDance 2 Blues",
+        "EndList",
+        "BeginOspDances",
+        "OspDance 1 Samba",
+        "EndList",
+        "BeginFirstLanguage",
+        "First 3 Judges",
+        "First 20 Results Compulsory",
+        "EndLanguage",
+        "BeginSecondLanguage",
+        "Second 3 Jurado",
+        "EndLanguage",
+        "BeginOutput",
+        "Preskip 3",
+        "Header 0",
+        "Compress 1",
+        "EndOutput",
         "EndParse",
     };
     EXPECT_EQ(parser.calls, expected);
@@ -182,11 +201,11 @@ TEST_F(ParserTest, SampleFileFillsTablesAndStatus)
     EXPECT_FALSE(RolStatus().Header());
     EXPECT_TRUE(RolStatus().Compress());
 
-    for (const char *line : {"Section: [printer] done.\n", "Section: [setinit] done.\n",
-                             "Section: [compulsory] done.\n", "Section: [language] done.\n",
-                             "Section: [output] done.\n", "2 Single Compulsory Figures.\n",
-                             "1 Dance Compulsory Figures.\n", "2 Dance Compulsory Figures.\n",
-                             "1 Dance Original Set Pattern .\n", "FOUND: Laser\n", "FOUND INT: 3\n"})
+    for (const char *line :
+         {"Section: [printer] done.\n", "Section: [setinit] done.\n", "Section: [compulsory] done.\n",
+          "Section: [language] done.\n", "Section: [output] done.\n", "2 Single Compulsory Figures.\n",
+          "1 Dance Compulsory Figures.\n", "2 Dance Compulsory Figures.\n", "1 Dance Original Set Pattern .\n",
+          "FOUND: Laser\n", "FOUND INT: 3\n"})
         EXPECT_TRUE(logHas(line)) << line;
 }
 
@@ -244,8 +263,9 @@ TEST_F(ParserTest, LanguageNumbersMustRiseButAreNotCounted)
 
 TEST_F(ParserTest, ARepeatedLanguageBlockReplacesTheFirst)
 {
-    EXPECT_EQ(parse("[language]\nfirst = { 1 = \"a\"; 2 = \"b\"; };\nsecond = { 1 = \"x\"; };\nfirst = { 3 = \"c\"; };\n"),
-              1);
+    EXPECT_EQ(
+        parse("[language]\nfirst = { 1 = \"a\"; 2 = \"b\"; };\nsecond = { 1 = \"x\"; };\nfirst = { 3 = \"c\"; };\n"),
+        1);
     EXPECT_LOG("       Strings for the first language already defined.\n");
     EXPECT_FALSE(FirstLanguageTexts.HasString(1));
     EXPECT_EQ(GetText(3, false), "c");
@@ -276,7 +296,7 @@ TEST_F(ParserTest, MissingPiecesOfStatements)
     // Exact report of a missing '='; the value is still taken.
     EXPECT_EQ(parse("[output]\npreskip 3;\n"), 1);
     EXPECT_LOG(("preskip 3;\n        ^\n.l 2  (.c 8)\n\n"
-                       "ERROR: Symbol `='       expected, but symbol int const     3  found!\n       Syntax Error\n"));
+                "ERROR: Symbol `='       expected, but symbol int const     3  found!\n       Syntax Error\n"));
     EXPECT_EQ(RolStatus().Preskip(), 3);
 
     m_Hooks.clear();
@@ -304,8 +324,9 @@ TEST_F(ParserTest, MissingPiecesOfStatements)
 
 TEST_F(ParserTest, PrinterAndSetinitAreReadAndDropped)
 {
-    EXPECT_EQ(parse("[setinit]\n[setinit] code = \"" + std::string(100, 'c') + "\";\n[printer]\nshape up series medium\n"),
-              0);
+    EXPECT_EQ(
+        parse("[setinit]\n[setinit] code = \"" + std::string(100, 'c') + "\";\n[printer]\nshape up series medium\n"),
+        0);
     EXPECT_LOG("FOUND: " + std::string(63, 'c') + "\n");
     EXPECT_EQ(GetText(3, false), "Wertungsgericht");
 }

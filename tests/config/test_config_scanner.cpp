@@ -85,10 +85,10 @@ TEST_F(ScannerTest, PunctuationKeywordsAndIdentifiers)
     const auto tokens = scan("( ) { } [ ] , ; . = \\ / + - := : # printer Printer\r\n% a comment\nx printer",
                              [&](toScanner &s) { kwPrinter = s.EnterKeyword("printer"); });
     EXPECT_EQ(kwPrinter, 201);
-    const std::vector<int> expected = {symLParen, symRParen, symLBrace,   symRBrace, symLBracket, symRBracket,
-                                       symComma,  symSemicolon, symPeriod, symEqual, symBackslash, symSlash,
-                                       symPlus,   symMinus,  symBecomes,  symColon,  symHash,     201,
-                                       symIdent,  symIdent,  201};
+    const std::vector<int> expected = {symLParen, symRParen,    symLBrace,  symRBrace, symLBracket,  symRBracket,
+                                       symComma,  symSemicolon, symPeriod,  symEqual,  symBackslash, symSlash,
+                                       symPlus,   symMinus,     symBecomes, symColon,  symHash,      201,
+                                       symIdent,  symIdent,     201};
     EXPECT_EQ(symsOf(tokens), expected);
     // Identifiers are entered after the keyword: "Printer" is entry 2, "x" entry 3.
     EXPECT_EQ(tokens[18].value, 202);
@@ -158,7 +158,8 @@ TEST_F(ScannerTest, StringsAndEscapes)
         {R"("a\nb")", "a\r\nb"},
         {R"("\101")", "A"},
         {R"("\x41\x7")", "A\x07"},
-        {R"("\xfcx")", "\xFC" "x"},
+        {R"("\xfcx")", "\xFC"
+                       "x"},
         {R"("say \"hi\" \'x\' \\")", "say \"hi\" 'x' \\"},
         {R"("\q\t")", "\\q\\t"},
         {R"('it''s')", "it"},

@@ -17,7 +17,10 @@ using rol::test::writeText;
 
 namespace {
 
-std::string u8text(int iSlot, bool bSecond) { return cp1252ToUtf8(GetText(iSlot, bSecond)); }
+std::string u8text(int iSlot, bool bSecond)
+{
+    return cp1252ToUtf8(GetText(iSlot, bSecond));
+}
 
 std::string slotText(const toStrStore &store, int iSlot)
 {
@@ -263,8 +266,10 @@ TEST(TextHelpers, FormatFixed)
         int decimals;
         const char *pszText;
     } cases[] = {
-        {1234, 6, 1, " 123.4"},   {5, 3, 2, ""},          {5, 4, 2, "0.05"},     {0, 5, 1, "  0.0"},
-        {123456, 4, 1, "12345.6"}, {54321, 8, 3, "  54.321"}, {7, 3, 0, " 7.0"},    {1, 1, 0, ""},
+        {1234, 6, 1, " 123.4"},    {5, 3, 2, ""},
+        {5, 4, 2, "0.05"},         {0, 5, 1, "  0.0"},
+        {123456, 4, 1, "12345.6"}, {54321, 8, 3, "  54.321"},
+        {7, 3, 0, " 7.0"},         {1, 1, 0, ""},
         {-15, 6, 1, "  -1.5"},     {42, 25, 20, "   0.00000000000000000042"},
     };
     for (const auto &c : cases)
