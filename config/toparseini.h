@@ -46,7 +46,7 @@ public:
     toParseIni();
 
     // Parses one file and returns the number of errors counted. A file that
-    // cannot be opened ends the program.
+    // cannot be opened ends the program. A parser object reads one file.
     int ParseFile(const char *pszPath);
 
 protected:

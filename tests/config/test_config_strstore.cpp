@@ -169,6 +169,16 @@ TEST(ToStrStore, SlotsOutsideTheRangeEndTheProgram)
     EXPECT_EQ(fatalTextOf(hooks, [&] { store.HasString(-3); }), "Range check error in STRSTORE.GetString.\n");
 }
 
+TEST(ToStrStore, WithoutTheDebugConsoleTheReasonGoesToStandardError)
+{
+    HookRecorder hooks(false);
+    toStrStore store(256, 10);
+    EXPECT_THROW(store.PutString(0, "x"), FatalExit);
+    EXPECT_EQ(hooks.debugText(), "");
+    EXPECT_EQ(hooks.errorText(),
+              "Range check error in STRSTORE.PutString.\n0 is expected in the range from 1 to 10.\n");
+}
+
 TEST(ToRolStrStore, TracksTheHighestSlotWritten)
 {
     HookRecorder hooks;
