@@ -325,10 +325,10 @@ bool isFile(const fs::path &path)
     return fs::is_regular_file(path, ec);
 }
 
-// Finds pszName in dir (empty: the current directory) as the file system of
-// the original platform would, without regard to case. An exact match wins;
-// otherwise the first match in name order. found gets the path with the name
-// as it is on disk.
+// Finds name in dir (empty: the current directory) without regard to case,
+// as Windows would, so that configuration files copied from there are found
+// whatever their spelling. An exact match wins; otherwise the first match in
+// name order. found gets the path with the name as it is on disk.
 bool findInDirectory(const fs::path &dir, const std::string &name, std::string &found)
 {
     const fs::path full = dir.empty() ? fs::path(name) : dir / name;
