@@ -189,38 +189,33 @@ void ComparePair(const KDA *pKda, const Teilnehmer *pTene, int i, int j, int iBl
     if (!IsRated(pKda, pTene, i, iBlock, iLine1, iLine2) || !IsRated(pKda, pTene, j, iBlock, iLine1, iLine2))
         return;
 
-    const Teilnehmer &a = pTene[i - 1];
-    const Teilnehmer &b = pTene[j - 1];
-    // <0: i better, >0: j better, 0: not decided by this value.
-    auto better = [iAscending](int32_t va, int32_t vb) {
-        if (va == vb)
-            return 0;
-        const bool bIBetter = iAscending ? va < vb : va > vb;
-        return bIBetter ? -1 : 1;
+    // A judge prefers by the total, then by the mark of line1, then by that of
+    // line2. All three fit one number per judge, compared in one step: the
+    // total in the high bits, each mark as 0..255 in a byte below it.
+    const bool bTotal = iBlock > 0 && blockValid(iBlock);
+    const bool bLine1 = iLine1 > 0 && lineValid(iLine1);
+    const bool bLine2 = iLine2 > 0 && lineValid(iLine2);
+    auto preference = [&](const Teilnehmer &t, int judge) {
+        int64_t key = bTotal ? static_cast<int64_t>(t.ResultBlock[iBlock - 1].JudgeTotal[judge]) * 65536 : 0;
+        if (bLine1)
+            key += (t.Line[iLine1 - 1].Mark[judge] + 128) * 256;
+        if (bLine2)
+            key += t.Line[iLine2 - 1].Mark[judge] + 128;
+        return iAscending ? -key : key;
     };
 
-    int pointsI = 0;
-    int pointsJ = 0;
+    const Teilnehmer &a = pTene[i - 1];
+    const Teilnehmer &b = pTene[j - 1];
+    int balance = 0; // judges preferring i minus judges preferring j
     const int cntJudges = CalcJudgeCount(pKda);
     for (int judge = 0; judge < cntJudges; ++judge) {
-        int decision = 0;
-        if (iBlock > 0 && blockValid(iBlock))
-            decision = better(a.ResultBlock[iBlock - 1].JudgeTotal[judge], b.ResultBlock[iBlock - 1].JudgeTotal[judge]);
-        if (decision == 0 && iLine1 > 0 && lineValid(iLine1))
-            decision = better(a.Line[iLine1 - 1].Mark[judge], b.Line[iLine1 - 1].Mark[judge]);
-        if (decision == 0 && iLine2 > 0 && lineValid(iLine2))
-            decision = better(a.Line[iLine2 - 1].Mark[judge], b.Line[iLine2 - 1].Mark[judge]);
-        if (decision < 0) {
-            pointsI += 10;
-        } else if (decision > 0) {
-            pointsJ += 10;
-        } else {
-            pointsI += 5;
-            pointsJ += 5;
-        }
+        const int64_t ka = preference(a, judge);
+        const int64_t kb = preference(b, judge);
+        balance += (ka > kb) - (ka < kb);
     }
-    *pPointsI = static_cast<int16_t>(pointsI);
-    *pPointsJ = static_cast<int16_t>(pointsJ);
+    // 10 per preference, 5 each per tie.
+    *pPointsI = static_cast<int16_t>(5 * cntJudges + 5 * balance);
+    *pPointsJ = static_cast<int16_t>(5 * cntJudges - 5 * balance);
 }
 
 void MakeTov(const KDA *pKda, const Teilnehmer *pTene, const Erg *pErg, TovRow *pTov, int iFigure)

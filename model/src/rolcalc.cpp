@@ -335,10 +335,10 @@ void MakeVerhaeltnis(const KDA *pKda, const Teilnehmer *pTene, Erg *pErg, const 
         for (int j = 1; j <= n; ++j) {
             if (j == i || !bRated[j - 1])
                 continue;
-            if (pTov[i - 1][j - 1] > half)
-                line.Crit[CRIT_MAJORITY] += 10;
-            else if (pTov[i - 1][j - 1] == half)
-                line.Crit[CRIT_MAJORITY] += 5;
+            // 10 for a majority of the judges, 5 for exactly half.
+            const int points = pTov[i - 1][j - 1];
+            line.Crit[CRIT_MAJORITY] =
+                static_cast<int16_t>(line.Crit[CRIT_MAJORITY] + 10 * (points > half) + 5 * (points == half));
         }
     }
 

@@ -205,6 +205,34 @@ TEST_P(TovDuel, CountsTenPerPreferenceAndFivePerTie)
 INSTANTIATE_TEST_SUITE_P(Cases, TovDuel, ::testing::ValuesIn(kDuels),
                          [](const ::testing::TestParamInfo<DuelCase> &info) { return info.param.name; });
 
+TEST(ComparePair, DirectionAndRating)
+{
+    HookRecorder hooks;
+    Competition c(CK_Single, CM_CIPA, 3, 3, false, false, true);
+    // Judge totals 60 / 50 / 55 (1) against 50 / 50 / 60 (2); judge 2's tie
+    // goes to 2 on the long B mark.
+    const int totals[2][3] = {{60000, 50000, 55000}, {50000, 50000, 60000}};
+    for (int n = 1; n <= 2; ++n) {
+        c.skater(n).ResultBlock[2].bComplete = 1;
+        for (int j = 0; j < 3; ++j)
+            c.skater(n).ResultBlock[2].JudgeTotal[j] = totals[n - 1][j];
+    }
+    c.skater(1).Line[LINE_LONG_B] = markLine({0, 49, 0});
+    c.skater(2).Line[LINE_LONG_B] = markLine({0, 50, 0});
+    int16_t pi = -1, pj = -1;
+    ComparePair(&c.kda, c.tene.get(), 1, 2, 3, 8, 0, 0, &pi, &pj);
+    EXPECT_EQ(pi, 10);
+    EXPECT_EQ(pj, 20);
+    // Lower values better: every judge turns round.
+    ComparePair(&c.kda, c.tene.get(), 1, 2, 3, 8, 0, 1, &pi, &pj);
+    EXPECT_EQ(pi, 20);
+    EXPECT_EQ(pj, 10);
+    // Competitor 3 is not in the result: nobody earns anything against it.
+    ComparePair(&c.kda, c.tene.get(), 1, 3, 3, 8, 0, 0, &pi, &pj);
+    EXPECT_EQ(pi, 0);
+    EXPECT_EQ(pj, 0);
+}
+
 TEST(Tov, CompetitorWithoutMarksGetsZeroRowAndColumn)
 {
     HookRecorder hooks;
