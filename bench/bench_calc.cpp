@@ -3,6 +3,7 @@
 // The marks come from a narrow range, so that judges tie often and the
 // majority victories leave large tied groups for the tie-break rules.
 #include "model/src/rolJuryPlacement.h"
+#include "model/src/rolcompetition.h"
 #include "model/src/rolcalc.h"
 #include "model/src/roldrv.h"
 #include "model/src/roltypes.h"
@@ -10,7 +11,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -96,8 +100,43 @@ void BM_JudgesPlacement_Combination(benchmark::State &state)
     }
 }
 
+// The recalculation as the Calculate Results command runs it: every result
+// computed and stored in the competition's data file.
+void BM_CalcCallResults_WithSaves(benchmark::State &state)
+{
+    Largest c(CK_Single, CM_WOK99);
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "rinkscore-bench-calc";
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "DATA001B.ROL").string();
+    if (!_Competition::createFile(path.c_str(), "Bench", "", "", "Largest", CK_Single, CM_WOK99)) {
+        state.SkipWithError("cannot create the data file");
+        return;
+    }
+    _Competition comp;
+    comp.setCompFileName(path.c_str());
+    comp.load();
+    KDA *pKda = nullptr;
+    Teilnehmer *pTene = nullptr;
+    comp.getKDA(&pKda);
+    comp.getCompetitorList(&pTene);
+    const uint16_t tag = pKda->FileTag;
+    *pKda = c.kda;
+    pKda->FileTag = tag;
+    std::memcpy(pTene, c.tene.get(), sizeof(Tene));
+    if (comp.save() != RFC_OK) {
+        state.SkipWithError("cannot save the competition");
+        return;
+    }
+    for (auto _ : state) {
+        RolCalcUtil::CalcCallResults(&comp);
+        benchmark::ClobberMemory();
+    }
+    std::filesystem::remove_all(dir);
+}
+
 } // namespace
 
+BENCHMARK(BM_CalcCallResults_WithSaves)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AllResults_Wok99)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AllResults_Cipa)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AllResults_CipaDance)->Unit(benchmark::kMicrosecond);

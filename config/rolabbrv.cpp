@@ -359,7 +359,11 @@ bool toAbbreviations::Lookup(char *pOut, std::size_t capacity, char *pOut2, std:
     char16_t key[sAbbrvEntry::ShortSize + 1] = {};
     for (std::size_t i = 0; i < code.size() && i < sAbbrvEntry::ShortSize; ++i)
         key[i] = rol::cp1252ToUnicode(static_cast<unsigned char>(code[i]));
-    const char16_t *pLocale = bSecondLanguage ? u"000" : u"GER";
+    // Keys as wide as the fields they are compared with.
+    static const char16_t kInternational[sAbbrvEntry::LocaleSize] = u"000";
+    static const char16_t kGerman[sAbbrvEntry::LocaleSize] = u"GER";
+    static const char16_t kClub[sAbbrvEntry::TypeSize] = u"CLUB";
+    const char16_t *pLocale = bSecondLanguage ? kInternational : kGerman;
 
     // The search covers the entries ordered by the last Sort.
     int high = -1;
@@ -369,7 +373,7 @@ bool toAbbreviations::Lookup(char *pOut, std::size_t capacity, char *pOut2, std:
     int found = -1;
     while (low <= high) {
         const int middle = (low + high) / 2;
-        const int c = Compare(m_Entries[m_SortIndex[middle]], u"CLUB", pLocale, key);
+        const int c = Compare(m_Entries[m_SortIndex[middle]], kClub, pLocale, key);
         if (c == 0) {
             found = m_SortIndex[middle];
             break;
