@@ -2,6 +2,7 @@
 
 #include "tools/cli_backup.h"
 #include "tools/cli_forms.h"
+#include "tools/cli_office.h"
 
 #include "config/roltexts.h"
 #include "platform/codepage.h"
@@ -16,6 +17,24 @@ const std::vector<Command> &commands()
     static const std::vector<Command> list = {
         {"calc", "recalculate every result of competition data files", "calc FILE...", cmdCalc},
         {"show", "print the stored results of a competition", "show FILE [RESULT]", cmdShow},
+        {"create", "create a competition in a championship folder",
+         "create FOLDER --kind KIND --rules RULES --name NAME [--championship TEXT] [--venue TEXT] [--date TEXT]",
+         cmdCreate},
+        {"list", "list the competitions of a championship folder", "list FOLDER", cmdList},
+        {"parts", "set the parts of a competition and their weights",
+         "parts FILE [--compulsory N] [--short] [--long] [--weight PART W]...", cmdParts},
+        {"figures", "choose the compulsory figures or dances and the O.D./O.S.P.",
+         "figures FILE [ITEM...] [--od NUMBER] [--list]", cmdFigures},
+        {"jury", "set the referee, the assistant and the judges",
+         "jury FILE [--judges N --judge NAME NATION... [--referee NAME NATION] [--assistant NAME NATION]]", cmdJury},
+        {"add", "add a competitor", "add FILE NAME NATION [NAME NATION]... [--assoc CODE]", cmdAdd},
+        {"import", "add the competitors of a CSV file", "import FILE CSVFILE [--separator C] [--header]", cmdImport},
+        {"order", "set the skating order of a part from the start numbers", "order FILE PART [START...]", cmdOrder},
+        {"marks", "enter one performance's marks",
+         "marks FILE compulsory COMPETITOR FIGURE MARK...\n"
+         "       rinkscore-cli marks FILE short|long COMPETITOR A-MARK... B-MARK...",
+         cmdMarks},
+        {"withdraw", "call a competitor back, or undo it", "withdraw FILE COMPETITOR [--undo]", cmdWithdraw},
         {"forms", "list the judges' form types of a competition or write the order file", "forms FILE [TYPE] [-o PATH]",
          runFormsCommand},
         {"backup", "write the zip archive of a championship folder", "backup FOLDER [DATAFILE...] -o ARCHIVE",

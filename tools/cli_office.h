@@ -1,0 +1,99 @@
+// The result-office commands of rinkscore-cli: creating competitions and
+// setting them up (parts, figures or dances, jury, competitors, skating
+// orders), entering marks, calling competitors back and listing a
+// championship folder. Each goes through the editing models and the
+// competition's own operations, exactly as the entry pages do, so a whole
+// championship can be run from a shell script.
+//
+// Every command checks everything before it writes: on an error nothing is
+// stored.
+#pragma once
+
+#include "tools/cli.h"
+
+#include <iosfwd>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct KDA;
+class _Competition;
+
+namespace rol::cli {
+
+// ---- the commands --------------------------------------------------------------------------
+
+int cmdCreate(const Args &args, std::ostream &out, std::ostream &err);
+int cmdList(const Args &args, std::ostream &out, std::ostream &err);
+int cmdParts(const Args &args, std::ostream &out, std::ostream &err);
+int cmdFigures(const Args &args, std::ostream &out, std::ostream &err);
+int cmdJury(const Args &args, std::ostream &out, std::ostream &err);
+int cmdAdd(const Args &args, std::ostream &out, std::ostream &err);
+int cmdImport(const Args &args, std::ostream &out, std::ostream &err);
+int cmdOrder(const Args &args, std::ostream &out, std::ostream &err);
+int cmdMarks(const Args &args, std::ostream &out, std::ostream &err);
+int cmdWithdraw(const Args &args, std::ostream &out, std::ostream &err);
+
+// ---- helpers of these commands ---------------------------------------------------------------
+
+// Command lines: positional arguments and "--name VALUE..." options. An
+// option takes a fixed number of values; "--" ends the options.
+struct OptionSpec {
+    const char *name; // with the leading "--"
+    int cntValues;
+};
+
+struct ParsedArgs {
+    std::vector<std::string> positional;
+    std::vector<std::pair<std::string, std::vector<std::string>>> options; // in command-line order
+
+    bool has(const std::string &name) const;
+    // Values of the last occurrence; null when the option was not given.
+    const std::vector<std::string> *last(const std::string &name) const;
+    // Every occurrence, in order.
+    std::vector<std::vector<std::string>> all(const std::string &name) const;
+};
+
+// Fills parsed; false with a reason for an unknown option or missing values.
+bool parseArgs(const Args &args, const std::vector<OptionSpec> &spec, ParsedArgs &parsed, std::string &error);
+
+// Writes "rinkscore-cli: <command>: <reason>" and the usage; returns EXIT_USAGE.
+int usageError(std::ostream &err, const Command &command, const std::string &reason);
+// Writes "rinkscore-cli: <file>: <reason>"; returns EXIT_FAILED.
+int failure(std::ostream &err, const std::string &file, const std::string &reason);
+
+// Turns a UTF-8 text of the command line or of an import file into record
+// text (Windows-1252). The text must fit maxChars characters and, when
+// bOemFile is set, survive the data file's OEM code page, so that what is
+// stored is exactly what was given. On failure reason tells why (it begins
+// with "has" or "is").
+bool recordText(const std::string &utf8, std::size_t maxChars, bool bOemFile, std::string &out, std::string &reason);
+// Whether the competition's data file keeps its strings in the OEM code page.
+bool keepsOemText(const KDA &kda);
+
+// Characters the data file keeps of a person's name (the record holds 40).
+constexpr std::size_t FILE_NAME_CHARS = 32;
+
+// A mark as the mark input shows it: up to two digits, a point or comma and
+// one decimal ("5.4", "05,4", "10.0"); tenths of a point, 0..100.
+bool parseMark(const std::string &text, int &tenths);
+std::string formatMark(int tenths);
+
+// "compulsory", "short", "long" or 1, 2, 3 -> PART_COMP..PART_LONG.
+bool parsePart(const std::string &text, int &part);
+// The part's name for the kind: "compulsory figures" or "compulsory dances",
+// "short programme" or "O.D./O.S.P.", "long programme" or "free dance".
+std::string partName(int kind, int part);
+// The result's name for the kind ("Short Programme", "Combination", ...).
+std::string resultTitle(int kind, int result);
+
+// The kind keywords "singles", "pairs", "dance", "quartets", "precision",
+// "show", "solodance" (any case).
+bool parseKind(const std::string &text, int &kind);
+const char *kindKeyword(int kind);
+
+// Saves the competition; on failure writes the reason and returns false.
+bool saveCompetition(_Competition &comp, const std::string &file, std::ostream &err);
+// The competitor's name as lists show it ("A" or "A / B"), UTF-8.
+std::string competitorName(_Competition &comp, int iSkater);
+} // namespace rol::cli

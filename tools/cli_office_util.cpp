@@ -1,0 +1,278 @@
+// Helpers of the result-office commands: the option parser, record texts,
+// marks, part and kind names.
+#include "model/src/rolcompetition.h"
+#include "platform/codepage.h"
+#include "tools/cli.h"
+#include "tools/cli_office.h"
+#include "tools/cli_util.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <ostream>
+
+namespace rol::cli {
+
+// ---- command lines ------------------------------------------------------------------------
+
+bool ParsedArgs::has(const std::string &name) const
+{
+    return last(name) != nullptr;
+}
+
+const std::vector<std::string> *ParsedArgs::last(const std::string &name) const
+{
+    const std::vector<std::string> *found = nullptr;
+    for (const auto &o : options) {
+        if (o.first == name)
+            found = &o.second;
+    }
+    return found;
+}
+
+std::vector<std::vector<std::string>> ParsedArgs::all(const std::string &name) const
+{
+    std::vector<std::vector<std::string>> values;
+    for (const auto &o : options) {
+        if (o.first == name)
+            values.push_back(o.second);
+    }
+    return values;
+}
+
+bool parseArgs(const Args &args, const std::vector<OptionSpec> &spec, ParsedArgs &parsed, std::string &error)
+{
+    parsed = ParsedArgs();
+    bool bOptionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        if (bOptionsEnded || a.size() < 3 || a.compare(0, 2, "--") != 0) {
+            if (a == "--" && !bOptionsEnded) {
+                bOptionsEnded = true;
+                continue;
+            }
+            parsed.positional.push_back(a);
+            continue;
+        }
+        const auto it = std::find_if(spec.begin(), spec.end(), [&a](const OptionSpec &o) { return a == o.name; });
+        if (it == spec.end()) {
+            error = "unknown option '" + a + "'";
+            return false;
+        }
+        if (args.size() - 1 - i < static_cast<std::size_t>(it->cntValues)) {
+            error =
+                "option " + a + " needs " + std::to_string(it->cntValues) + (it->cntValues == 1 ? " value" : " values");
+            return false;
+        }
+        std::vector<std::string> values(args.begin() + static_cast<long>(i) + 1,
+                                        args.begin() + static_cast<long>(i) + 1 + it->cntValues);
+        i += static_cast<std::size_t>(it->cntValues);
+        parsed.options.emplace_back(a, std::move(values));
+    }
+    return true;
+}
+
+int usageError(std::ostream &err, const Command &command, const std::string &reason)
+{
+    err << "rinkscore-cli: " << command.name << ": " << reason << "\n";
+    printUsage(err, command);
+    return EXIT_USAGE;
+}
+
+int failure(std::ostream &err, const std::string &file, const std::string &reason)
+{
+    err << "rinkscore-cli: " << file << ": " << reason << "\n";
+    return EXIT_FAILED;
+}
+
+// ---- record texts ---------------------------------------------------------------------------
+
+namespace {
+
+// The UTF-8 character that starts at offset.
+std::string utf8CharAt(const std::string &utf8, std::size_t offset)
+{
+    if (offset >= utf8.size())
+        return std::string();
+    std::size_t end = offset + 1;
+    while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80 && end - offset < 4)
+        ++end;
+    return utf8.substr(offset, end - offset);
+}
+
+std::size_t utf8Chars(const std::string &utf8)
+{
+    std::size_t n = 0;
+    for (const char c : utf8)
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+bool recordText(const std::string &utf8, std::size_t maxChars, bool bOemFile, std::string &out, std::string &reason)
+{
+    std::size_t badOffset = 0;
+    if (!utf8ToCp1252(utf8, out, &badOffset)) {
+        const std::string bad = utf8CharAt(utf8, badOffset);
+        const unsigned char lead = bad.empty() ? 0 : static_cast<unsigned char>(bad[0]);
+        reason = lead < 0xC0 || bad.size() < 2 ? "is not valid UTF-8"
+                                               : "has the character '" + bad + "', which Windows-1252 cannot hold";
+        return false;
+    }
+    if (out.size() > maxChars) {
+        reason = "is longer than " + std::to_string(maxChars) + " characters (" + std::to_string(utf8Chars(utf8)) + ")";
+        return false;
+    }
+    for (const char c : out) {
+        if (c == '\0' || (static_cast<unsigned char>(c) < 0x20)) {
+            reason = "has a control character";
+            return false;
+        }
+    }
+    if (bOemFile) {
+        // The data file keeps its texts in code page 850, which lacks a few
+        // Windows-1252 characters; they would come back as another character.
+        for (const char c : out) {
+            const unsigned char b = static_cast<unsigned char>(c);
+            if (oemToAnsi(ansiToOem(b)) != b) {
+                reason = "has the character '" + cp1252ToUtf8(std::string(1, c)) +
+                         "', which the data file cannot keep (code page 850)";
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool keepsOemText(const KDA &kda)
+{
+    return kda.FileTag == OEM_FILE_TAG;
+}
+
+// ---- marks ------------------------------------------------------------------------------------
+
+bool parseMark(const std::string &text, int &tenths)
+{
+    const std::size_t sep = text.find_first_of(".,");
+    if (sep == std::string::npos || sep == 0 || sep > 2 || text.size() != sep + 2)
+        return false;
+    int value = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i == sep)
+            continue;
+        if (!std::isdigit(static_cast<unsigned char>(text[i])))
+            return false;
+        value = value * 10 + (text[i] - '0');
+    }
+    if (value > 100)
+        return false;
+    tenths = value;
+    return true;
+}
+
+std::string formatMark(int tenths)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%d.%d", tenths / 10, tenths % 10);
+    return buf;
+}
+
+// ---- parts, results and kinds --------------------------------------------------------------------
+
+bool parsePart(const std::string &text, int &part)
+{
+    std::string t = text;
+    std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (t == "compulsory" || t == "1")
+        part = PART_COMP;
+    else if (t == "short" || t == "2")
+        part = PART_SHORT;
+    else if (t == "long" || t == "3")
+        part = PART_LONG;
+    else
+        return false;
+    return true;
+}
+
+std::string partName(int kind, int part)
+{
+    const bool bDance = IsDanceKind(kind);
+    switch (part) {
+    case PART_COMP:
+        return bDance ? "compulsory dances" : "compulsory figures";
+    case PART_SHORT:
+        return bDance ? "O.D./O.S.P." : "short programme";
+    case PART_LONG:
+        return bDance ? "free dance" : "long programme";
+    default:
+        return std::string();
+    }
+}
+
+std::string resultTitle(int kind, int result)
+{
+    const bool bDance = IsDanceKind(kind);
+    switch (result) {
+    case RES_COMP:
+        return bDance ? "Compulsory Dances" : "Compulsory Figures";
+    case RES_SHORT:
+        return bDance ? "O.D./O.S.P." : "Short Programme";
+    case RES_LONG:
+        return bDance ? "Free Dance" : "Long Programme";
+    case RES_COMP_SHORT:
+        return bDance ? "Compulsory Dances and O.D./O.S.P." : "Compulsory Figures and Short Programme";
+    case RES_SHORT_LONG:
+        return bDance ? "O.D./O.S.P. and Free Dance" : "Short and Long Programme";
+    case RES_COMBINED:
+        return "Combination";
+    default:
+        return std::string();
+    }
+}
+
+namespace {
+constexpr const char *kKindKeywords[] = {"singles", "pairs", "dance", "quartets", "precision", "show", "solodance"};
+}
+
+bool parseKind(const std::string &text, int &kind)
+{
+    std::string t = text;
+    std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (int k = 0; k <= CK_Max; ++k) {
+        if (t == kKindKeywords[k]) {
+            kind = k;
+            return true;
+        }
+    }
+    return false;
+}
+
+const char *kindKeyword(int kind)
+{
+    return kind >= 0 && kind <= CK_Max ? kKindKeywords[kind] : "?";
+}
+
+// ---- the competition --------------------------------------------------------------------------------
+
+bool saveCompetition(_Competition &comp, const std::string &file, std::ostream &err)
+{
+    const int rc = comp.save();
+    if (rc == RFC_OK)
+        return true;
+    failure(err, file, std::string("cannot save: ") + RolFileCodeText(rc) + " (code " + std::to_string(rc) + ")");
+    return false;
+}
+
+std::string competitorName(_Competition &comp, int iSkater)
+{
+    KDA *pKda = nullptr;
+    Teilnehmer *pTene = nullptr;
+    comp.getKDA(&pKda);
+    comp.getCompetitorList(&pTene);
+    if (iSkater < 1 || iSkater > TMaxTene)
+        return std::string();
+    return displayName(*pKda, pTene[iSkater - 1]);
+}
+
+} // namespace rol::cli

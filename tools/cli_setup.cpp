@@ -1,0 +1,571 @@
+// create, list, parts, figures and jury: creating the competitions of a
+// championship folder and setting each one up.
+#include "model/src/rolchampionship.h"
+#include "model/src/rolcompetition.h"
+#include "model/src/rolmodcomp.h"
+#include "platform/fixedstr.h"
+#include "tools/cli.h"
+#include "tools/cli_office.h"
+#include "tools/cli_util.h"
+
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <sstream>
+
+namespace rol::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool isFolder(const std::string &path)
+{
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+// "1", "1/2": a weighting of one part; each number must fit the byte the
+// data file keeps it in.
+bool parseWeight(const std::string &text, int &numerator, int &denominator)
+{
+    const std::size_t slash = text.find('/');
+    const std::string num = text.substr(0, slash);
+    const std::string den = slash == std::string::npos ? "1" : text.substr(slash + 1);
+    return parseInt(num, numerator) && parseInt(den, denominator) && numerator >= 0 && numerator <= 255 &&
+           denominator >= 0 && denominator <= 255 && num[0] != '+' && num[0] != '-';
+}
+
+std::string weightText(int numerator, int denominator)
+{
+    return denominator == 1 ? std::to_string(numerator) : std::to_string(numerator) + "/" + std::to_string(denominator);
+}
+
+std::string partsSummary(const KDA &kda)
+{
+    const int16_t mult[CNT_PARTS] = {kda.MultComp, kda.MultShort, kda.MultLong};
+    const int16_t div[CNT_PARTS] = {kda.DivComp, kda.DivShort, kda.DivLong};
+    std::string text;
+    for (int p = PART_COMP; p <= PART_LONG; ++p) {
+        if (!kda.bPartActive[p])
+            continue;
+        text += text.empty() ? "" : ", ";
+        text += partName(kda.Wettbewerb, p);
+        if (p == PART_COMP)
+            text += " (" + std::to_string(kda.cntFigures) + ")";
+        text += " x" + weightText(mult[p - 1], div[p - 1]);
+    }
+    return text.empty() ? "no parts" : text;
+}
+
+// Why the parts model does not validate, in the words of its rules.
+std::string partsProblem(const cModCompParts &parts, int kind)
+{
+    if (parts.countActive() == 0)
+        return "a competition needs at least one part";
+    for (int p = 0; p < CNT_PARTS; ++p) {
+        int num = 0, den = 1;
+        parts.getWeighting(p, &num, &den);
+        if (parts.getActive(p) && num == 0)
+            return "the weight of the " + partName(kind, p + 1) + " must not be 0";
+        if (den != 1 && den != 2 && den != 4 && den != 8)
+            return "the divisor " + std::to_string(den) + " of the " + partName(kind, p + 1) + " must be 1, 2, 4 or 8";
+    }
+    if (parts.getActive(0) && (parts.getItems() < 1 || parts.getItems() > CNT_MARKS_COMP))
+        return "the number of " + partName(kind, PART_COMP) + " must be 1 to 4";
+    return "the parts are not valid";
+}
+
+std::string itemName(const KDA &kda, int iNumber, char cVariant)
+{
+    if (IsDanceKind(kda.Wettbewerb))
+        return toTerminal(_Competition::compulsoryDanceName(iNumber));
+    const char foot = cVariant == 'l' || cVariant == 'r' ? cVariant : ' ';
+    return trimRight(toTerminal(_Competition::figureName(iNumber, foot)));
+}
+
+void printFigures(std::ostream &out, const std::string &file, _Competition &comp)
+{
+    KDA *pKda = nullptr;
+    comp.getKDA(&pKda);
+    cModFigNames figs;
+    figs.load(&comp);
+    out << file << ": " << partName(pKda->Wettbewerb, PART_COMP) << ":";
+    if (figs.getCount() == 0)
+        out << " none";
+    out << "\n";
+    for (int s = 0; s < figs.getCount() && s < CNT_MARKS_COMP; ++s) {
+        const int n = figs.getNumber(s);
+        const char v = figs.getVariant(s);
+        std::string number = std::to_string(n);
+        if (!IsDanceKind(pKda->Wettbewerb) && (v == 'l' || v == 'r'))
+            number += v;
+        out << "  " << s + 1 << ": [" << number << "] " << (n > 0 ? itemName(*pKda, n, v) : "(not chosen)") << "\n";
+    }
+    if (IsDanceKind(pKda->Wettbewerb)) {
+        const int od = figs.getFifthNumber();
+        out << "  " << (pKda->Wettbewerb == CK_Dance ? "O.D." : "O.S.P.") << ": [" << od << "] "
+            << (od > 0 ? toTerminal(_Competition::ospDanceName(od)) : "(not chosen)") << "\n";
+    }
+}
+
+void printNameTables(std::ostream &out, int kind)
+{
+    if (!IsDanceKind(kind)) {
+        out << "Compulsory figures (NUMBER, then l or r for the foot where the name has one):\n";
+        for (int i = 1; i <= _Competition::figureNameCount(); ++i) {
+            const bool bFoot = _Competition::figureName(i, 'l') != _Competition::figureName(i, ' ');
+            out << padLeft(std::to_string(i), 4) << "  " << trimRight(toTerminal(_Competition::figureName(i, ' ')))
+                << (bFoot ? " (l/r)" : "") << "\n";
+        }
+        return;
+    }
+    out << "Compulsory dances:\n";
+    for (int i = 1; i <= _Competition::compulsoryDanceNameCount(); ++i)
+        out << padLeft(std::to_string(i), 4) << "  " << toTerminal(_Competition::compulsoryDanceName(i)) << "\n";
+    out << "O.D./O.S.P. dances (--od):\n";
+    for (int i = 1; i <= _Competition::ospDanceNameCount(); ++i)
+        out << padLeft(std::to_string(i), 4) << "  " << toTerminal(_Competition::ospDanceName(i)) << "\n";
+}
+
+void printJury(std::ostream &out, const std::string &file, const KDA &kda)
+{
+    auto person = [](const char *name, std::size_t nameSize, const char *nation, std::size_t nationSize) {
+        const std::string n = toTerminal(std::string(name, fieldLen(name, nameSize)));
+        const std::string c = toTerminal(std::string(nation, fieldLen(nation, nationSize)));
+        return c.empty() ? n : n + " (" + c + ")";
+    };
+    out << file << ": " << kda.cntJudges << (kda.cntJudges == 1 ? " judge" : " judges") << "\n";
+    out << "  Referee: " << person(kda.szReferee, SZ_PERSON_NAME, kda.szRefereeNat, SZ_NATION) << "\n";
+    out << "  Assistant: " << person(kda.szAssistent, SZ_PERSON_NAME, kda.szAssistentNat, SZ_NATION) << "\n";
+    for (int j = 0; j < kda.cntJudges && j < MaxJudges; ++j) {
+        out << "  Judge " << j + 1 << ": "
+            << person(kda.Judge[j].szName, SZ_PERSON_NAME, kda.Judge[j].szNation, SZ_NATION) << "\n";
+    }
+}
+
+} // namespace
+
+// ---- create ---------------------------------------------------------------------------------------
+
+int cmdCreate(const Args &args, std::ostream &out, std::ostream &err)
+{
+    const Command &self = commandNamed("create");
+    if (wantsHelp(args)) {
+        printUsage(out, self);
+        out << "\nCreates a competition data file DATA###B.ROL in the championship folder\n"
+               "FOLDER with the next free number (one above the highest number in the\n"
+               "folder) and prints its path. The folder is created when it does not exist.\n\n"
+               "  --kind KIND           singles, pairs, dance, quartets, precision, show or solodance\n"
+               "  --rules RULES         international or german\n"
+               "  --name NAME           the competition's name (at most 40 characters)\n"
+               "  --championship TEXT   championship name (at most 80 characters)\n"
+               "  --venue TEXT          venue (at most 40 characters)\n"
+               "  --date TEXT           date, free text (at most 40 characters)\n\n"
+               "A folder that holds competitions already gives the new one its championship,\n"
+               "venue and date; these options may then be left out, and when given they must\n"
+               "match. A new folder needs all three.\n";
+        return EXIT_OK;
+    }
+    ParsedArgs a;
+    std::string error;
+    if (!parseArgs(args,
+                   {{"--kind", 1}, {"--rules", 1}, {"--name", 1}, {"--championship", 1}, {"--venue", 1}, {"--date", 1}},
+                   a, error))
+        return usageError(err, self, error);
+    if (a.positional.size() != 1)
+        return usageError(err, self, "one championship FOLDER is needed");
+    for (const char *required : {"--kind", "--rules", "--name"}) {
+        if (!a.has(required))
+            return usageError(err, self, std::string(required) + " is needed");
+    }
+    const std::string folder = a.positional[0];
+    int kind = 0;
+    if (!parseKind(a.last("--kind")->at(0), kind))
+        return usageError(err, self, "unknown kind '" + a.last("--kind")->at(0) + "'");
+    const std::string rules = a.last("--rules")->at(0);
+    int calcMethod = 0;
+    if (rules == "international" || rules == "International")
+        calcMethod = CM_CIPA;
+    else if (rules == "german" || rules == "German")
+        calcMethod = CM_WOK99;
+    else
+        return usageError(err, self, "the rules are international or german, not '" + rules + "'");
+
+    std::error_code ec;
+    const bool bExists = fs::exists(folder, ec);
+    if (bExists && !isFolder(folder))
+        return failure(err, folder, "is not a folder");
+
+    _Championship champ;
+    if (!champ.setChampHome(folder.c_str()))
+        return failure(err, folder, "the path is too long");
+
+    // Texts of the folder's first competition, which a new one shares.
+    std::vector<sRolFileSearchRec> files;
+    char szChamp[256] = {}, szVenue[256] = {}, szDate[256] = {};
+    if (bExists)
+        champ.listCompetitionFiles(files, szChamp, sizeof szChamp, szVenue, sizeof szVenue, szDate, sizeof szDate);
+
+    struct Text {
+        const char *option;
+        const char *what;
+        std::size_t maxChars;
+        const char *folderValue;
+        std::string value;
+    };
+    Text texts[] = {{"--championship", "championship", SZ_CHAMPIONSHIP, szChamp, {}},
+                    {"--venue", "venue", SZ_TEXT, szVenue, {}},
+                    {"--date", "date", SZ_TEXT, szDate, {}},
+                    {"--name", "name", SZ_TEXT, nullptr, {}}};
+    for (Text &t : texts) {
+        const std::vector<std::string> *given = a.last(t.option);
+        if (given == nullptr) {
+            if (files.empty() || t.folderValue == nullptr || t.folderValue[0] == '\0')
+                return usageError(err, self, std::string("a new championship folder needs ") + t.option);
+            t.value = t.folderValue;
+            continue;
+        }
+        std::string reason;
+        if (!recordText(given->at(0), t.maxChars, true, t.value, reason))
+            return failure(err, folder, std::string("the ") + t.what + " '" + given->at(0) + "' " + reason);
+        if (t.value.empty())
+            return failure(err, folder, std::string("the ") + t.what + " must not be empty");
+        if (t.folderValue != nullptr && !files.empty() && t.value != t.folderValue) {
+            return failure(err, folder,
+                           std::string("the folder's competitions have the ") + t.what + " '" +
+                               toTerminal(t.folderValue) + "'; a new competition takes the folder's " + t.what);
+        }
+    }
+
+    const int iNumber = champ.getHighestNumber() + 1;
+    if (iNumber >= ROL_FILE_NUMBER_LIMIT)
+        return failure(err, folder, "no competition number is free (the highest is 998)");
+    char szPath[CHAMP_PATH_BUFFER + 16];
+    if (!champ.getFileNameForNumber(iNumber, szPath, sizeof szPath))
+        return failure(err, folder, "the path is too long");
+    if (fs::exists(szPath, ec))
+        return failure(err, szPath, "exists already");
+    if (!bExists && !CreateFolderPath(folder.c_str()))
+        return failure(err, folder, "cannot create the folder");
+    if (!_Competition::createFile(szPath, texts[0].value.c_str(), texts[1].value.c_str(), texts[2].value.c_str(),
+                                  texts[3].value.c_str(), kind, calcMethod))
+        return failure(err, szPath, "cannot create the competition data file");
+    out << szPath << "\n";
+    return EXIT_OK;
+}
+
+// ---- list ----------------------------------------------------------------------------------------
+
+int cmdList(const Args &args, std::ostream &out, std::ostream &err)
+{
+    const Command &self = commandNamed("list");
+    if (wantsHelp(args)) {
+        printUsage(out, self);
+        out << "\nLists the competitions of a championship folder, one line each, in file\n"
+               "name order, with tab-separated columns: number, path of the data file,\n"
+               "kind (as create takes it) and the competition's name. A file that cannot\n"
+               "be loaded is listed with kind '?' and makes the exit status non-zero.\n";
+        return EXIT_OK;
+    }
+    if (args.size() != 1)
+        return usageError(err, self, "one championship FOLDER is needed");
+    const std::string &folder = args[0];
+    if (!isFolder(folder))
+        return failure(err, folder, "no such folder");
+    _Championship champ;
+    if (!champ.setChampHome(folder.c_str()))
+        return failure(err, folder, "the path is too long");
+    std::vector<sRolFileSearchRec> files;
+    champ.listCompetitionFiles(files);
+    int status = EXIT_OK;
+    for (const sRolFileSearchRec &rec : files) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%03d", rec.iNumber);
+        std::unique_ptr<_Competition> comp;
+        const char *kind = "?";
+        if (openCompetition(rec.szFullName, comp, err)) {
+            KDA *pKda = nullptr;
+            comp->getKDA(&pKda);
+            kind = kindKeyword(pKda->Wettbewerb);
+        } else {
+            status = EXIT_FAILED;
+        }
+        out << number << "\t" << rec.szFullName << "\t" << kind << "\t" << toTerminal(rec.szCompetition) << "\n";
+    }
+    return status;
+}
+
+// ---- parts ---------------------------------------------------------------------------------------
+
+int cmdParts(const Args &args, std::ostream &out, std::ostream &err)
+{
+    const Command &self = commandNamed("parts");
+    if (wantsHelp(args)) {
+        printUsage(out, self);
+        out << "\nSets the parts a competition has; parts not named are left out. Without\n"
+               "options it prints the parts.\n\n"
+               "  --compulsory N        compulsory figures or dances, N of them (1 to 4;\n"
+               "                        at most 3 dances: the fourth place holds the O.D.)\n"
+               "  --short               short programme or O.D./O.S.P.\n"
+               "  --long                long programme or free dance\n"
+               "  --weight PART W       weight of a part in the combined results: a whole\n"
+               "                        number or NUM/DEN with DEN 1, 2, 4 or 8; PART is\n"
+               "                        compulsory, short or long. A part that was not set\n"
+               "                        before weighs 1 unless given; one that was keeps\n"
+               "                        its weight.\n";
+        return EXIT_OK;
+    }
+    ParsedArgs a;
+    std::string error;
+    if (!parseArgs(args, {{"--compulsory", 1}, {"--short", 0}, {"--long", 0}, {"--weight", 2}}, a, error))
+        return usageError(err, self, error);
+    if (a.positional.size() != 1)
+        return usageError(err, self, "one competition FILE is needed");
+    const std::string &file = a.positional[0];
+    const bool bSet = !a.options.empty();
+
+    int items = 0;
+    if (a.has("--compulsory") && (!parseInt(a.last("--compulsory")->at(0), items) || items < 1 || items > 4))
+        return usageError(err, self, "--compulsory needs a number from 1 to 4");
+    bool bWanted[CNT_PARTS] = {a.has("--compulsory"), a.has("--short"), a.has("--long")};
+    struct Weight {
+        int part, numerator, denominator;
+    };
+    std::vector<Weight> weights;
+    for (const std::vector<std::string> &w : a.all("--weight")) {
+        Weight weight{};
+        if (!parsePart(w[0], weight.part))
+            return usageError(err, self, "unknown part '" + w[0] + "'");
+        if (!parseWeight(w[1], weight.numerator, weight.denominator))
+            return usageError(err, self, "the weight '" + w[1] + "' is not a number or NUM/DEN");
+        if (!bWanted[weight.part - 1])
+            return usageError(err, self, "--weight " + w[0] + " is given for a part that is not set");
+        weights.push_back(weight);
+    }
+
+    std::unique_ptr<_Competition> comp;
+    if (!openCompetition(file, comp, err))
+        return EXIT_FAILED;
+    KDA *pKda = nullptr;
+    comp->getKDA(&pKda);
+    if (!bSet) {
+        out << file << ": " << partsSummary(*pKda) << "\n";
+        return EXIT_OK;
+    }
+    if (IsDanceKind(pKda->Wettbewerb) && items > CNT_MARKS_COMP - 1)
+        return failure(err, file,
+                       "a dance competition has at most 3 compulsory dances: the fourth place holds the "
+                       "O.D./O.S.P. dance");
+
+    cModCompParts parts;
+    parts.load(comp.get());
+    for (int p = 0; p < CNT_PARTS; ++p) {
+        const bool bWasActive = parts.getActive(p);
+        parts.setActive(p, bWanted[p]);
+        if (bWanted[p] && !bWasActive)
+            parts.setWeighting(p, 1, 1);
+    }
+    if (bWanted[0])
+        parts.setItems(items);
+    for (const Weight &w : weights)
+        parts.setWeighting(w.part - 1, w.numerator, w.denominator);
+    if (!parts.validate())
+        return failure(err, file, partsProblem(parts, pKda->Wettbewerb));
+    parts.save(comp.get());
+    if (!saveCompetition(*comp, file, err))
+        return EXIT_FAILED;
+    out << file << ": " << partsSummary(*pKda) << "\n";
+    return EXIT_OK;
+}
+
+// ---- figures -------------------------------------------------------------------------------------
+
+int cmdFigures(const Args &args, std::ostream &out, std::ostream &err)
+{
+    const Command &self = commandNamed("figures");
+    if (wantsHelp(args)) {
+        printUsage(out, self);
+        out << "\nChooses the compulsory figures or dances, one ITEM per compulsory figure or\n"
+               "dance that the parts give, in the order they are skated. Without ITEMs and\n"
+               "--od it prints the choice.\n\n"
+               "  ITEM                  figures: the figure's number with l or r for the\n"
+               "                        starting foot (\"12l\", \"5r\") or without (\"7\");\n"
+               "                        dances: the compulsory dance's number\n"
+               "  --od NUMBER           the O.D./O.S.P. dance (dance and solo dance only)\n"
+               "  --list                prints the numbers and names to choose from\n";
+        return EXIT_OK;
+    }
+    ParsedArgs a;
+    std::string error;
+    if (!parseArgs(args, {{"--od", 1}, {"--list", 0}}, a, error))
+        return usageError(err, self, error);
+    if (a.positional.empty())
+        return usageError(err, self, "a competition FILE is needed");
+    const std::string &file = a.positional[0];
+    const std::vector<std::string> items(a.positional.begin() + 1, a.positional.end());
+    int od = 0;
+    if (a.has("--od") && (!parseInt(a.last("--od")->at(0), od) || od < 1))
+        return usageError(err, self, "--od needs the number of a dance");
+
+    std::unique_ptr<_Competition> comp;
+    if (!openCompetition(file, comp, err))
+        return EXIT_FAILED;
+    KDA *pKda = nullptr;
+    comp->getKDA(&pKda);
+    const int kind = pKda->Wettbewerb;
+    const bool bDance = IsDanceKind(kind);
+    if (a.has("--list")) {
+        printNameTables(out, kind);
+        return EXIT_OK;
+    }
+    if (items.empty() && !a.has("--od")) {
+        printFigures(out, file, *comp);
+        return EXIT_OK;
+    }
+
+    cModFigNames figs;
+    figs.load(comp.get());
+    if (!items.empty()) {
+        if (figs.getCount() == 0)
+            return failure(err, file, "the competition has no " + partName(kind, PART_COMP) + " (see parts)");
+        if (static_cast<int>(items.size()) != figs.getCount()) {
+            return failure(err, file,
+                           "the competition has " + std::to_string(figs.getCount()) + " " + partName(kind, PART_COMP) +
+                               ", " + std::to_string(items.size()) + " were given");
+        }
+    }
+    for (std::size_t s = 0; s < items.size(); ++s) {
+        std::string digits = items[s];
+        char variant = ' ';
+        if (!bDance && !digits.empty() &&
+            (digits.back() == 'l' || digits.back() == 'r' || digits.back() == 'L' || digits.back() == 'R')) {
+            variant = static_cast<char>(digits.back() == 'L' || digits.back() == 'l' ? 'l' : 'r');
+            digits.pop_back();
+        }
+        int n = 0;
+        const int highest = bDance ? _Competition::compulsoryDanceNameCount() : _Competition::figureNameCount();
+        if (!parseInt(digits, n) || digits[0] == '+' || digits[0] == '-')
+            return usageError(err, self, "'" + items[s] + "' is not " + (bDance ? "a dance number" : "a figure"));
+        if (n < 1 || n > highest) {
+            return failure(err, file,
+                           std::string(bDance ? "compulsory dance " : "figure ") + std::to_string(n) +
+                               " does not exist (1 to " + std::to_string(highest) + ")");
+        }
+        figs.setNumber(static_cast<int>(s), n);
+        if (!bDance)
+            figs.setVariant(static_cast<int>(s), variant);
+    }
+    if (a.has("--od")) {
+        if (!bDance)
+            return failure(err, file, "--od is for the dance kinds only");
+        if (od > _Competition::ospDanceNameCount()) {
+            return failure(err, file,
+                           "O.D./O.S.P. dance " + std::to_string(od) + " does not exist (1 to " +
+                               std::to_string(_Competition::ospDanceNameCount()) + ")");
+        }
+        figs.setFifthNumber(od);
+    }
+    figs.save(comp.get());
+    if (!saveCompetition(*comp, file, err))
+        return EXIT_FAILED;
+    printFigures(out, file, *comp);
+    return EXIT_OK;
+}
+
+// ---- jury ----------------------------------------------------------------------------------------
+
+int cmdJury(const Args &args, std::ostream &out, std::ostream &err)
+{
+    const Command &self = commandNamed("jury");
+    if (wantsHelp(args)) {
+        printUsage(out, self);
+        out << "\nReplaces the jury of a competition: the number of judges, the referee, the\n"
+               "assistant and the judges, each with name and nation (names at most 32\n"
+               "characters, nations at most 4; either may be \"\"). Without options it\n"
+               "prints the jury.\n\n"
+               "  --judges N            number of judges: 1, 3, 5, 7 or 9\n"
+               "  --referee NAME NATION\n"
+               "  --assistant NAME NATION\n"
+               "  --judge NAME NATION   once per judge, judge 1 first; exactly N times\n";
+        return EXIT_OK;
+    }
+    ParsedArgs a;
+    std::string error;
+    if (!parseArgs(args, {{"--judges", 1}, {"--referee", 2}, {"--assistant", 2}, {"--judge", 2}}, a, error))
+        return usageError(err, self, error);
+    if (a.positional.size() != 1)
+        return usageError(err, self, "one competition FILE is needed");
+    const std::string &file = a.positional[0];
+    const bool bSet = !a.options.empty();
+    int cntJudges = 0;
+    if (bSet) {
+        if (!a.has("--judges"))
+            return usageError(err, self, "--judges is needed");
+        if (!parseInt(a.last("--judges")->at(0), cntJudges) ||
+            (cntJudges != 1 && cntJudges != 3 && cntJudges != 5 && cntJudges != 7 && cntJudges != 9))
+            return usageError(err, self, "the number of judges must be 1, 3, 5, 7 or 9");
+        if (static_cast<int>(a.all("--judge").size()) != cntJudges) {
+            return usageError(err, self,
+                              std::to_string(cntJudges) + " judges need " + std::to_string(cntJudges) +
+                                  " --judge options, " + std::to_string(a.all("--judge").size()) + " were given");
+        }
+    }
+
+    std::unique_ptr<_Competition> comp;
+    if (!openCompetition(file, comp, err))
+        return EXIT_FAILED;
+    KDA *pKda = nullptr;
+    comp->getKDA(&pKda);
+    if (!bSet) {
+        printJury(out, file, *pKda);
+        return EXIT_OK;
+    }
+
+    // Every text is checked before the jury is touched.
+    const bool bOem = keepsOemText(*pKda);
+    struct Person {
+        std::string name, nation;
+    };
+    auto take = [&](const std::vector<std::string> &v, const std::string &who, Person &p) {
+        std::string reason;
+        if (!recordText(v[0], FILE_NAME_CHARS, bOem, p.name, reason)) {
+            failure(err, file, "the name of the " + who + " '" + v[0] + "' " + reason);
+            return false;
+        }
+        if (!recordText(v[1], SZ_NATION, bOem, p.nation, reason)) {
+            failure(err, file, "the nation of the " + who + " '" + v[1] + "' " + reason);
+            return false;
+        }
+        return true;
+    };
+    Person referee, assistant;
+    if (a.has("--referee") && !take(*a.last("--referee"), "referee", referee))
+        return EXIT_FAILED;
+    if (a.has("--assistant") && !take(*a.last("--assistant"), "assistant", assistant))
+        return EXIT_FAILED;
+    std::vector<Person> judges(static_cast<std::size_t>(cntJudges));
+    const auto judgeArgs = a.all("--judge");
+    for (int j = 0; j < cntJudges; ++j) {
+        if (!take(judgeArgs[static_cast<std::size_t>(j)], "judge " + std::to_string(j + 1),
+                  judges[static_cast<std::size_t>(j)]))
+            return EXIT_FAILED;
+    }
+
+    comp->clearJury();
+    pKda->cntJudges = static_cast<int16_t>(cntJudges);
+    setField(pKda->szReferee, referee.name);
+    setField(pKda->szRefereeNat, referee.nation);
+    setField(pKda->szAssistent, assistant.name);
+    setField(pKda->szAssistentNat, assistant.nation);
+    for (int j = 0; j < cntJudges; ++j) {
+        setField(pKda->Judge[j].szName, judges[static_cast<std::size_t>(j)].name);
+        setField(pKda->Judge[j].szNation, judges[static_cast<std::size_t>(j)].nation);
+    }
+    if (!saveCompetition(*comp, file, err))
+        return EXIT_FAILED;
+    out << file << ": jury of " << cntJudges << (cntJudges == 1 ? " judge" : " judges") << " stored\n";
+    return EXIT_OK;
+}
+
+} // namespace rol::cli
