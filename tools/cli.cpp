@@ -34,11 +34,16 @@ const std::vector<Command> &commands()
          "marks FILE compulsory COMPETITOR FIGURE MARK...\n"
          "       rinkscore-cli marks FILE short|long COMPETITOR A-MARK... B-MARK...",
          cmdMarks},
+        {"next", "print the competitor whose marks are due next", "next FILE PART", cmdNext},
         {"withdraw", "call a competitor back, or undo it", "withdraw FILE COMPETITOR [--undo]", cmdWithdraw},
         {"forms", "list the judges' form types of a competition or write the order file", "forms FILE [TYPE] [-o PATH]",
          runFormsCommand},
         {"backup", "write the zip archive of a championship folder", "backup FOLDER [DATAFILE...] -o ARCHIVE",
          runBackupCommand},
+        {"remote", "answer one or two remote controllers for a championship folder",
+         "remote FOLDER DATAFILE [DATAFILE2] [--host HOST] [--port PORT] [--host2 HOST] [--port2 PORT] "
+         "[--timeout SECONDS] [-d]",
+         cmdRemote},
     };
     return list;
 }

@@ -49,5 +49,7 @@ bool parseInt(const std::string &text, int &value);
 // The commands.
 int cmdCalc(const Args &args, std::ostream &out, std::ostream &err);
 int cmdShow(const Args &args, std::ostream &out, std::ostream &err);
+// remote FOLDER DATAFILE [DATAFILE2] ...: serves the remote controller links (tools/cli_remote.cpp).
+int cmdRemote(const Args &args, std::ostream &out, std::ostream &err);
 
 } // namespace rol::cli
