@@ -1,0 +1,395 @@
+// The competition data adaptor: live events answered from the bound
+// competition, all others from the mapping, and marks entered exactly as the
+// mark input enters them.
+#include "remote/roladaptor.h"
+
+#include "model/src/roltovorder.h"
+#include "remote/rolmodremctrl.h"
+#include "remotetesthelp.h"
+#include "support/hookrecorder.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using rol::test::CompSpec;
+using rol::test::HookRecorder;
+using rol::test::TempDir;
+
+namespace {
+
+// Events of the folder:
+//   1 Ladies figures (result 1), 2 short (2), 3 long (5), 4 combined (6)  -- singles, 3 figures
+//   5 Dancers compulsory dances (1), 6 free dance (6)                     -- dance, 2 dances
+//   7 Pairs short (2)                                                      -- pairs
+// Ladies and Pairs are bound to controller 1, Dancers to controller 2.
+class AdaptorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        LoadBuiltinTables();
+        CompSpec ladies;
+        ladies.parts = {PART_COMP, PART_SHORT, PART_LONG};
+        ladies.cntFigures = 3;
+        rol::test::makeCompetition(dir.file("DATA001B.ROL"), ladies);
+        CompSpec dancers;
+        dancers.name = "Dancers";
+        dancers.kind = CK_Dance;
+        dancers.parts = {PART_COMP, PART_LONG};
+        dancers.cntFigures = 2;
+        rol::test::makeCompetition(dir.file("DATA002B.ROL"), dancers);
+        CompSpec pairs;
+        pairs.name = "Pairs";
+        pairs.kind = CK_Pairs;
+        pairs.parts = {PART_SHORT};
+        rol::test::makeCompetition(dir.file("DATA003B.ROL"), pairs);
+
+        mgmr.setFolder(dir.path().string().c_str());
+        mgmr.createCompetitionMapping();
+        ASSERT_EQ(mgmr.count(), 7);
+        ladies_ = rol::test::loadCompetition(dir.file("DATA001B.ROL"));
+        dancers_ = rol::test::loadCompetition(dir.file("DATA002B.ROL"));
+        pairs_ = rol::test::loadCompetition(dir.file("DATA003B.ROL"));
+        ASSERT_EQ(mgmr.activateEvents(ladies_.get(), 1), 4);
+        ASSERT_EQ(mgmr.activateEvents(dancers_.get(), 2), 2);
+        ASSERT_EQ(mgmr.activateEvents(pairs_.get(), 1), 1);
+        ladies_->getKDA(&kda);
+        ladies_->getCompetitorList(&tene);
+    }
+
+    static std::vector<int32_t> marks(std::initializer_list<int32_t> values) { return values; }
+
+    bool a(int iController, int iEvent, int iItem, int iPosition, const std::vector<int32_t> &m)
+    {
+        last = sRemoteMarksResult{};
+        return adaptor.aMarks(iController, iEvent, iItem, iPosition, static_cast<int>(m.size()), m.data(), last);
+    }
+    bool b(int iController, int iEvent, int iItem, int iPosition, const std::vector<int32_t> &m)
+    {
+        last = sRemoteMarksResult{};
+        return adaptor.bMarks(iController, iEvent, iItem, iPosition, static_cast<int>(m.size()), m.data(), last);
+    }
+
+    // The place of competitor n in result r as stored in the data file.
+    int storedPlace(const std::string &file, int r, int n)
+    {
+        auto comp = rol::test::loadCompetition(dir.file(file));
+        auto erg = std::make_unique<Erg>();
+        EXPECT_EQ(comp->loadResult(r, erg.get(), nullptr), RFC_OK);
+        for (int l = 0; l < erg->AnzGewLf; ++l) {
+            if (erg->Line[l].Skater == n)
+                return erg->Line[l].Place;
+        }
+        return 0;
+    }
+
+    HookRecorder hooks{false};
+    TempDir dir;
+    ModelRemoteMgmr mgmr;
+    AdaptorRinkscoreExt adaptor{mgmr};
+    std::unique_ptr<_Competition> ladies_, dancers_, pairs_;
+    KDA *kda = nullptr;
+    Teilnehmer *tene = nullptr;
+    sRemoteMarksResult last;
+};
+
+struct EventCase {
+    int iController;
+    int iEvent;
+    const char *displayName;
+    int cntSkaters, cntItems, cntMarks, cntJudges;
+    bool bOrderAndInput, bResult;
+    const char *formId;
+};
+
+} // namespace
+
+TEST_F(AdaptorTest, EventsAreLiveOnlyForTheirOwnController)
+{
+    const EventCase cases[] = {
+        {1, 1, "Ladies Figures", 4, 3, 1, 3, true, true, "FIGURES"},
+        {1, 2, "Ladies Freeskating", 4, 1, 2, 3, true, true, "SINGLES_SHORT"},
+        {1, 3, "Ladies Freeskating", 4, 1, 2, 3, true, true, "SINGLES_LONG"},
+        {1, 4, "Ladies ", 4, 1, 0, 3, false, true, ""},         // result 6, but no part of its own
+        {2, 1, "Ladies Figures", 4, 3, 0, 3, false, false, ""}, // stored values, no marks
+        {1, 5, "Dancers Compulsory Dances", 4, 2, 0, 3, false, false, ""},
+        {2, 5, "Dancers Compulsory Dances", 4, 2, 1, 3, true, true, "DANCE_COMP"},
+        {2, 6, "Dancers ", 4, 1, 2, 3, true, true, "DANCE_FD"},
+        {1, 7, "Pairs Freeskating", 4, 1, 2, 3, true, true, "PAIRS_SHORT"},
+    };
+    for (const EventCase &c : cases) {
+        SCOPED_TRACE("controller " + std::to_string(c.iController) + " event " + std::to_string(c.iEvent));
+        sRemoteEventInfo info;
+        ASSERT_TRUE(adaptor.event(c.iController, c.iEvent, info));
+        EXPECT_EQ(info.displayName, c.displayName);
+        EXPECT_EQ(info.cntSkaters, c.cntSkaters);
+        EXPECT_EQ(info.cntItems, c.cntItems);
+        EXPECT_EQ(info.cntMarks, c.cntMarks);
+        EXPECT_EQ(info.cntJudges, c.cntJudges);
+        EXPECT_EQ(info.bOrderAndInput, c.bOrderAndInput);
+        EXPECT_EQ(info.bResult, c.bResult);
+        EXPECT_EQ(info.formId, c.formId);
+    }
+    sRemoteEventInfo info;
+    for (int iEvent : {0, -1, 8, 2147483647})
+        EXPECT_FALSE(adaptor.event(1, iEvent, info)) << iEvent;
+    ASSERT_TRUE(adaptor.event(0, 1, info)) << "controller 0 is nobody's: it sees the stored values";
+    EXPECT_EQ(info.cntMarks, 0);
+
+    // Skaters counts the positions of the part's order; without any, no marks.
+    for (int n = 0; n < TMaxTene; ++n)
+        kda->SkatingOrder[PART_LONG - 1][n] = 0;
+    ASSERT_TRUE(adaptor.event(1, 3, info));
+    EXPECT_EQ(info.cntSkaters, 0);
+    EXPECT_EQ(info.cntMarks, 0);
+}
+
+TEST_F(AdaptorTest, ItemsNameFiguresWithTheirStartAndThePartsByRuleSet)
+{
+    struct ItemCase {
+        int iController, iEvent, iItem;
+        std::string name;
+        int iStart;
+    };
+    const ItemCase cases[] = {
+        // Four competitors over three figures, remainder first: figures start
+        // at base positions 1, 3 and 4.
+        {1, 1, 1, _Competition::figureName(1, 'l'), 1},
+        {1, 1, 2, _Competition::figureName(2, 'l'), 3},
+        {1, 1, 3, _Competition::figureName(3, 'l'), 4},
+        {1, 1, 4, "", 1},
+        {1, 2, 1, "Short Program", 1},
+        {1, 3, 1, "Long Program", 1},
+        {1, 4, 1, "Combined", 1},
+        {2, 5, 2, _Competition::compulsoryDanceName(2), 3},
+        {2, 6, 1, "Free Dance", 1},
+        {2, 1, 1, "Name of the Compulsory Figure", 1}, // not live: the mapping's name
+        {2, 1, 2, "Unknown Item", 1},
+    };
+    ASSERT_FALSE(_Competition::figureName(2, 'l').empty());
+    for (const ItemCase &c : cases) {
+        SCOPED_TRACE("event " + std::to_string(c.iEvent) + " item " + std::to_string(c.iItem));
+        std::string name = "?";
+        int iStart = -1;
+        ASSERT_TRUE(adaptor.item(c.iController, c.iEvent, c.iItem, name, iStart));
+        EXPECT_EQ(name, c.name);
+        EXPECT_EQ(iStart, c.iStart);
+    }
+}
+
+TEST_F(AdaptorTest, JuryAndJudgesFallBackToNumberedNames)
+{
+    sRemoteJuryInfo jury;
+    ASSERT_TRUE(adaptor.jury(1, 1, jury));
+    EXPECT_EQ(jury.cntJudges, 3);
+    EXPECT_EQ(jury.referee, "Referee");
+    EXPECT_EQ(jury.refereeNation, "REF");
+
+    std::string name, code;
+    ASSERT_TRUE(adaptor.judge(1, 1, 1, name, code));
+    EXPECT_EQ(name, "Judge Name 1");
+    EXPECT_EQ(code, "G1");
+    ASSERT_TRUE(adaptor.judge(1, 1, 2, name, code));
+    EXPECT_EQ(name, "Judge 2");
+    EXPECT_EQ(code, "J2");
+    EXPECT_FALSE(adaptor.judge(1, 1, 4, name, code));
+    EXPECT_FALSE(adaptor.judge(1, 1, 0, name, code));
+    ASSERT_TRUE(adaptor.judge(2, 1, 4, name, code)); // not live
+    EXPECT_EQ(name, "J4");
+    EXPECT_EQ(code, "J4");
+}
+
+TEST_F(AdaptorTest, SkatersComeByStartPosition)
+{
+    std::string name, nation, remark;
+    ASSERT_TRUE(adaptor.skater(1, 2, 1, name, nation, remark)); // the short order is reversed
+    EXPECT_EQ(name, "Skater 4");
+    EXPECT_EQ(nation, "N4");
+    ASSERT_TRUE(adaptor.skater(1, 7, 2, name, nation, remark));
+    EXPECT_EQ(name, "Skater 3 / Partner 3");
+    for (int iPosition : {0, 5, -1, 100000})
+        EXPECT_FALSE(adaptor.skater(1, 2, iPosition, name, nation, remark)) << iPosition;
+    EXPECT_FALSE(adaptor.skater(1, 4, 1, name, nation, remark)) << "a combined result has no order";
+    ASSERT_TRUE(adaptor.skater(2, 2, 99, name, nation, remark)); // not live
+    EXPECT_EQ(name, "Peter Pan");
+    EXPECT_EQ(nation, "FIRS");
+
+    int n = 0;
+    ASSERT_TRUE(adaptor.orderSize(1, 2, n));
+    EXPECT_EQ(n, 4);
+    EXPECT_FALSE(adaptor.orderSize(1, 4, n));
+    EXPECT_FALSE(adaptor.orderSize(2, 2, n));
+    ASSERT_TRUE(adaptor.orderItem(1, 2, 2, name, nation));
+    EXPECT_EQ(name, "Skater 3");
+    EXPECT_FALSE(adaptor.orderItem(2, 2, 2, name, nation));
+    EXPECT_FALSE(adaptor.orderItem(1, 2, 97, name, nation));
+
+    // A position holding no valid competitor answers empty texts.
+    kda->SkatingOrder[PART_SHORT - 1][0] = 77;
+    ASSERT_TRUE(adaptor.skater(1, 2, 1, name, nation, remark));
+    EXPECT_EQ(name, "");
+    EXPECT_EQ(nation, "");
+}
+
+TEST_F(AdaptorTest, CompulsoryMarksGiveAPlaceOnlyWithTheLastFigure)
+{
+    const auto before = rol::test::readTextLines(dir.file("rurada.tlg")).size();
+    // Competitor 1 skates at position 1 of the compulsory order.
+    EXPECT_TRUE(a(1, 1, 1, 1, marks({50, 51, 52})));
+    EXPECT_EQ(last.iPlace, 0);
+    EXPECT_EQ(last.pComp, ladies_.get());
+    EXPECT_EQ(last.iSkater, 1);
+    EXPECT_TRUE(a(1, 1, 2, 1, marks({50, 51, 52})));
+    EXPECT_EQ(last.iPlace, 0);
+    EXPECT_TRUE(a(1, 1, 3, 2, marks({60, 60, 60})));
+    EXPECT_EQ(last.iSkater, 2);
+    EXPECT_TRUE(a(1, 1, 3, 1, marks({40, 41, 42})));
+    EXPECT_EQ(last.iPlace, storedPlace("DATA001B.ROL", RES_COMP, 1));
+    EXPECT_GT(last.iPlace, 0);
+
+    auto back = rol::test::loadCompetition(dir.file("DATA001B.ROL"));
+    Teilnehmer *t = nullptr;
+    back->getCompetitorList(&t);
+    EXPECT_EQ(t[0].Line[1].bEntered, 1);
+    EXPECT_EQ(t[0].Line[1].Mark[2], 52);
+    EXPECT_EQ(t[0].Line[2].Mark[0], 40);
+    const auto log = rol::test::readTextLines(dir.file("rurada.tlg"));
+    ASSERT_EQ(log.size(), before + 4);
+    EXPECT_NE(log.back().find("\"Compulsory Figures\";\"3\";\"" + _Competition::figureName(3, 'l') + "\";\"1\";\"3\""),
+              std::string::npos)
+        << log.back();
+
+    EXPECT_FALSE(b(1, 1, 1, 1, marks({50, 50, 50}))) << "a compulsory event takes no B marks";
+
+    // In a dance competition the last compulsory dance answers no place.
+    EXPECT_TRUE(a(2, 5, 1, 1, marks({50, 50, 50})));
+    EXPECT_TRUE(a(2, 5, 2, 1, marks({50, 50, 50})));
+    EXPECT_EQ(last.iPlace, 0);
+    EXPECT_EQ(storedPlace("DATA002B.ROL", RES_COMP, 1), 1);
+}
+
+TEST_F(AdaptorTest, PartMarksStoreAThenBAndAnswerTheResultPlace)
+{
+    // Position 1 of the short order is competitor 4.
+    EXPECT_TRUE(a(1, 2, 1, 1, marks({55, 56, 57})));
+    EXPECT_EQ(last.iPlace, 0);
+    EXPECT_EQ(last.iSkater, 4);
+    EXPECT_EQ(tene[3].Line[LINE_SHORT_A].bEntered, 1);
+    {
+        // The A marks wait in memory for the B marks.
+        auto back = rol::test::loadCompetition(dir.file("DATA001B.ROL"));
+        Teilnehmer *t = nullptr;
+        back->getCompetitorList(&t);
+        EXPECT_EQ(t[3].Line[LINE_SHORT_A].bEntered, 0);
+    }
+    EXPECT_TRUE(b(1, 2, 1, 1, marks({50, 51, 52})));
+    EXPECT_EQ(last.iPlace, 1);
+    EXPECT_EQ(last.iSkater, 4);
+    EXPECT_EQ(storedPlace("DATA001B.ROL", RES_SHORT, 4), 1);
+    {
+        auto back = rol::test::loadCompetition(dir.file("DATA001B.ROL"));
+        Teilnehmer *t = nullptr;
+        back->getCompetitorList(&t);
+        EXPECT_EQ(t[3].Line[LINE_SHORT_A].Mark[2], 57);
+        EXPECT_EQ(t[3].Line[LINE_SHORT_B].Mark[0], 50);
+        EXPECT_EQ(t[3].ResultBlock[1].bComplete, 1);
+    }
+
+    // The long part answers the place of short and long together (result 5),
+    // where only competitors with both parts are placed.
+    EXPECT_TRUE(a(1, 2, 1, 3, marks({45, 45, 45})));
+    EXPECT_TRUE(b(1, 2, 1, 3, marks({45, 45, 45})));
+    EXPECT_EQ(last.iSkater, 2);
+    EXPECT_TRUE(a(1, 3, 1, 2, marks({40, 40, 40})));
+    EXPECT_TRUE(b(1, 3, 1, 2, marks({40, 40, 40})));
+    EXPECT_EQ(last.iSkater, 2);
+    EXPECT_EQ(last.iPlace, storedPlace("DATA001B.ROL", RES_SHORT_LONG, 2));
+    EXPECT_GT(last.iPlace, 0);
+
+    const auto log = rol::test::readTextLines(dir.file("rurada.tlg"));
+    ASSERT_EQ(log.size(), 6u);
+    EXPECT_NE(log[0].find("\"Short Programme\";\"5\";\"Short\";\"4\";\"3\""), std::string::npos) << log[0];
+    EXPECT_NE(log[5].find("\"Long Programme\";\"7\";\"Long\";\"2\";\"3\""), std::string::npos) << log[5];
+
+    // The free dance answers the place in the combination of all parts.
+    EXPECT_TRUE(b(2, 6, 1, 3, marks({50, 50, 50})));
+    EXPECT_EQ(last.iPlace, storedPlace("DATA002B.ROL", RES_COMBINED, 3));
+}
+
+TEST_F(AdaptorTest, UnusableMarksAreRefusedAndNothingIsStored)
+{
+    struct Refusal {
+        const char *label;
+        bool bA;
+        int iController, iEvent, iItem, iPosition;
+        std::vector<int32_t> values;
+    };
+    const Refusal cases[] = {
+        {"one mark too few", true, 1, 2, 1, 1, {50, 50}},
+        {"one mark too many", false, 1, 2, 1, 1, {50, 50, 50, 50}},
+        {"nine marks for three judges", true, 1, 1, 1, 1, {50, 50, 50, 50, 50, 50, 50, 50, 50}},
+        {"mark above 10.0", true, 1, 2, 1, 1, {50, 101, 50}},
+        {"negative mark", false, 1, 2, 1, 1, {50, -1, 50}},
+        {"mark that only fits its low byte", true, 1, 1, 1, 1, {50, 256 + 50, 50}},
+        {"position 0", true, 1, 2, 1, 0, {50, 50, 50}},
+        {"position behind the order", false, 1, 2, 1, 5, {50, 50, 50}},
+        {"huge position", true, 1, 2, 1, 2147483647, {50, 50, 50}},
+        {"negative position", true, 1, 2, 1, -3, {50, 50, 50}},
+        {"figure 0", true, 1, 1, 0, 1, {50, 50, 50}},
+        {"figure behind the last", true, 1, 1, 4, 1, {50, 50, 50}},
+        {"item 2 of the short part", true, 1, 2, 2, 1, {50, 50, 50}},
+        {"B marks of a compulsory event", false, 1, 1, 1, 1, {50, 50, 50}},
+        {"a combined result", true, 1, 4, 1, 1, {50, 50, 50}},
+        {"the other controller's event", true, 2, 2, 1, 1, {50, 50, 50}},
+        {"an unbound event", true, 1, 5, 1, 1, {50, 50, 50}},
+        {"event 0", true, 1, 0, 1, 1, {50, 50, 50}},
+        {"event behind the list", false, 1, 8, 1, 1, {50, 50, 50}},
+        {"no marks", true, 1, 2, 1, 1, {}},
+    };
+    for (const Refusal &c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_FALSE(c.bA ? a(c.iController, c.iEvent, c.iItem, c.iPosition, c.values)
+                          : b(c.iController, c.iEvent, c.iItem, c.iPosition, c.values));
+        EXPECT_EQ(last.pComp, nullptr);
+    }
+    Teilnehmer *dt = nullptr;
+    dancers_->getCompetitorList(&dt);
+    for (int n = 0; n < TMaxTene; ++n) {
+        for (int l = 0; l < MAX_MARK_LINES; ++l) {
+            ASSERT_EQ(tene[n].Line[l].bEntered, 0) << "competitor " << n + 1 << " line " << l;
+            ASSERT_EQ(dt[n].Line[l].bEntered, 0) << "competitor " << n + 1 << " line " << l;
+        }
+    }
+    EXPECT_TRUE(rol::test::readTextLines(dir.file("rurada.tlg")).empty());
+}
+
+TEST_F(AdaptorTest, ResultsOfANeverCalculatedResultAreEmpty)
+{
+    int n = -1;
+    ASSERT_TRUE(adaptor.resultSize(1, 2, n));
+    EXPECT_EQ(n, 0);
+    EXPECT_FALSE(adaptor.resultSize(2, 2, n)) << "not live";
+
+    for (int pos = 1; pos <= 4; ++pos) {
+        const int32_t v = static_cast<int32_t>(40 + pos);
+        ASSERT_TRUE(a(1, 2, 1, pos, marks({v, v, v})));
+        ASSERT_TRUE(b(1, 2, 1, pos, marks({v, v, v})));
+    }
+    ASSERT_TRUE(adaptor.resultSize(1, 2, n));
+    ASSERT_EQ(n, 4);
+    // Higher marks win: the competitor at the last short position (competitor 1) leads.
+    const char *expected[] = {"Skater 1", "Skater 2", "Skater 3", "Skater 4"};
+    for (int i = 1; i <= 4; ++i) {
+        int iPlace = 0;
+        std::string name, nation, remark;
+        ASSERT_TRUE(adaptor.resultItem(1, 2, i, iPlace, name, nation, remark));
+        EXPECT_EQ(iPlace, i);
+        EXPECT_EQ(name, expected[i - 1]);
+    }
+    int iPlace = 0;
+    std::string name, nation, remark;
+    EXPECT_FALSE(adaptor.resultItem(1, 2, 5, iPlace, name, nation, remark));
+    EXPECT_FALSE(adaptor.resultItem(1, 2, 0, iPlace, name, nation, remark));
+}
