@@ -254,4 +254,34 @@ int cmdMarks(const Args &args, std::ostream &out, std::ostream &err)
     return EXIT_OK;
 }
 
+int cmdNext(const Args &args, std::ostream &out, std::ostream &err)
+{
+    const Command &self = commandNamed("next");
+    if (wantsHelp(args)) {
+        printUsage(out, self);
+        out << "\nPrints the competitor whose marks the mark input proposes next in the part\n"
+               "(compulsory, short or long), following the part's skating order and\n"
+               "skipping competitors who have their marks or have been called back; for the\n"
+               "compulsory part also the figure or dance. The line reads \"next: competitor\n"
+               "N (NAME)\", with \", figure F (NAME)\" for the compulsory part, or \"next: none,\n"
+               "...\" when every competitor has marks.\n";
+        return EXIT_OK;
+    }
+    if (args.size() != 2)
+        return usageError(err, self, "a competition FILE and a PART are needed");
+    const std::string &file = args[0];
+    int part = 0;
+    if (!parsePart(args[1], part))
+        return usageError(err, self, "unknown part '" + args[1] + "' (compulsory, short or long)");
+    std::unique_ptr<_Competition> comp;
+    if (!openCompetition(file, comp, err))
+        return EXIT_FAILED;
+    KDA *pKda = nullptr;
+    comp->getKDA(&pKda);
+    if (!pKda->bPartActive[part] || (part == PART_COMP && (pKda->cntFigures < 1 || pKda->cntFigures > CNT_MARKS_COMP)))
+        return failure(err, file, "the competition has no " + partName(pKda->Wettbewerb, part));
+    out << "next: " << nextText(*comp, part) << "\n";
+    return EXIT_OK;
+}
+
 } // namespace rol::cli

@@ -32,6 +32,7 @@ int cmdAdd(const Args &args, std::ostream &out, std::ostream &err);
 int cmdImport(const Args &args, std::ostream &out, std::ostream &err);
 int cmdOrder(const Args &args, std::ostream &out, std::ostream &err);
 int cmdMarks(const Args &args, std::ostream &out, std::ostream &err);
+int cmdNext(const Args &args, std::ostream &out, std::ostream &err);
 int cmdWithdraw(const Args &args, std::ostream &out, std::ostream &err);
 
 // ---- helpers of these commands ---------------------------------------------------------------

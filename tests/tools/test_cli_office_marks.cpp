@@ -204,6 +204,10 @@ TEST_F(CliOfficeTest, AWholeCompetitionRunFromTheCommandLine)
     ok({"order", path, "long", "2", "4", "1", "3"});
     EXPECT_EQ(ok({"withdraw", path, "4"}), path + ": competitor 4 (Dora Dahl) has been called back\n");
 
+    EXPECT_EQ(ok({"next", path, "compulsory"}), "next: competitor 1 (Anna Aalto), figure 1 (Schlangenbogen Lva)\n");
+    EXPECT_EQ(ok({"next", path, "short"}), "next: competitor 3 (Clara Costa)\n") << "Dora skates first but withdrew";
+    EXPECT_EQ(cli({"next", path, "free"}).rc, 2);
+
     auto marks = [&](const char *part, std::vector<std::string> args) {
         std::vector<std::string> all = {"marks", path, part};
         all.insert(all.end(), args.begin(), args.end());
@@ -213,9 +217,8 @@ TEST_F(CliOfficeTest, AWholeCompetitionRunFromTheCommandLine)
     marks("compulsory", {"2", "1", "3.0", "3.0", "3.0"});
     EXPECT_TRUE(contains(marks("compulsory", {"3", "1", "5.0", "5.0", "5.0"}),
                          "next: none, every competitor has marks for the compulsory figures\n"));
-    EXPECT_TRUE(
-        contains(marks("short", {"3", "4.0", "4.0", "4.0", "4.0", "4.0", "4.0"}), "next: competitor 2 (Berta Brink)\n"))
-        << "Dora skates first but has withdrawn";
+    EXPECT_TRUE(contains(marks("short", {"3", "4.0", "4.0", "4.0", "4.0", "4.0", "4.0"}),
+                         "next: competitor 2 (Berta Brink)\n"));
     marks("short", {"2", "6.0", "6.0", "6.0", "6.0", "6.0", "6.0"});
     marks("short", {"1", "5.0", "5.0", "5.0", "5.0", "5.0", "5.0"});
     marks("long", {"3", "4.0", "4.0", "4.0", "4.0", "4.0", "4.0"});
@@ -262,4 +265,5 @@ TEST_F(CliOfficeTest, AWholeCompetitionRunFromTheCommandLine)
     for (std::string line; std::getline(log, line);)
         ++cntLines;
     EXPECT_EQ(cntLines, 9) << "one time-log line per entry";
+    EXPECT_EQ(ok({"next", path, "long"}), "next: none, every competitor has marks for the long programme\n");
 }

@@ -286,3 +286,18 @@ TEST_F(CliOfficeTest, JuryErrorsStoreNothing)
         }
     }
 }
+
+TEST(CliOfficeHelp, EveryCommandExplainsItselfAndRefusesAnEmptyCommandLine)
+{
+    rol::test::HookRecorder hooks(false);
+    for (const char *name :
+         {"create", "list", "parts", "figures", "jury", "add", "import", "order", "marks", "next", "withdraw"}) {
+        const CliRun help = cli({name, "--help"});
+        EXPECT_EQ(help.rc, 0) << name;
+        EXPECT_EQ(help.out.rfind(std::string("usage: rinkscore-cli ") + name + " ", 0), 0u) << help.out;
+        EXPECT_GT(help.out.size(), 200u) << name << ": the options are explained";
+        const CliRun bare = cli({name});
+        EXPECT_EQ(bare.rc, 2) << name;
+        EXPECT_TRUE(contains(bare.err, std::string("usage: rinkscore-cli ") + name)) << bare.err;
+    }
+}
