@@ -1,0 +1,144 @@
+// Canvas renderers: draw headline and table containers onto a QPainter whose
+// logical units are twips (1440 to the inch), so that a page looks the same
+// on a screen image, a printer and a PDF file. The caller sets the mapping
+// (SetTwipsMapping) before drawing; y grows downward and every text is drawn
+// with its baseline at the current y.
+//
+// All report text uses the font "Arial Narrow" (on Linux fontconfig gives the
+// metric-compatible Liberation Sans Narrow). Sizes are tenths of a point.
+#pragma once
+
+#include "reports/rolreportbase.h"
+
+#include <QFont>
+
+class QPainter;
+class QString;
+
+constexpr const char *REPORT_FONT_FACE = "Arial Narrow";
+constexpr int TWIPS_PER_INCH = 1440;
+
+// Style bits of CreateReportFont.
+enum eReportFontStyle { RFS_BOLD = 1, RFS_ITALIC = 2, RFS_UNDERLINE = 4, RFS_STRIKEOUT = 8 };
+
+// Maps 1440 logical units to one inch of the painter's device in x and y.
+void SetTwipsMapping(QPainter &painter);
+
+// A font of iSize tenths of a point for the painter's current mapping. The
+// character height h (logical units) is iSize x pixels-per-inch / 72 device
+// units converted to logical units, divided by 10 and rounded; it is stored
+// in *pHeight when given. Pixels per inch are the device's logical
+// resolution with bUseLogPixels, else its physical one (pixels / millimetres).
+QFont CreateReportFont(QPainter *pPainter, const char *pszFace, int iSize, int iStyle, bool bUseLogPixels,
+                       int *pHeight);
+
+// Windows-1252 record text as a QString.
+QString ReportString(const std::string &cp1252);
+
+class TRenderText
+{
+public:
+    virtual ~TRenderText() = default;
+
+    // Also sets the current y.
+    virtual void setOrigin(int x, int y);
+    virtual void setWidth(int iWidth);
+    // Current y minus the y origin.
+    virtual int getHeight() const;
+    virtual void setPainter(QPainter *pPainter);
+    virtual void beforeDrawing() {}
+    virtual void afterDrawing() {}
+    // Draws the container's text bold in its size at the current y and moves
+    // down by the line height (with bExtraSpace also two thirds of the line
+    // spacing). An empty text draws nothing and does not move.
+    virtual void draw(const TTextDataContainer &container, bool bExtraSpace);
+
+    int currentY() const { return m_yCurrent; }
+    int lineHeight() const { return m_iLineHeight; }
+    int lineSpacing() const { return m_iLineSpacing; }
+
+protected:
+    int m_xOrigin = 0;
+    int m_yOrigin = 0;
+    int m_yCurrent = 0;
+    int m_iWidth = 0;
+    int m_iLineHeight = 0;
+    int m_iLineSpacing = 0;
+    QPainter *m_pPainter = nullptr;
+};
+
+// The column layout shared by the canvas and the RTF table renderers.
+class TIRenderTable
+{
+public:
+    static constexpr int MaxColumns = TTblDtaCntainr::MaxColumns;
+
+    virtual ~TIRenderTable() = default;
+
+    virtual void render(const TTblDtaCntainr &container) = 0;
+    // x when iWidth <= 0, else x + iWidth x (1440 / characters per inch) + gap.
+    virtual int cellPosition(int x, int iCharsPerInch, int iWidth, int iGap) const;
+    virtual void setCharsPerInch(int iCharsPerInch);
+    virtual void setColumnGap(int iGap);
+    virtual int getHeight() const = 0;
+    virtual void layoutColumns(const TTblDtaCntainr &container) = 0;
+
+    int charsPerInch() const { return m_iCharsPerInch; }
+    int columnGap() const { return m_iColumnGap; }
+    // Layout of the last render or layoutColumns.
+    int columnLeft(int iColumn) const { return m_Left[iColumn]; }
+    int columnRight(int iColumn) const { return m_Right[iColumn]; }
+    int columnCentre(int iColumn) const { return m_Centre[iColumn]; }
+    int columnWidth(int iColumn) const { return m_Width[iColumn]; }
+    int tableWidth() const { return m_iTableWidth; }
+    int horizontalOffset() const { return m_iOffset; }
+
+protected:
+    // Twips per character unit: 1440 / characters per inch.
+    int unitWidth() const;
+
+    int m_iCharsPerInch = 10;
+    int m_iColumnGap = 60;
+    int m_iTableWidth = 0;
+    int m_iOffset = 0;
+    int m_Left[MaxColumns] = {};
+    int m_Right[MaxColumns] = {};
+    int m_Centre[MaxColumns] = {};
+    int m_Width[MaxColumns] = {};
+};
+
+class TRenderTable : public TIRenderTable
+{
+public:
+    // Draws the header (when shown), every body row and the footer (when
+    // shown); a container without rows draws nothing at all.
+    void render(const TTblDtaCntainr &container) override;
+    virtual void setOrigin(int x, int y);
+    // Width available to the table: the page's text width.
+    virtual void setWidth(int iWidth);
+    virtual void setPainter(QPainter *pPainter);
+    int getHeight() const override;
+    void layoutColumns(const TTblDtaCntainr &container) override;
+    virtual void beforeTable() {}
+    virtual void drawCellText(const std::string &text, int iAlignment, int y, int iColumn);
+    virtual void drawHeaderRow(const TTblDtaCntainr &container);
+    virtual void drawBodyRow(const TTblDtaCntainr &container, int iRow);
+    virtual void drawFooterRow(const TTblDtaCntainr &container);
+    virtual void afterTable() {}
+
+    int currentY() const { return m_yCurrent; }
+    int lineHeight() const { return m_iLineHeight; }
+    int lineSpacing() const { return m_iLineSpacing; }
+
+private:
+    void selectFont(int iSize, int iStyle);
+
+    int m_iWidth = 0;
+    int m_iLineHeight = 0;
+    int m_iLineSpacing = 0;
+    int m_xOrigin = 0;
+    int m_yOrigin = 0;
+    int m_xCurrent = 0;
+    int m_yCurrent = 0;
+    QPainter *m_pPainter = nullptr;
+};

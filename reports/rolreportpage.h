@@ -1,0 +1,84 @@
+// The reports of the navigation tree as whole pages and documents: which
+// lists a report shows and in which order, the characters per inch of its
+// tables, the page headlines of printed pages and the pages of the mark
+// list. The preview, the printer and rinkscore-cli's PDF export draw a page
+// through DrawReportPage; the copy command and the RTF export build their
+// document through BuildReportRtf.
+//
+// Every report is built for a competition and, where it has one, an
+// argument: the part 1..3 (order), the result kind 1..10 (result,
+// placements, ceremony) or the result 1..6 (points, table of victories).
+#pragma once
+
+#include "reports/rolrtf.h"
+
+#include <string>
+
+class QPainter;
+class _Competition;
+struct KDA;
+
+enum eReportKind {
+    RK_ORDER,
+    RK_COMPETITORS,
+    RK_RESULT,
+    RK_PLACEMARKS,
+    RK_JURY,
+    RK_POINTS,
+    RK_TOV,
+    RK_MARKLIST,
+    RK_CEREMONY,
+};
+constexpr int CNT_REPORT_KINDS = RK_CEREMONY + 1;
+
+// "order", "competitors", "result", "placemarks", "jury", "points", "tov",
+// "marks", "ceremony".
+const char *ReportName(eReportKind kind);
+bool ReportKindFromName(const std::string &name, eReportKind *pKind);
+// Whether the report takes an argument, and its range.
+bool ReportHasArgument(eReportKind kind);
+int ReportArgumentMax(eReportKind kind);
+
+// Where a page's content goes, in twips.
+struct sPageGeometry {
+    int xLeft;
+    int yTop;
+    int iTextWidth;
+    bool bHeadlines; // championship, venue and date above the title
+};
+// A4 preview at any resolution: one inch from the left and the top, 6 inches
+// of text, no headlines.
+sPageGeometry PreviewPageGeometry();
+// A printed page: one inch from the paper's edges (the device's origin lies
+// at its physical offset), the paper width less two inches, with headlines.
+sPageGeometry PrintedPageGeometry(int iPhysOffsetX, int iPhysOffsetY, int iPhysWidth);
+
+// Whether the report can be shown for the competition (the tree node may be
+// selected). The argument must be within the report's range.
+bool CanShowReport(_Competition *pComp, eReportKind kind, int iArg);
+
+// Mark list: lines one competitor needs, competitors per page and pages.
+int MarkListLinesPerCompetitor(const KDA &kda);
+int MarkListCompetitorsPerPage(const KDA &kda);
+int MarkListPageCount(const KDA &kda);
+// Pages a report prints: the mark list's pages (at least one), else 1.
+int ReportPageCount(_Competition *pComp, eReportKind kind);
+
+// Title of the print job (and of an exported PDF).
+std::string ReportJobTitle(_Competition *pComp, eReportKind kind);
+
+// Draws page iPage (0-based; only the mark list has more than one) onto the
+// painter, whose logical units must be twips (SetTwipsMapping). Content
+// below the page's bottom is cut off by the device.
+void DrawReportPage(QPainter &painter, _Competition *pComp, eReportKind kind, int iArg, int iPage,
+                    const sPageGeometry &geometry);
+
+// The report's RTF document as the copy command builds it: the result
+// documents for order, result, placements (with bResultInformation the
+// document with tie criteria and judge statistics) and jury; for the other
+// reports the document frame around the title and the report's tables (the
+// mark list: the competitors of page iPage). The document is also written to
+// pszFileCopy (when not null) for the reports whose copy writes rurada.rtf:
+// all but result and placements.
+void BuildReportRtf(TRtfBuffer *pBuffer, _Competition *pComp, eReportKind kind, int iArg, int iPage,
+                    bool bResultInformation, const char *pszFileCopy);
