@@ -454,9 +454,9 @@ TEST_F(ConversationTest, WrongStartsAndErrorsEndTheConversation)
     {
         SCOPED_TRACE("31 errors, then 32");
         std::deque<std::string> input = {"WHO?", "EVENT,1"};
-        input.insert(input.end(), REMOTE_MAX_CONSECUTIVE_ERRORS - 1, "ERROR");
+        input.insert(input.end(), 31, "ERROR");
         input.push_back("EVENT,1");
-        input.insert(input.end(), REMOTE_MAX_CONSECUTIVE_ERRORS, "ERROR");
+        input.insert(input.end(), 32, "ERROR");
         input.push_back("EVENT,1");
         ScriptedChannel channel(input);
         EXPECT_EQ(conversation.run(channel), cRemoteConversation::End::TooManyErrors);
@@ -467,9 +467,9 @@ TEST_F(ConversationTest, WrongStartsAndErrorsEndTheConversation)
     {
         SCOPED_TRACE("an overlong line counts as another command");
         std::deque<std::string> input = {"WHO?", "EVENT,1"};
-        input.insert(input.end(), REMOTE_MAX_CONSECUTIVE_ERRORS - 1, "ERROR");
+        input.insert(input.end(), 31, "ERROR");
         input.push_back("<overlong>");
-        input.insert(input.end(), REMOTE_MAX_CONSECUTIVE_ERRORS - 1, "ERROR");
+        input.insert(input.end(), 31, "ERROR");
         ScriptedChannel channel(input);
         log.clear();
         EXPECT_EQ(conversation.run(channel), cRemoteConversation::End::Closed);
