@@ -90,10 +90,16 @@ private:
     TRenderTable m_table;
 };
 
-// Competitors 1-based on mark-list page iPage: [first, last].
+// Competitors 1-based on mark-list page iPage (every one for a negative
+// page): [first, last].
 void markListRange(const KDA &kda, int iPage, int *piFirst, int *piLast)
 {
     const int cntSkater = std::clamp<int>(kda.cntSkater, 0, TMaxTene);
+    if (iPage < 0) {
+        *piFirst = 1;
+        *piLast = cntSkater;
+        return;
+    }
     const int perPage = MarkListCompetitorsPerPage(kda);
     *piFirst = iPage * perPage + 1;
     *piLast = std::min((iPage + 1) * perPage, cntSkater);

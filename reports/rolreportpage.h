@@ -77,7 +77,8 @@ void DrawReportPage(QPainter &painter, _Competition *pComp, eReportKind kind, in
 // documents for order, result, placements (with bResultInformation the
 // document with tie criteria and judge statistics) and jury; for the other
 // reports the document frame around the title and the report's tables (the
-// mark list: the competitors of page iPage). The document is also written to
+// mark list: the competitors of page iPage, every competitor for a negative
+// page). The document is also written to
 // pszFileCopy (when not null) for the reports whose copy writes rurada.rtf:
 // all but result and placements.
 void BuildReportRtf(TRtfBuffer *pBuffer, _Competition *pComp, eReportKind kind, int iArg, int iPage,

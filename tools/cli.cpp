@@ -44,6 +44,12 @@ const std::vector<Command> &commands()
          "remote FOLDER DATAFILE [DATAFILE2] [--host HOST] [--port PORT] [--host2 HOST] [--port2 PORT] "
          "[--timeout SECONDS] [-d]",
          cmdRemote},
+        {"rtf", "write a report's RTF document",
+         "rtf FILE REPORT [ARG] -o OUTPUT [--page N|all] [--long-club-names] [--result-information] "
+         "[--skating-order]",
+         cmdRtf},
+        {"pdf", "write a report's printed pages to a PDF file",
+         "pdf FILE REPORT [ARG] -o OUTPUT [--long-club-names] [--skating-order]", cmdPdf},
     };
     return list;
 }

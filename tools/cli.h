@@ -49,6 +49,9 @@ bool parseInt(const std::string &text, int &value);
 // The commands.
 int cmdCalc(const Args &args, std::ostream &out, std::ostream &err);
 int cmdShow(const Args &args, std::ostream &out, std::ostream &err);
+// rtf and pdf: a report as an RTF document or as printed pages (cli_export.cpp).
+int cmdRtf(const Args &args, std::ostream &out, std::ostream &err);
+int cmdPdf(const Args &args, std::ostream &out, std::ostream &err);
 // remote FOLDER DATAFILE [DATAFILE2] ...: serves the remote controller links (tools/cli_remote.cpp).
 int cmdRemote(const Args &args, std::ostream &out, std::ostream &err);
 

@@ -1,0 +1,322 @@
+// rtf and pdf: a report of a competition as the RTF document its copy command
+// builds, or as its printed pages (A4, with the page headlines) in a PDF file.
+#include "config/rolabbrv.h"
+#include "config/toparseini.h"
+#include "model/src/rolchampionship.h"
+#include "model/src/rolcompetition.h"
+#include "platform/fixedstr.h"
+#include "platform/rolplatform.h"
+#include "reports/rolrender.h"
+#include "reports/rolreportpage.h"
+#include "reports/rolrtf.h"
+#include "tools/cli.h"
+#include "tools/cli_util.h"
+
+#include <QGuiApplication>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <memory>
+#include <ostream>
+
+namespace rol::cli {
+
+namespace {
+
+// Resolution of the PDF's coordinates; the text itself stays vector.
+constexpr int PDF_RESOLUTION = 1200;
+
+struct ExportRequest {
+    std::string file;
+    std::string output;
+    eReportKind kind = RK_ORDER;
+    int iArg = 0;
+    int iPage = -1; // mark list: -1 every competitor, else page 0..
+    bool bLongClubNames = false;
+    bool bResultInformation = false;
+    bool bSkatingOrder = false;
+};
+
+const char *argumentName(eReportKind kind)
+{
+    switch (kind) {
+    case RK_ORDER:
+        return "a part 1..3";
+    case RK_POINTS:
+    case RK_TOV:
+        return "a result 1..6";
+    default:
+        return "a result kind 1..10";
+    }
+}
+
+void printReportHelp(std::ostream &out)
+{
+    out << "\nREPORT is one of the reports of the navigation tree, with its argument:\n"
+           "  order PART          skating order of part 1 compulsory, 2 short, 3 long\n"
+           "  competitors         competitor list\n"
+           "  result KIND         result; KIND 1 compulsory, 2 short, 3 long,\n"
+           "                      4 compulsory and short, 5 short and long, 6 combined,\n"
+           "                      7..10 compulsory figure (dance) 1..4 alone\n"
+           "  placemarks KIND     placements with the judges' statistics\n"
+           "  jury                jury (a panel of 1, 3, 5, 7 or 9 judges)\n"
+           "  points RESULT       points table, RESULT 1..6\n"
+           "  tov RESULT          table of victories, RESULT 1..6\n"
+           "  marks               list of marks\n"
+           "  ceremony KIND       award ceremony\n"
+           "\nOptions:\n"
+           "  --long-club-names   nations as the long names of ROLABBRV.XML\n"
+           "  --skating-order     the competitor list shows the skating orders\n";
+}
+
+// Parses FILE REPORT [ARG] -o OUTPUT and the options. Returns EXIT_OK or EXIT_USAGE.
+int parseRequest(const Command &self, const Args &args, bool bRtf, ExportRequest &req, std::ostream &err)
+{
+    std::vector<std::string> positional;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        if (a == "-o") {
+            if (i + 1 >= args.size() || !req.output.empty()) {
+                printUsage(err, self);
+                return EXIT_USAGE;
+            }
+            req.output = args[++i];
+        } else if (a == "--page" && bRtf) {
+            if (i + 1 >= args.size()) {
+                printUsage(err, self);
+                return EXIT_USAGE;
+            }
+            int iPage = 0;
+            const std::string &value = args[++i];
+            if (value == "all") {
+                req.iPage = -1;
+            } else if (parseInt(value, iPage) && iPage >= 1) {
+                req.iPage = iPage - 1;
+            } else {
+                err << "rinkscore-cli: " << self.name << ": --page takes a page number or 'all', not '" << value
+                    << "'\n";
+                return EXIT_USAGE;
+            }
+        } else if (a == "--long-club-names") {
+            req.bLongClubNames = true;
+        } else if (a == "--result-information" && bRtf) {
+            req.bResultInformation = true;
+        } else if (a == "--skating-order") {
+            req.bSkatingOrder = true;
+        } else if (a.size() > 1 && a[0] == '-') {
+            err << "rinkscore-cli: " << self.name << ": unknown option '" << a << "'\n";
+            printUsage(err, self);
+            return EXIT_USAGE;
+        } else {
+            positional.push_back(a);
+        }
+    }
+    if (positional.size() < 2 || positional.size() > 3 || req.output.empty()) {
+        printUsage(err, self);
+        return EXIT_USAGE;
+    }
+    req.file = positional[0];
+    if (!ReportKindFromName(positional[1], &req.kind)) {
+        err << "rinkscore-cli: " << self.name << ": unknown report '" << positional[1] << "' (see rinkscore-cli "
+            << self.name << " --help)\n";
+        return EXIT_USAGE;
+    }
+    if (ReportHasArgument(req.kind)) {
+        const int iMax = ReportArgumentMax(req.kind);
+        if (positional.size() != 3 || !parseInt(positional[2], req.iArg) || req.iArg < 1 || req.iArg > iMax) {
+            err << "rinkscore-cli: " << self.name << ": " << positional[1] << " needs " << argumentName(req.kind)
+                << "\n";
+            return EXIT_USAGE;
+        }
+    } else if (positional.size() == 3) {
+        err << "rinkscore-cli: " << self.name << ": " << positional[1] << " takes no argument\n";
+        return EXIT_USAGE;
+    }
+    return EXIT_OK;
+}
+
+// The display options are process-wide: a command sets them for its report
+// and puts the old values back.
+class DisplayOptionsScope
+{
+public:
+    explicit DisplayOptionsScope(const ExportRequest &req)
+    {
+        for (int o = 0; o < CNT_DISPLAY_OPTIONS; ++o)
+            m_old[o] = GetDisplayOption(static_cast<eDisplayOption>(o));
+        SetDisplayOption(DO_LONG_CLUB_NAMES, req.bLongClubNames);
+        SetDisplayOption(DO_RESULT_INFORMATION, req.bResultInformation);
+        SetDisplayOption(DO_SKATING_ORDER_ON_COMPETITOR_REP, req.bSkatingOrder);
+    }
+    ~DisplayOptionsScope()
+    {
+        for (int o = 0; o < CNT_DISPLAY_OPTIONS; ++o)
+            SetDisplayOption(static_cast<eDisplayOption>(o), m_old[o]);
+    }
+    DisplayOptionsScope(const DisplayOptionsScope &) = delete;
+    DisplayOptionsScope &operator=(const DisplayOptionsScope &) = delete;
+
+private:
+    bool m_old[CNT_DISPLAY_OPTIONS] = {};
+};
+
+// While a command runs, the program's message boxes go to its error stream.
+class MessagesToErr
+{
+public:
+    explicit MessagesToErr(std::ostream &err)
+        : m_old(setMessageHandler([&err](const std::string &text, const std::string &caption, MsgButtons, MsgIcon) {
+            std::string lines = toTerminal(text);
+            for (char &c : lines) {
+                if (c == '\r')
+                    c = '\n';
+            }
+            err << "rinkscore-cli: " << toTerminal(caption) << ": " << lines << "\n";
+            return MsgAnswer::Ok;
+        }))
+    {
+    }
+    ~MessagesToErr() { setMessageHandler(m_old); }
+    MessagesToErr(const MessagesToErr &) = delete;
+    MessagesToErr &operator=(const MessagesToErr &) = delete;
+
+private:
+    MessageHandler m_old;
+};
+
+// The texts of RERIZI.INI (once per process) and, for long club names, the
+// abbreviations of ROLABBRV.XML, found as the main program finds them.
+void loadConfiguration(const ExportRequest &req)
+{
+    static const bool bLoaded = (LoadConfiguration(), true);
+    (void)bLoaded;
+    if (req.bLongClubNames)
+        LoadAbbreviations();
+}
+
+// Opens the competition and checks that the report exists for it.
+bool openForReport(const Command &self, const ExportRequest &req, std::unique_ptr<_Competition> &comp,
+                   std::ostream &err)
+{
+    if (!openCompetition(req.file, comp, err))
+        return false;
+    if (!CanShowReport(comp.get(), req.kind, req.iArg)) {
+        err << "rinkscore-cli: " << self.name << ": " << req.file << ": the competition has no "
+            << ReportName(req.kind);
+        if (ReportHasArgument(req.kind))
+            err << " " << req.iArg;
+        err << " report\n";
+        return false;
+    }
+    if (req.kind == RK_MARKLIST && req.iPage >= ReportPageCount(comp.get(), RK_MARKLIST)) {
+        err << "rinkscore-cli: " << self.name << ": the list of marks has " << ReportPageCount(comp.get(), RK_MARKLIST)
+            << " pages\n";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int cmdRtf(const Args &args, std::ostream &out, std::ostream &err)
+{
+    const Command &self = commandNamed("rtf");
+    if (wantsHelp(args)) {
+        printUsage(out, self);
+        out << "\nWrites the report's RTF document as the program's copy command builds it.\n";
+        printReportHelp(out);
+        out << "  --result-information  placemarks: the document with tie criteria and judge statistics\n"
+               "  --page N|all        marks: the competitors of page N only (default: all)\n";
+        return EXIT_OK;
+    }
+    ExportRequest req;
+    const int rc = parseRequest(self, args, true, req, err);
+    if (rc != EXIT_OK)
+        return rc;
+
+    MessagesToErr messages(err);
+    loadConfiguration(req);
+    DisplayOptionsScope options(req);
+    std::unique_ptr<_Competition> comp;
+    if (!openForReport(self, req, comp, err))
+        return EXIT_FAILED;
+
+    TRtfBuffer buffer(req.kind == RK_MARKLIST ? RTF_MARKLIST_BUFFER_SIZE : RTF_BUFFER_SIZE);
+    BuildReportRtf(&buffer, comp.get(), req.kind, req.iArg, req.iPage, req.bResultInformation, nullptr);
+    if (!WriteRtfFile(buffer, req.output.c_str())) {
+        err << "rinkscore-cli: rtf: cannot write " << req.output << "\n";
+        return EXIT_FAILED;
+    }
+    out << req.output << ": " << buffer.size() << " bytes\n";
+    return EXIT_OK;
+}
+
+int cmdPdf(const Args &args, std::ostream &out, std::ostream &err)
+{
+    const Command &self = commandNamed("pdf");
+    if (wantsHelp(args)) {
+        printUsage(out, self);
+        out << "\nWrites the report's pages as they are printed: A4, with championship,\n"
+               "venue and date above the title; the list of marks with all its pages.\n";
+        printReportHelp(out);
+        return EXIT_OK;
+    }
+    ExportRequest req;
+    const int rc = parseRequest(self, args, false, req, err);
+    if (rc != EXIT_OK)
+        return rc;
+
+    MessagesToErr messages(err);
+    loadConfiguration(req);
+    DisplayOptionsScope options(req);
+    std::unique_ptr<_Competition> comp;
+    if (!openForReport(self, req, comp, err))
+        return EXIT_FAILED;
+
+    // Fonts and the PDF writer need a GUI application; without a display
+    // the offscreen platform does.
+    std::unique_ptr<QGuiApplication> app;
+    if (QGuiApplication::instance() == nullptr) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "rinkscore-cli";
+        static char *argv[] = {name, nullptr};
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    }
+
+    const int cntPages = ReportPageCount(comp.get(), req.kind);
+    {
+        QPdfWriter writer(QString::fromLocal8Bit(req.output.c_str()));
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setResolution(PDF_RESOLUTION);
+        writer.setTitle(ReportString(ReportJobTitle(comp.get(), req.kind)));
+        writer.setCreator(QStringLiteral("rinkscore-cli"));
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            err << "rinkscore-cli: pdf: cannot write " << req.output << "\n";
+            return EXIT_FAILED;
+        }
+        SetTwipsMapping(painter);
+        // The PDF page has no unprintable border: the device's origin is the
+        // paper's corner and its width the paper's.
+        const int iPaperWidth = writer.width() * TWIPS_PER_INCH / writer.logicalDpiX();
+        const sPageGeometry geometry = PrintedPageGeometry(0, 0, iPaperWidth);
+        for (int p = 0; p < cntPages; ++p) {
+            if (p > 0)
+                writer.newPage();
+            DrawReportPage(painter, comp.get(), req.kind, req.iArg, p, geometry);
+        }
+        if (!painter.end()) {
+            err << "rinkscore-cli: pdf: cannot write " << req.output << "\n";
+            return EXIT_FAILED;
+        }
+    }
+    out << req.output << ": " << cntPages << (cntPages == 1 ? " page\n" : " pages\n");
+    return EXIT_OK;
+}
+
+} // namespace rol::cli
