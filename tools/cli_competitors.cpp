@@ -11,7 +11,6 @@
 #include <fstream>
 #include <memory>
 #include <ostream>
-#include <sstream>
 
 namespace rol::cli {
 

@@ -8,10 +8,10 @@
 #include "tools/cli_office.h"
 #include "tools/cli_util.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <ostream>
-#include <sstream>
 
 namespace rol::cli {
 

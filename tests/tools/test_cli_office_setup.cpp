@@ -92,6 +92,12 @@ TEST_F(CliOfficeTest, CreateRefusesWhatTheFileCannotHoldAndCreatesNothing)
     }
     EXPECT_FALSE(fs::exists(fresh));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+
+    // Numbers end at 998.
+    fs::copy_file(dir.file("champ/DATA001B.ROL"), dir.file("champ/DATA998B.ROL"));
+    const CliRun full = cli({"create", folder, "--kind", "pairs", "--rules", "german", "--name", "X"});
+    EXPECT_EQ(full.rc, 1);
+    EXPECT_EQ(full.err, "rinkscore-cli: " + folder + ": no competition number is free (the highest is 998)\n");
 }
 
 TEST_F(CliOfficeTest, ListGivesNumberPathKindAndNameAndFlagsUnreadableFiles)
