@@ -235,16 +235,24 @@ TEST_F(CliExport, LibreOfficeOpensTheDocuments)
     ASSERT_EQ(cli({"rtf", file, "placemarks", "6", "-o", dir.file("info.rtf"), "--result-information"}).rc, 0);
     names.push_back("info");
 
+    // To PDF, as a user would print them, and to plain text, which shows that
+    // the tables were read and not just their markup.
     const std::string converted = dir.file("converted");
-    std::string command = "cd '" + dir.path().string() + "' && HOME='" + dir.path().string() + "' '" + soffice +
-                          "' --headless --norestore --convert-to pdf --outdir '" + converted + "'";
-    for (const std::string &name : names)
-        command += " '" + name + ".rtf'";
-    command += " >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    for (const char *target : {"pdf", "\"txt:Text (encoded):UTF8\""}) {
+        std::string command = "cd '" + dir.path().string() + "' && HOME='" + dir.path().string() + "' '" + soffice +
+                              "' --headless --norestore --convert-to " + target + " --outdir '" + converted + "'";
+        for (const std::string &name : names)
+            command += " '" + name + ".rtf'";
+        command += " >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << target;
+    }
     for (const std::string &name : names) {
         const std::string pdf = fileText(converted + "/" + name + ".pdf");
         EXPECT_EQ(pdf.substr(0, 5), "%PDF-") << name;
         EXPECT_GT(pdf.size(), 1000u) << name;
+        const std::string text = fileText(converted + "/" + name + ".txt");
+        EXPECT_NE(text.find(name == "marks" ? "List of Marks" : "Damen"), std::string::npos) << name;
+        EXPECT_NE(text.find(name == "jury" ? "Judge 1" : "Skater "), std::string::npos) << name;
+        EXPECT_EQ(text.find("\\"), std::string::npos) << name; // no markup shown as text
     }
 }

@@ -1,0 +1,137 @@
+// The reports of the largest competition (96 competitors, nine judges, all
+// three parts): the RTF result document, read from the data file, and one
+// drawn result page, as the preview and as a printer-resolution raster.
+#include "config/roltexts.h"
+#include "model/src/rolcompetition.h"
+#include "model/src/roldrv.h"
+#include "platform/fixedstr.h"
+#include "reports/rolrender.h"
+#include "reports/rolreportpage.h"
+#include "reports/rolrtfdocs.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+// The competition lives in a temporary folder for the whole run; the folder
+// goes with it.
+class LargestCompetition
+{
+public:
+    LargestCompetition()
+    {
+        const std::string path = m_folder.filePath(QStringLiteral("DATA001B.ROL")).toStdString();
+        _Competition::createFile(path.c_str(), "Deutsche Meisterschaft", "Freiburg", "12.-14. Mai", "Damen",
+                                 CK_Quartets, CM_WOK99);
+        m_comp.setCompFileName(path.c_str());
+        m_comp.load();
+        KDA *kda = nullptr;
+        Teilnehmer *tene = nullptr;
+        m_comp.getKDA(&kda);
+        m_comp.getCompetitorList(&tene);
+        kda->bPartActive[1] = kda->bPartActive[2] = kda->bPartActive[3] = 1;
+        kda->cntFigures = 2;
+        kda->FigureNo[0] = 3;
+        kda->FigureNo[1] = 7;
+        kda->MultComp = kda->DivComp = kda->MultShort = kda->DivShort = kda->MultLong = kda->DivLong = 1;
+        kda->cntSkater = TMaxTene;
+        kda->cntJudges = MaxJudges;
+        rol::setField(kda->szReferee, "Rita Richter");
+        rol::setField(kda->szAssistent, "Armin Assmann");
+        for (int j = 0; j < MaxJudges; ++j) {
+            rol::setField(kda->Judge[j].szName, "Judge " + std::to_string(j + 1));
+            rol::setField(kda->Judge[j].szNation, "GER");
+        }
+        for (int n = 1; n <= TMaxTene; ++n) {
+            Teilnehmer &t = tene[n - 1];
+            for (int s = 0; s < 4; ++s) {
+                rol::setField(t.szName[s], "Competitor " + std::to_string(n) + " Member " + std::to_string(s + 1));
+                rol::setField(t.szNation[s], "GER");
+            }
+            rol::setField(t.szAssoc, "NRW");
+            for (int p = 0; p < 3; ++p)
+                kda->SkatingOrder[p][n - 1] = static_cast<int16_t>((n - 1 + p * 17) % TMaxTene + 1);
+            for (const int l : {0, 1, 4, 5, 6, 7}) {
+                t.Line[l].bEntered = 1;
+                for (int j = 0; j < MaxJudges; ++j)
+                    t.Line[l].Mark[j] = static_cast<int8_t>(30 + (n * 37 + j * 11 + l * 5) % 60);
+            }
+        }
+        m_comp.save();
+        RolCalcUtil::CalcCallResults(&m_comp);
+        m_comp.save();
+    }
+    _Competition *get() { return &m_comp; }
+
+private:
+    QTemporaryDir m_folder;
+    _Competition m_comp;
+};
+
+LargestCompetition &largest()
+{
+    static LargestCompetition competition;
+    return competition;
+}
+
+void BM_ResultDocument(benchmark::State &state)
+{
+    _Competition *pComp = largest().get();
+    TRtfBuffer buffer(RTF_BUFFER_SIZE);
+    for (auto _ : state) {
+        WriteResultRtf(&buffer, pComp, RES_COMBINED);
+        benchmark::DoNotOptimize(buffer.text().data());
+    }
+    state.counters["bytes"] = static_cast<double>(buffer.size());
+}
+BENCHMARK(BM_ResultDocument)->Unit(benchmark::kMillisecond);
+
+void BM_ResultInfoDocument(benchmark::State &state)
+{
+    _Competition *pComp = largest().get();
+    TRtfBuffer buffer(RTF_BUFFER_SIZE);
+    for (auto _ : state) {
+        WriteResultInfoRtf(&buffer, pComp, RES_COMBINED);
+        benchmark::DoNotOptimize(buffer.text().data());
+    }
+    state.counters["bytes"] = static_cast<double>(buffer.size());
+}
+BENCHMARK(BM_ResultInfoDocument)->Unit(benchmark::kMillisecond);
+
+// One result page on an A4 image at the given resolution (96: the preview).
+void BM_ResultPage(benchmark::State &state)
+{
+    _Competition *pComp = largest().get();
+    const int dpi = static_cast<int>(state.range(0));
+    QImage image(static_cast<int>(8.2677 * dpi), static_cast<int>(11.6929 * dpi), QImage::Format_RGB32);
+    image.setDotsPerMeterX(static_cast<int>(dpi / 0.0254 + 0.5));
+    image.setDotsPerMeterY(static_cast<int>(dpi / 0.0254 + 0.5));
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        SetTwipsMapping(painter);
+        DrawReportPage(painter, pComp, RK_RESULT, RES_COMBINED, 0, PreviewPageGeometry());
+    }
+}
+BENCHMARK(BM_ResultPage)->Arg(96)->Arg(300)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    LoadBuiltinTables();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
