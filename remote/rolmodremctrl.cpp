@@ -751,3 +751,23 @@ void ModelRemoteMgmr::setEvents(EventList events)
     std::lock_guard<std::mutex> lock(m_mutex);
     vEventRec = std::move(events);
 }
+
+// ---- opening the remote controller ----------------------------------------------------------------
+
+void OpenRemoteMapping(ModelRemoteMgmr &mgmr, const _Championship &championship)
+{
+    char szHome[CHAMP_PATH_BUFFER];
+    championship.getChampHome(szHome, sizeof szHome);
+    // Every opening reloads: the folder counts as new each time.
+    debugPrint("TFormApplication::RemoteController1Click: bDirectoryIsValid=%s\n", "false");
+    debugPrint("TFormApplication::RemoteController1Click: New working directory\n");
+    mgmr.setFolder(szHome);
+    debugPrint("TFormApplication::RemoteController1Click: there is no mapping\n");
+    if (mgmr.mappingFileExists()) {
+        debugPrint("TFormApplication::RemoteController1Click: there is a remote control file\n");
+        mgmr.load();
+    } else {
+        debugPrint("TFormApplication::RemoteController1Click: there is not a remote control file\n");
+        mgmr.createCompetitionMapping();
+    }
+}

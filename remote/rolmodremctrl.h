@@ -152,6 +152,14 @@ private:
     char m_szFolder[REMOTE_FOLDER_BUFFER] = {};
 };
 
+class _Championship;
+
+// What opening the remote controller does to the mapping: it takes the
+// championship's home folder and replaces the list by the mapping file, or,
+// without one, builds the mapping from the folder's competitions and writes
+// the file. The bindings of the old list are gone afterwards.
+void OpenRemoteMapping(ModelRemoteMgmr &mgmr, const _Championship &championship);
+
 // Windows-1252 text (the records' strings) as UTF-16, and UTF-16 as UTF-8 for
 // the traces.
 std::u16string RemoteAnsiToUtf16(std::string_view ansi);

@@ -7,6 +7,7 @@
 // sits in the network. The link only ever connects out, to the host and port
 // the user chose; the default host is this computer's loopback name.
 //
+// The mapping, the adaptor and the championship must outlive the link.
 // connect and disconnect belong to one thread (the main window's); log lines
 // and state changes are reported from the worker thread through the given
 // functions, which must be safe to call from any thread (cRemoteLogQueue is).

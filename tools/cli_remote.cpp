@@ -147,17 +147,18 @@ int cmdRemote(const Args &args, std::ostream &out, std::ostream &err)
     if (bDebug)
         rol::setDebugMode(true);
 
+    _Championship championship; // receives the hand-over requests; nobody shows them here
+    if (!championship.setChampHome(folder.string().c_str())) {
+        err << "rinkscore-cli: " << positional[0] << ": the folder's path is too long\n";
+        return EXIT_FAILED;
+    }
     ModelRemoteMgmr mgmr;
     mgmr.setFolder(folder.string().c_str());
     const bool bMappingFile = mgmr.mappingFileExists();
-    if (bMappingFile)
-        mgmr.load();
-    else
-        mgmr.createCompetitionMapping();
+    OpenRemoteMapping(mgmr, championship);
     out << "remctrl.xml " << (bMappingFile ? "read" : "written") << ": " << mgmr.count() << " events\n";
 
     AdaptorRinkscoreExt adaptor(mgmr);
-    _Championship championship; // receives the hand-over requests; nobody shows them here
     cRemoteLogQueue queue;
     std::vector<std::unique_ptr<cRemoteLink>> links;
     for (int n = 0; n < cntLinks; ++n) {

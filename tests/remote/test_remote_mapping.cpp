@@ -2,6 +2,8 @@
 // written and read back, binding and unbinding by controller.
 #include "remote/rolmodremctrl.h"
 
+#include "model/src/rolchampionship.h"
+
 #include "remotetesthelp.h"
 #include "support/hookrecorder.h"
 #include "support/tempdir.h"
@@ -361,4 +363,34 @@ TEST_F(MappingTest, BindingMatchesNameAndFileExactlyAndUnbindsByController)
     auto copy = rol::test::loadCompetition(file(3));
     EXPECT_EQ(mgmr.activateEvents(copy.get(), 2), 0);
     EXPECT_THROW(mgmr.activateEvents(nullptr, 1), AssertionFailed);
+}
+
+TEST_F(MappingTest, OpeningTheRemoteControllerBuildsOnceAndReadsAfterwards)
+{
+    rol::test::makeCompetition(file(1), spec(CK_Single, CM_CIPA, {PART_SHORT, PART_LONG}));
+    _Championship championship;
+    ASSERT_TRUE(championship.setChampHome(dir.path().string().c_str()));
+    hooks.clear();
+    OpenRemoteMapping(mgmr, championship);
+    EXPECT_EQ(mgmr.count(), 2);
+    EXPECT_TRUE(mgmr.mappingFileExists());
+    EXPECT_EQ(hooks.debugText().rfind("TFormApplication::RemoteController1Click: bDirectoryIsValid=false\n"
+                                      "TFormApplication::RemoteController1Click: New working directory\n"
+                                      "TFormApplication::RemoteController1Click: there is no mapping\n"
+                                      "TFormApplication::RemoteController1Click: there is not a remote control file\n",
+                                      0),
+              0u)
+        << hooks.debugText();
+
+    // The file now decides the numbering, even after the folder changed.
+    auto comp = rol::test::loadCompetition(file(1));
+    ASSERT_EQ(mgmr.activateEvents(comp.get(), 1), 2);
+    rol::test::makeCompetition(file(0), spec(CK_Single, CM_CIPA, {PART_SHORT}));
+    hooks.clear();
+    OpenRemoteMapping(mgmr, championship);
+    EXPECT_NE(hooks.debugText().find("TFormApplication::RemoteController1Click: there is a remote control file\n"),
+              std::string::npos);
+    ASSERT_EQ(mgmr.count(), 2);
+    EXPECT_EQ(utf8(mgmr.event(0)->getCompetitionDataFile()), "DATA001B.ROL");
+    EXPECT_EQ(mgmr.event(0)->getControllerNo(), 0) << "a reloaded list holds new, unbound records";
 }
