@@ -25,7 +25,7 @@
 
 namespace rol::test {
 
-struct CompSpec {
+struct CompSetup {
     std::string name = "Ladies";
     int kind = CK_Single;
     int method = CM_CIPA;
@@ -39,10 +39,10 @@ struct CompSpec {
 // (pairs get a partner "Partner n"), judges "Judge n" of nation "Gn" with an
 // empty name for judge 2, figures 1.. with the variant 'l', and every
 // skating order in competitor order except the short one, which is reversed.
-inline void makeCompetition(const std::string &path, const CompSpec &spec)
+inline void makeCompetition(const std::string &path, const CompSetup &setup)
 {
     ASSERT_TRUE(
-        _Competition::createFile(path.c_str(), "Cup", "Venue", "Date", spec.name.c_str(), spec.kind, spec.method));
+        _Competition::createFile(path.c_str(), "Cup", "Venue", "Date", setup.name.c_str(), setup.kind, setup.method));
     _Competition comp;
     comp.setCompFileName(path.c_str());
     ASSERT_EQ(comp.load(), RFC_OK);
@@ -50,19 +50,19 @@ inline void makeCompetition(const std::string &path, const CompSpec &spec)
     Teilnehmer *tene = nullptr;
     comp.getKDA(&kda);
     comp.getCompetitorList(&tene);
-    for (int p : spec.parts) {
+    for (int p : setup.parts) {
         kda->bPartActive[p] = 1;
         int16_t *weights[] = {nullptr, &kda->MultComp, &kda->MultShort, &kda->MultLong};
         *weights[p] = 1;
         *(weights[p] + 1) = 1;
     }
-    kda->cntFigures = static_cast<int16_t>(spec.cntFigures);
-    for (int f = 0; f < spec.cntFigures; ++f) {
+    kda->cntFigures = static_cast<int16_t>(setup.cntFigures);
+    for (int f = 0; f < setup.cntFigures; ++f) {
         kda->FigureNo[f] = static_cast<int16_t>(f + 1);
         kda->FigureVariant[f] = 'l';
     }
-    kda->cntJudges = static_cast<int16_t>(spec.cntJudges);
-    for (int j = 0; j < spec.cntJudges; ++j) {
+    kda->cntJudges = static_cast<int16_t>(setup.cntJudges);
+    for (int j = 0; j < setup.cntJudges; ++j) {
         if (j != 1)
             rol::setField(kda->Judge[j].szName, "Judge Name " + std::to_string(j + 1));
         if (j != 1)
@@ -70,14 +70,14 @@ inline void makeCompetition(const std::string &path, const CompSpec &spec)
     }
     rol::setField(kda->szReferee, "Referee");
     rol::setField(kda->szRefereeNat, "REF");
-    kda->cntSkater = static_cast<int16_t>(spec.cntSkater);
-    for (int n = 0; n < spec.cntSkater; ++n) {
+    kda->cntSkater = static_cast<int16_t>(setup.cntSkater);
+    for (int n = 0; n < setup.cntSkater; ++n) {
         rol::setField(tene[n].szName[0], "Skater " + std::to_string(n + 1));
         rol::setField(tene[n].szName[1], "Partner " + std::to_string(n + 1));
         rol::setField(tene[n].szNation[0], "N" + std::to_string(n + 1));
         for (int k = 0; k < 3; ++k) {
             const bool bReversed = k == PART_SHORT - 1;
-            kda->SkatingOrder[k][n] = static_cast<int16_t>(bReversed ? spec.cntSkater - n : n + 1);
+            kda->SkatingOrder[k][n] = static_cast<int16_t>(bReversed ? setup.cntSkater - n : n + 1);
         }
     }
     ASSERT_EQ(comp.save(), RFC_OK);

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <thread>
 
-using rol::test::CompSpec;
+using rol::test::CompSetup;
 using rol::test::HookRecorder;
 using rol::test::LoopbackController;
 using rol::test::TempDir;
@@ -29,9 +29,9 @@ protected:
     {
         // The program's own settings are looked up under the test's folder.
         ::setenv("XDG_CONFIG_HOME", config.path().string().c_str(), 1);
-        CompSpec men;
+        CompSetup men;
         men.name = "Men";
-        rol::test::makeCompetition(dir.file("DATA001B.ROL"), CompSpec{});
+        rol::test::makeCompetition(dir.file("DATA001B.ROL"), CompSetup{});
         rol::test::makeCompetition(dir.file("DATA002B.ROL"), men);
     }
 

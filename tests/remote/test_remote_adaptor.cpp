@@ -13,7 +13,7 @@
 
 #include <memory>
 
-using rol::test::CompSpec;
+using rol::test::CompSetup;
 using rol::test::HookRecorder;
 using rol::test::TempDir;
 
@@ -30,17 +30,17 @@ protected:
     void SetUp() override
     {
         LoadBuiltinTables();
-        CompSpec ladies;
+        CompSetup ladies;
         ladies.parts = {PART_COMP, PART_SHORT, PART_LONG};
         ladies.cntFigures = 3;
         rol::test::makeCompetition(dir.file("DATA001B.ROL"), ladies);
-        CompSpec dancers;
+        CompSetup dancers;
         dancers.name = "Dancers";
         dancers.kind = CK_Dance;
         dancers.parts = {PART_COMP, PART_LONG};
         dancers.cntFigures = 2;
         rol::test::makeCompetition(dir.file("DATA002B.ROL"), dancers);
-        CompSpec pairs;
+        CompSetup pairs;
         pairs.name = "Pairs";
         pairs.kind = CK_Pairs;
         pairs.parts = {PART_SHORT};

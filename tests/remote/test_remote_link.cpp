@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <thread>
 
-using rol::test::CompSpec;
+using rol::test::CompSetup;
 using rol::test::HookRecorder;
 using rol::test::LoopbackController;
 using rol::test::TempDir;
@@ -87,10 +87,10 @@ protected:
 
 TEST_F(LinkTest, AFullConversationAnswersEveryCommandByteForByte)
 {
-    CompSpec spec;
-    spec.parts = {PART_COMP, PART_SHORT, PART_LONG};
-    spec.cntFigures = 3;
-    rol::test::makeCompetition(dir.file("DATA001B.ROL"), spec);
+    CompSetup setup;
+    setup.parts = {PART_COMP, PART_SHORT, PART_LONG};
+    setup.cntFigures = 3;
+    rol::test::makeCompetition(dir.file("DATA001B.ROL"), setup);
     makeMapping();
     auto comp = rol::test::loadCompetition(dir.file("DATA001B.ROL"));
     cRemoteLink link(1, mgmr, adaptor, championship, queue.sink());
@@ -174,11 +174,11 @@ TEST_F(LinkTest, AFullConversationAnswersEveryCommandByteForByte)
 
 TEST_F(LinkTest, BMarksOfAShortEventWithTwoJudges)
 {
-    CompSpec spec;
-    spec.parts = {PART_COMP, PART_SHORT};
-    spec.cntFigures = 1;
-    spec.cntJudges = 2;
-    rol::test::makeCompetition(dir.file("DATA001B.ROL"), spec);
+    CompSetup setup;
+    setup.parts = {PART_COMP, PART_SHORT};
+    setup.cntFigures = 1;
+    setup.cntJudges = 2;
+    rol::test::makeCompetition(dir.file("DATA001B.ROL"), setup);
     makeMapping();
     auto comp = rol::test::loadCompetition(dir.file("DATA001B.ROL"));
     cRemoteLink link(1, mgmr, adaptor, championship, queue.sink());
@@ -203,7 +203,7 @@ TEST_F(LinkTest, BMarksOfAShortEventWithTwoJudges)
 
 TEST_F(LinkTest, TheConversationEndsOnErrorAfterTheIdentificationOrAWrongStart)
 {
-    rol::test::makeCompetition(dir.file("DATA001B.ROL"), CompSpec{});
+    rol::test::makeCompetition(dir.file("DATA001B.ROL"), CompSetup{});
     makeMapping();
     auto comp = rol::test::loadCompetition(dir.file("DATA001B.ROL"));
     cRemoteLink link(1, mgmr, adaptor, championship, queue.sink());
@@ -234,7 +234,7 @@ TEST_F(LinkTest, TheConversationEndsOnErrorAfterTheIdentificationOrAWrongStart)
 
 TEST_F(LinkTest, ThirtyTwoErrorsInARowCloseTheLinkThirtyOneDoNot)
 {
-    rol::test::makeCompetition(dir.file("DATA001B.ROL"), CompSpec{});
+    rol::test::makeCompetition(dir.file("DATA001B.ROL"), CompSetup{});
     makeMapping();
     auto comp = rol::test::loadCompetition(dir.file("DATA001B.ROL"));
     cRemoteLink link(1, mgmr, adaptor, championship, queue.sink());
@@ -256,9 +256,9 @@ TEST_F(LinkTest, ThirtyTwoErrorsInARowCloseTheLinkThirtyOneDoNot)
 
 TEST_F(LinkTest, DisconnectingUnbindsTheEventsAndStopsTheWorker)
 {
-    CompSpec men;
+    CompSetup men;
     men.name = "Men";
-    rol::test::makeCompetition(dir.file("DATA001B.ROL"), CompSpec{});
+    rol::test::makeCompetition(dir.file("DATA001B.ROL"), CompSetup{});
     rol::test::makeCompetition(dir.file("DATA002B.ROL"), men);
     makeMapping();
     auto ladies = rol::test::loadCompetition(dir.file("DATA001B.ROL"));
@@ -290,7 +290,7 @@ TEST_F(LinkTest, DisconnectingUnbindsTheEventsAndStopsTheWorker)
 
 TEST_F(LinkTest, AConnectionThatCannotBeMadeLeavesTheLinkDisconnected)
 {
-    rol::test::makeCompetition(dir.file("DATA001B.ROL"), CompSpec{});
+    rol::test::makeCompetition(dir.file("DATA001B.ROL"), CompSetup{});
     makeMapping();
     auto comp = rol::test::loadCompetition(dir.file("DATA001B.ROL"));
     int freePort = 0;
@@ -313,9 +313,9 @@ TEST_F(LinkTest, AConnectionThatCannotBeMadeLeavesTheLinkDisconnected)
 TEST_F(LinkTest, TwoLinksAndTheMarkInputEnterMarksAtOnce)
 {
     constexpr int cntSkater = 24;
-    CompSpec ladies;
+    CompSetup ladies;
     ladies.cntSkater = cntSkater;
-    CompSpec men = ladies;
+    CompSetup men = ladies;
     men.name = "Men";
     rol::test::makeCompetition(dir.file("DATA001B.ROL"), ladies);
     rol::test::makeCompetition(dir.file("DATA002B.ROL"), men);

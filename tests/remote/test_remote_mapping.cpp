@@ -13,7 +13,7 @@
 #include <filesystem>
 
 using rol::test::AssertionFailed;
-using rol::test::CompSpec;
+using rol::test::CompSetup;
 using rol::test::FatalExit;
 using rol::test::HookRecorder;
 using rol::test::TempDir;
@@ -36,13 +36,13 @@ struct ExpectedEvent {
 
 struct BuildCase {
     const char *label;
-    CompSpec spec;
+    CompSetup setup;
     std::vector<ExpectedEvent> events;
 };
 
-CompSpec spec(int kind, int method, std::vector<int> parts, int cntFigures = 0)
+CompSetup setup(int kind, int method, std::vector<int> parts, int cntFigures = 0)
 {
-    CompSpec s;
+    CompSetup s;
     s.name = "Ladies";
     s.kind = kind;
     s.method = method;
@@ -70,18 +70,18 @@ protected:
 
 const BuildCase kBuildCases[] = {
     {"singles with every part",
-     spec(CK_Single, CM_WOK99, {PART_COMP, PART_SHORT, PART_LONG}, 3),
+     setup(CK_Single, CM_WOK99, {PART_COMP, PART_SHORT, PART_LONG}, 3),
      {{"Ladies Pflicht", 1, 1, 3, 1, "Name of the Compulsory Figure"},
       {"Ladies K\u00fcrlaufen", 2, 2, 1, 2, "Kurzk\u00fcr"},
       {"Ladies K\u00fcrlaufen", 3, 5, 1, 2, "K\u00fcr"},
       {"Ladies ", 6, 6, 1, 0, "Kombination"}}},
     {"singles with figures and long programme",
-     spec(CK_Single, CM_WOK99, {PART_COMP, PART_LONG}, 2),
+     setup(CK_Single, CM_WOK99, {PART_COMP, PART_LONG}, 2),
      {{"Ladies Pflicht", 1, 1, 2, 1, "Name of the Compulsory Figure"},
       {"Ladies K\u00fcrlaufen", 3, 3, 1, 2, "K\u00fcr"},
       {"Ladies ", 6, 6, 1, 0, "Kombination"}}},
     {"international pairs with every part",
-     spec(CK_Pairs, CM_CIPA, {PART_COMP, PART_SHORT, PART_LONG}, 1),
+     setup(CK_Pairs, CM_CIPA, {PART_COMP, PART_SHORT, PART_LONG}, 1),
      {{"Ladies Figures", 1, 1, 1, 1, "Name of the Compulsory Figure"},
       {"Ladies Freeskating", 2, 2, 1, 2, "Short Programme"},
       {"Ladies Freeskating", 3, 5, 1, 2, "Long Programme"},
@@ -89,18 +89,18 @@ const BuildCase kBuildCases[] = {
     // Without the compulsory dances the free dance answers the original and
     // free dance together (result 5): result 6 needs the compulsory part.
     {"dance with original and free dance",
-     spec(CK_Dance, CM_WOK99, {PART_SHORT, PART_LONG}),
+     setup(CK_Dance, CM_WOK99, {PART_SHORT, PART_LONG}),
      {{"Ladies ", 2, 2, 1, 2, "Original Tanz"}, {"Ladies ", 3, 5, 1, 2, "K\u00fcrtanz"}}},
     {"dance with the free dance alone",
-     spec(CK_Dance, CM_WOK99, {PART_LONG}),
+     setup(CK_Dance, CM_WOK99, {PART_LONG}),
      {{"Ladies ", 3, 3, 1, 2, "K\u00fcrtanz"}}},
     {"international dance with every part",
-     spec(CK_Dance, CM_CIPA_OLD_VARIANT, {PART_COMP, PART_SHORT, PART_LONG}, 2),
+     setup(CK_Dance, CM_CIPA_OLD_VARIANT, {PART_COMP, PART_SHORT, PART_LONG}, 2),
      {{"Ladies Compulsory Dances", 1, 1, 2, 1, "Name of the Compulsory Dance"},
       {"Ladies ", 2, 4, 1, 2, "Original Dance"},
       {"Ladies ", 3, 6, 1, 2, "Free Dance"}}},
     {"solo dance with compulsory dances",
-     spec(CK_SoloDance, CM_WOK, {PART_COMP}, 4),
+     setup(CK_SoloDance, CM_WOK, {PART_COMP}, 4),
      {{"Ladies Pflichtt\u00e4nze", 1, 1, 4, 1, "Name des Pflichttanzes"}}},
 };
 
@@ -111,7 +111,7 @@ TEST_F(MappingTest, EventsFollowTheKindPartsAndRuleSet)
     for (const BuildCase &c : kBuildCases) {
         SCOPED_TRACE(c.label);
         std::filesystem::remove(file(1));
-        rol::test::makeCompetition(file(1), c.spec);
+        rol::test::makeCompetition(file(1), c.setup);
         mgmr.setFolder(dir.path().string().c_str());
         mgmr.createCompetitionMapping();
         ASSERT_TRUE(mgmr.isLoaded());
@@ -140,10 +140,10 @@ TEST_F(MappingTest, EventsFollowTheKindPartsAndRuleSet)
 
 TEST_F(MappingTest, FilesAreTakenInNameOrderAndTheMappingIsWritten)
 {
-    CompSpec dance = spec(CK_Dance, CM_CIPA, {PART_SHORT});
+    CompSetup dance = setup(CK_Dance, CM_CIPA, {PART_SHORT});
     dance.name = "Juniors";
     rol::test::makeCompetition(file(7), dance);
-    rol::test::makeCompetition(file(2), spec(CK_Single, CM_CIPA, {PART_SHORT, PART_LONG}));
+    rol::test::makeCompetition(file(2), setup(CK_Single, CM_CIPA, {PART_SHORT, PART_LONG}));
     mgmr.setFolder(dir.path().string().c_str());
     ASSERT_FALSE(mgmr.mappingFileExists());
     hooks.clear();
@@ -313,9 +313,9 @@ TEST_F(MappingTest, AnUnreadableFileGivesAnEmptyMappingAndMalformedXmlEndsThePro
 
 TEST_F(MappingTest, BindingMatchesNameAndFileExactlyAndUnbindsByController)
 {
-    CompSpec men = spec(CK_Single, CM_CIPA, {PART_SHORT, PART_LONG});
+    CompSetup men = setup(CK_Single, CM_CIPA, {PART_SHORT, PART_LONG});
     men.name = "Men";
-    rol::test::makeCompetition(file(1), spec(CK_Single, CM_CIPA, {PART_SHORT, PART_LONG}));
+    rol::test::makeCompetition(file(1), setup(CK_Single, CM_CIPA, {PART_SHORT, PART_LONG}));
     rol::test::makeCompetition(file(2), men);
     mgmr.setFolder(dir.path().string().c_str());
     mgmr.createCompetitionMapping();
@@ -367,7 +367,7 @@ TEST_F(MappingTest, BindingMatchesNameAndFileExactlyAndUnbindsByController)
 
 TEST_F(MappingTest, OpeningTheRemoteControllerBuildsOnceAndReadsAfterwards)
 {
-    rol::test::makeCompetition(file(1), spec(CK_Single, CM_CIPA, {PART_SHORT, PART_LONG}));
+    rol::test::makeCompetition(file(1), setup(CK_Single, CM_CIPA, {PART_SHORT, PART_LONG}));
     _Championship championship;
     ASSERT_TRUE(championship.setChampHome(dir.path().string().c_str()));
     hooks.clear();
@@ -385,7 +385,7 @@ TEST_F(MappingTest, OpeningTheRemoteControllerBuildsOnceAndReadsAfterwards)
     // The file now decides the numbering, even after the folder changed.
     auto comp = rol::test::loadCompetition(file(1));
     ASSERT_EQ(mgmr.activateEvents(comp.get(), 1), 2);
-    rol::test::makeCompetition(file(0), spec(CK_Single, CM_CIPA, {PART_SHORT}));
+    rol::test::makeCompetition(file(0), setup(CK_Single, CM_CIPA, {PART_SHORT}));
     hooks.clear();
     OpenRemoteMapping(mgmr, championship);
     EXPECT_NE(hooks.debugText().find("TFormApplication::RemoteController1Click: there is a remote control file\n"),
