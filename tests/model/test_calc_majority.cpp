@@ -176,6 +176,89 @@ TEST_P(HandCheckedLong, Places)
 INSTANTIATE_TEST_SUITE_P(RuleSets, HandCheckedLong, ::testing::ValuesIn(kHand),
                          [](const ::testing::TestParamInfo<HandCase> &info) { return info.param.name; });
 
+// ---- five judges: a majority is three ---------------------------------------------------------
+
+// Singles, long programme, five judges; long A and long B mark alike per
+// competitor and judge except where shown (tenths):
+//   judge:       1      2      3      4      5     points   long B
+//   1  A = B    50     50     50     40     40     46.000    230
+//   2  A = B    49     49     49     55     55     51.400    257
+//   3  A        51     51     50     40     39     45.900    228
+//      B        50     50     50     39     39
+//   4  A = B    45     45     45     35     35     41.000
+// Judge totals: 1: 100 100 100 80 80; 2: 98 98 98 110 110; 3: 101 101 100
+// 79 78; 4: 90 90 90 70 70.
+//   1 : 2  judges 1-3 prefer 1, judges 4-5 prefer 2 by far: 30 : 20, so 1
+//          has the majority although 2 has 5.4 points more.
+//   1 : 3  judges 1-2 prefer 3, 4-5 prefer 1, judge 3 is level on total and
+//          B mark (5 each): 25 : 25, half a victory each.
+//   2 : 3  judges 1-3 prefer 3: 20 : 30.   4 loses every duel 0 : 50.
+// Majority victories x 10: 1: 10 + 5 + 10 = 25, 3: 5 + 10 + 10 = 25,
+// 2: 10, 4: 0. The points leader 2 is third. 1 and 3 are level on separate
+// majority victories (25 : 25) and total victories (105 each):
+//   - CIPA, WOK, WOK99, CIPA old: the long B total decides, 230 before 228
+//     (code 22).
+//   - WOK old: the pair is the whole group, so total victories, then the
+//     points for singles in the long programme: 46 before 45 (code 5).
+Competition fiveJudges(int iMethod)
+{
+    Competition c(CK_Single, iMethod, 5, 4, false, false, true);
+    c.longMarks(1, {50, 50, 50, 40, 40}, {50, 50, 50, 40, 40});
+    c.longMarks(2, {49, 49, 49, 55, 55}, {49, 49, 49, 55, 55});
+    c.longMarks(3, {51, 51, 50, 40, 39}, {50, 50, 50, 39, 39});
+    c.longMarks(4, {45, 45, 45, 35, 35}, {45, 45, 45, 35, 35});
+    return c;
+}
+
+struct FiveJudgesCase {
+    const char *name;
+    int iMethod;
+    int code; // DecidedBy of competitors 1 and 3
+};
+
+void PrintTo(const FiveJudgesCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+const FiveJudgesCase kFiveJudges[] = {
+    {"WokOld", CM_WOK_OLD, 5}, {"CipaOld", CM_CIPA_OLD, 22}, {"Cipa", CM_CIPA, 22},
+    {"Wok", CM_WOK, 22},       {"Wok99", CM_WOK99, 22},
+};
+
+class FiveJudges : public ::testing::TestWithParam<FiveJudgesCase>
+{
+};
+
+TEST_P(FiveJudges, TheMajorityOutranksThePoints)
+{
+    HookRecorder hooks;
+    const FiveJudgesCase &k = GetParam();
+    Competition c = fiveJudges(k.iMethod);
+    calc(c, RES_LONG);
+
+    EXPECT_EQ(c.tov[0][1], 30);
+    EXPECT_EQ(c.tov[1][0], 20);
+    EXPECT_EQ(c.tov[0][2], 25);
+    EXPECT_EQ(c.tov[2][0], 25);
+    ASSERT_EQ(c.erg->AnzGewLf, 4);
+    const int majority[4] = {25, 10, 25, 0};
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_EQ(c.lineOf(n)->Crit[CRIT_MAJORITY], majority[n - 1]) << "competitor " << n;
+    EXPECT_EQ(c.lineOf(2)->Crit[CRIT_POINTS_HI], 51);
+    EXPECT_EQ(c.lineOf(2)->Crit[CRIT_POINTS_LO], 400);
+
+    EXPECT_EQ(c.order(), "1 3 2 4");
+    EXPECT_EQ(c.places(), "1 2 3 4");
+    EXPECT_EQ(c.codeOf(1), k.code);
+    EXPECT_EQ(c.codeOf(3), k.code);
+    EXPECT_EQ(c.codeOf(2), 0);
+    EXPECT_EQ(c.codeOf(4), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(RuleSets, FiveJudges, ::testing::ValuesIn(kFiveJudges),
+                         [](const ::testing::TestParamInfo<FiveJudgesCase> &info) { return info.param.name; });
+
 TEST(HandCheckedLongIsu, StaysEmpty)
 {
     HookRecorder hooks;
@@ -574,6 +657,9 @@ const CipaStepCase kCipaSteps[] = {
     {"LongToBLong", CK_Single, 3, true, false, "1 2", 22},
     {"LongBLevelToTotal", CK_Single, 3, true, true, "1 2", 28},
     {"DanceCompShortToBShort", CK_Dance, 4, true, false, "2 1", 24},
+    // This chain names the Dance kind alone; solo dance goes the way of the
+    // figure kinds.
+    {"SoloDanceCompShortToTotal", CK_SoloDance, 4, true, false, "1 2", 28},
     {"PairsCompShortToTotal", CK_Pairs, 4, true, false, "1 2", 28},
     {"DanceFreeToTotal", CK_Dance, 5, true, false, "1 2", 28},
     {"PairsFreeToBLong", CK_Pairs, 5, true, false, "1 2", 22},

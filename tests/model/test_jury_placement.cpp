@@ -1,11 +1,16 @@
 #include "calcfixture.h"
 #include "model/src/rolJuryPlacement.h"
+#include "model/src/roldrv.h"
 #include "support/hookrecorder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 using calctest::Competition;
 using calctest::markLine;
@@ -269,6 +274,118 @@ TEST(Tov, SingleFigureComparesTheFigureLine)
     EXPECT_EQ(c.tov[1][0], 10);
 }
 
+// One judge's preference written out step by step: the total decides; only
+// when the totals are level the first tie mark, and only when that is level
+// too the second one. +1: competitor i is better, -1: j is better, 0: level.
+int preferenceByRule(int32_t totalI, int32_t totalJ, int m1I, int m1J, int m2I, int m2J, bool bTotal, bool bLine1,
+                     bool bLine2, bool bAscending)
+{
+    auto better = [bAscending](int64_t a, int64_t b) { return a == b ? 0 : ((a > b) != bAscending ? 1 : -1); };
+    if (bTotal && totalI != totalJ)
+        return better(totalI, totalJ);
+    if (bLine1 && m1I != m1J)
+        return better(m1I, m1J);
+    if (bLine2 && m2I != m2J)
+        return better(m2I, m2J);
+    return 0;
+}
+
+// The table of victories compares one number per judge in which the total
+// and the two tie marks are packed. Checked against the step-by-step rule over
+// every combination of boundary values: totals that differ by one thousandth
+// while both marks favour the other competitor, marks at both ends of the
+// signed byte, 0 as an unentered line holds it, negative totals, both
+// directions, and the three shapes a comparison row has (free skating with
+// both B marks, the ISU short programme with its A mark, a single figure).
+TEST(ComparePair, OneNumberPerJudgeDecidesLikeTheStepByStepRule)
+{
+    HookRecorder hooks;
+    Competition c(CK_Single, CM_WOK99, 1, 2, true, true, true, 2);
+    for (int n = 1; n <= 2; ++n) {
+        for (sResultBlock &block : c.skater(n).ResultBlock)
+            block.bComplete = 1;
+        for (MarkLine &line : c.skater(n).Line)
+            line.bEntered = 1;
+    }
+    struct Row {
+        int block, line1, line2;
+    };
+    const Row rows[] = {{5, 8, 6}, {2, 5, 0}, {0, 2, 0}};
+    const std::vector<int32_t> totals = {INT32_MIN, -1000, -1, 0, 1, 1000, INT32_MAX};
+    const std::vector<int> marks = {-128, -1, 0, 1, 127};
+
+    int cntChecked = 0;
+    int cntWrong = 0;
+    std::string firstWrong;
+    auto check = [&](const Row &row, int ascending, int32_t ti, int32_t tj, int m1i, int m1j, int m2i, int m2j) {
+        if (row.block > 0) {
+            c.skater(1).ResultBlock[row.block - 1].JudgeTotal[0] = ti;
+            c.skater(2).ResultBlock[row.block - 1].JudgeTotal[0] = tj;
+        }
+        c.skater(1).Line[row.line1 - 1].Mark[0] = static_cast<int8_t>(m1i);
+        c.skater(2).Line[row.line1 - 1].Mark[0] = static_cast<int8_t>(m1j);
+        if (row.line2 > 0) {
+            c.skater(1).Line[row.line2 - 1].Mark[0] = static_cast<int8_t>(m2i);
+            c.skater(2).Line[row.line2 - 1].Mark[0] = static_cast<int8_t>(m2j);
+        }
+        const int pref =
+            preferenceByRule(ti, tj, m1i, m1j, m2i, m2j, row.block > 0, true, row.line2 > 0, ascending != 0);
+        int16_t pi = -1, pj = -1;
+        ComparePair(&c.kda, c.tene.get(), 1, 2, row.block, row.line1, row.line2, ascending, &pi, &pj);
+        ++cntChecked;
+        if ((pi != 5 + 5 * pref || pj != 5 - 5 * pref) && cntWrong++ == 0) {
+            std::ostringstream os;
+            os << "row " << row.block << "/" << row.line1 << "/" << row.line2 << " ascending " << ascending
+               << ": totals " << ti << ":" << tj << ", marks " << m1i << ":" << m1j << " and " << m2i << ":" << m2j
+               << " gave " << pi << ":" << pj;
+            firstWrong = os.str();
+        }
+    };
+    for (const Row &row : rows) {
+        // What a row does not compare needs one value only.
+        const std::vector<int32_t> rowTotals = row.block > 0 ? totals : std::vector<int32_t>{0};
+        const std::vector<int> secondMarks = row.line2 > 0 ? marks : std::vector<int>{0};
+        for (int ascending = 0; ascending <= 1; ++ascending)
+            for (int32_t ti : rowTotals)
+                for (int32_t tj : rowTotals)
+                    for (int m1i : marks)
+                        for (int m1j : marks)
+                            for (int m2i : secondMarks)
+                                for (int m2j : secondMarks)
+                                    check(row, ascending, ti, tj, m1i, m1j, m2i, m2j);
+    }
+    EXPECT_EQ(cntChecked, 2 * 49 * 625 + 2 * 49 * 25 + 2 * 25);
+    EXPECT_EQ(cntWrong, 0) << firstWrong;
+}
+
+// Free skating (result 5) of the figure kinds: a judge level on the total
+// looks at the long programme's B mark first and at the short programme's B
+// mark only when the long one is level too. Four judges, weights 1/1, marks
+// short A, short B, long A, long B (tenths):
+//   judge 1: 50 50 50 50 (200) against 51 49 50 50 (200): long B level,
+//            short B 50 : 49 -> competitor 1.
+//   judge 2: 49 51 51 49 (200) against 50 50 50 50 (200): long B 49 : 50
+//            -> competitor 2, although the short B mark favours 1.
+//   judge 3: level everywhere -> 5 each.
+//   judge 4: 51 50 51 49 (201) against 49 51 50 50 (200): the total decides
+//            for 1, although both B marks favour 2.
+// Tov: 10 + 0 + 5 + 10 = 25 for 1, 0 + 10 + 5 + 0 = 15 for 2. Dropping the
+// short B mark would give 20 : 20, looking at it before the long B mark 35 : 5.
+TEST(Tov, FreeSkatingTiesGoToTheLongThenTheShortBMark)
+{
+    HookRecorder hooks;
+    Competition c(CK_Single, CM_WOK99, 4, 2, false, true, true);
+    c.shortMarks(1, {50, 49, 50, 51}, {50, 51, 50, 50});
+    c.longMarks(1, {50, 51, 50, 51}, {50, 49, 50, 49});
+    c.shortMarks(2, {51, 50, 50, 49}, {49, 50, 50, 51});
+    c.longMarks(2, {50, 50, 50, 50}, {50, 50, 50, 50});
+    RolCalcUtil::CalcAllResults(&c.kda, c.tene.get(), c.erg.get(), c.tov.get(), "", nullptr);
+    c.erg->index = RES_SHORT_LONG;
+    MakeTov(&c.kda, c.tene.get(), c.erg.get(), c.tov.get(), 0);
+    EXPECT_EQ(c.tov[0][1], 25);
+    EXPECT_EQ(c.tov[1][0], 15);
+}
+
 // ---- judges' placement numbers -----------------------------------------------------------------
 
 // Competition with three judges, result 2 (short) for every competitor given.
@@ -313,6 +430,31 @@ TEST_F(PlacementFixture, RemainderAndBMarkSeparateEqualWholePoints)
     EXPECT_EQ(jp.GetPlacement(1, 2), 2);
     EXPECT_EQ(jp.GetPlacement(1, 3), 3);
     EXPECT_EQ(jp.GetPlacement(1, 1), 4) << "57.400 is below 57.500";
+}
+
+// Free skating: on equal totals the long B mark counts 101 times, the short B
+// mark once, so the long B mark decides before the short one. Judge 1, all
+// totals 100.000; (long B, short B): 1 (50, 40), 2 (49, 60), 3 (50, 41),
+// 4 (49, 60). Placements 3 -> 1, 1 -> 2, and 2 and 4 share 3. Adding the two
+// marks alike would put 2 and 4 (109) first.
+TEST(FreeSkatingPlacement, LongBMarkBeforeShortBMark)
+{
+    HookRecorder hooks;
+    Competition c(CK_Single, CM_WOK99, 1, 4, false, true, true);
+    const int longB[4] = {50, 49, 50, 49}, shortB[4] = {40, 60, 41, 60};
+    for (int n = 1; n <= 4; ++n) {
+        Teilnehmer &t = c.skater(n);
+        t.ResultBlock[RES_SHORT_LONG - 1].bComplete = 1;
+        t.ResultBlock[RES_SHORT_LONG - 1].JudgeTotal[0] = 100000;
+        t.Line[LINE_LONG_B].Mark[0] = static_cast<int8_t>(longB[n - 1]);
+        t.Line[LINE_SHORT_B].Mark[0] = static_cast<int8_t>(shortB[n - 1]);
+    }
+    cJudgesPlacement jp;
+    jp.Calc(&c.kda, c.tene.get(), c.erg.get(), RES_SHORT_LONG, 0);
+    EXPECT_EQ(jp.GetPlacement(1, 3), 1);
+    EXPECT_EQ(jp.GetPlacement(1, 1), 2);
+    EXPECT_EQ(jp.GetPlacement(1, 2), 3);
+    EXPECT_EQ(jp.GetPlacement(1, 4), 3);
 }
 
 TEST_F(PlacementFixture, CompetitorsOutsideTheResultShareTheLastPlacement)
