@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,23 @@ QImage drawPage(_Competition *pComp, eReportKind kind, int iArg, int iPage, cons
     SetTwipsMapping(painter);
     DrawReportPage(painter, pComp, kind, iArg, iPage, geometry);
     return image;
+}
+
+// Braces that are not escaped balance, and never close more than was opened.
+bool bracesBalance(const std::string &rtf)
+{
+    int depth = 0;
+    for (std::size_t i = 0; i < rtf.size(); ++i) {
+        if (rtf[i] == '\\') {
+            ++i;
+            continue;
+        }
+        if (rtf[i] == '{')
+            ++depth;
+        else if (rtf[i] == '}' && --depth < 0)
+            return false;
+    }
+    return depth == 0;
 }
 
 class ReportPages : public ::testing::Test
@@ -259,4 +277,45 @@ TEST_F(ReportPages, JobTitles)
     EXPECT_TRUE(ReportKindFromName("placemarks", &kind));
     EXPECT_EQ(kind, RK_PLACEMARKS);
     EXPECT_FALSE(ReportKindFromName("placements", &kind));
+}
+
+// The demo championship of examples/: singles under German rules, pairs under
+// international rules, dance with compulsory dances. Every report that its
+// competitions offer draws every page and builds a well-formed document.
+TEST(DemoChampionship, EveryReportOfEveryCompetition)
+{
+    HookRecorder hooks(false);
+    const std::filesystem::path folder =
+        std::filesystem::path(ROL_TEST_DATA_DIR) / ".." / ".." / "examples" / "demo-championship";
+    std::vector<sRolFileSearchRec> files;
+    ASSERT_GE(_Championship::listCompetitionFilesIn(folder.string().c_str(), files), 3);
+    int cntReports = 0;
+    for (const sRolFileSearchRec &rec : files) {
+        _Competition comp;
+        comp.setCompFileName(rec.szFullName);
+        ASSERT_EQ(comp.load(), RFC_OK) << rec.szFileName;
+        KDA *kda = nullptr;
+        comp.getKDA(&kda);
+        const std::string name = rol::fieldStr(kda->szCompetition);
+        for (int k = 0; k < CNT_REPORT_KINDS; ++k) {
+            const eReportKind kind = static_cast<eReportKind>(k);
+            const int iMax = ReportArgumentMax(kind);
+            for (int iArg = iMax ? 1 : 0; iArg <= iMax; ++iArg) {
+                if (!CanShowReport(&comp, kind, iArg))
+                    continue;
+                ++cntReports;
+                const std::string what = name + " " + ReportName(kind) + " " + std::to_string(iArg);
+                TRtfBuffer buffer;
+                BuildReportRtf(&buffer, &comp, kind, iArg, -1, true, nullptr);
+                EXPECT_TRUE(bracesBalance(buffer.text())) << what;
+                if (kind != RK_MARKLIST)
+                    EXPECT_NE(buffer.text().find(name), std::string::npos) << what;
+                for (int p = 0; p < ReportPageCount(&comp, kind); ++p) {
+                    const auto rows = inkRows(drawPage(&comp, kind, iArg, p, PrintedPageGeometry(0, 0, 11906), 72));
+                    EXPECT_GT(rows.second, rows.first + 72) << what << " page " << p + 1;
+                }
+            }
+        }
+    }
+    EXPECT_GE(cntReports, 50);
 }
