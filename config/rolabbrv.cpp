@@ -60,49 +60,13 @@ int compareN(const char16_t *a, const char16_t *b, std::size_t n)
 // (expat never passes it on) becomes U+FFFD.
 void appendUtf8(char16_t *pBuffer, std::size_t capacity, std::size_t &len, const char *pText, std::size_t n)
 {
-    std::size_t i = 0;
-    while (i < n) {
-        const auto lead = static_cast<unsigned char>(pText[i]);
-        char32_t cp;
-        int follow;
-        if (lead < 0x80) {
-            cp = lead;
-            follow = 0;
-        } else if ((lead & 0xE0) == 0xC0) {
-            cp = lead & 0x1F;
-            follow = 1;
-        } else if ((lead & 0xF0) == 0xE0) {
-            cp = lead & 0x0F;
-            follow = 2;
-        } else if ((lead & 0xF8) == 0xF0) {
-            cp = lead & 0x07;
-            follow = 3;
-        } else {
-            cp = 0xFFFD;
-            follow = 0;
-        }
-        ++i;
-        for (int k = 0; k < follow; ++k, ++i) {
-            if (i >= n || (static_cast<unsigned char>(pText[i]) & 0xC0) != 0x80) {
-                cp = 0xFFFD;
-                break;
-            }
-            cp = (cp << 6) | (static_cast<unsigned char>(pText[i]) & 0x3F);
-        }
-        if (cp > 0x10FFFF)
-            cp = 0xFFFD;
-        const std::size_t units = cp > 0xFFFF ? 2 : 1;
-        if (len + units + 1 > capacity)
-            break;
-        if (units == 2) {
-            pBuffer[len++] = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
-            pBuffer[len++] = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
-        } else {
-            pBuffer[len++] = static_cast<char16_t>(cp);
-        }
-    }
-    if (capacity > 0)
-        pBuffer[len] = 0;
+    if (capacity == 0)
+        return;
+    std::u16string wide(pBuffer, len);
+    rol::appendUtf8AsUtf16(wide, pText, n, capacity - 1);
+    std::copy(wide.begin(), wide.end(), pBuffer);
+    len = wide.size();
+    pBuffer[len] = 0;
 }
 
 void appendUtf8Piece(std::string &out, char32_t cp)

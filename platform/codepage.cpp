@@ -115,4 +115,51 @@ bool utf8ToCp1252(std::string_view utf8, std::string &out, std::size_t *pBadOffs
     return true;
 }
 
+char32_t decodeUtf8(const char *pText, std::size_t n, std::size_t &i)
+{
+    const auto lead = static_cast<unsigned char>(pText[i]);
+    char32_t cp;
+    int follow;
+    if (lead < 0x80) {
+        cp = lead;
+        follow = 0;
+    } else if ((lead & 0xE0) == 0xC0) {
+        cp = lead & 0x1F;
+        follow = 1;
+    } else if ((lead & 0xF0) == 0xE0) {
+        cp = lead & 0x0F;
+        follow = 2;
+    } else if ((lead & 0xF8) == 0xF0) {
+        cp = lead & 0x07;
+        follow = 3;
+    } else {
+        cp = 0xFFFD;
+        follow = 0;
+    }
+    ++i;
+    for (int k = 0; k < follow; ++k, ++i) {
+        if (i >= n || (static_cast<unsigned char>(pText[i]) & 0xC0) != 0x80)
+            return 0xFFFD;
+        cp = (cp << 6) | (static_cast<unsigned char>(pText[i]) & 0x3F);
+    }
+    return cp > 0x10FFFF ? 0xFFFD : cp;
+}
+
+void appendUtf8AsUtf16(std::u16string &out, const char *pText, std::size_t n, std::size_t maxUnits)
+{
+    std::size_t i = 0;
+    while (i < n) {
+        const char32_t cp = decodeUtf8(pText, n, i);
+        const std::size_t units = cp > 0xFFFF ? 2 : 1;
+        if (out.size() + units > maxUnits)
+            return;
+        if (units == 2) {
+            out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(cp);
+        }
+    }
+}
+
 } // namespace rol

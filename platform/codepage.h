@@ -30,4 +30,14 @@ std::string cp1252ToUtf8(std::string_view text);
 // pBadOffset then receives the byte offset of that character.
 bool utf8ToCp1252(std::string_view utf8, std::string &out, std::size_t *pBadOffset = nullptr);
 
+// Reads the code point of the UTF-8 sequence at pText[i] (n bytes in all) and
+// moves i past it. A broken sequence gives U+FFFD and moves past the bytes
+// that belonged to it.
+char32_t decodeUtf8(const char *pText, std::size_t n, std::size_t &i);
+
+// Appends the UTF-8 text as UTF-16 to out while out stays within maxUnits
+// units; a character that does not fit whole ends the copy. Broken
+// sequences become U+FFFD.
+void appendUtf8AsUtf16(std::u16string &out, const char *pText, std::size_t n, std::size_t maxUnits);
+
 } // namespace rol

@@ -43,53 +43,6 @@ std::u16string cutText(std::u16string_view text, std::size_t max)
     return std::u16string(text.substr(0, n));
 }
 
-// Appends UTF-8 as UTF-16 up to max units in all; broken sequences (expat
-// never passes them on) become U+FFFD.
-void appendUtf8(std::u16string &out, const char *pText, std::size_t n, std::size_t max)
-{
-    std::size_t i = 0;
-    while (i < n) {
-        const auto lead = static_cast<unsigned char>(pText[i]);
-        char32_t cp;
-        int follow;
-        if (lead < 0x80) {
-            cp = lead;
-            follow = 0;
-        } else if ((lead & 0xE0) == 0xC0) {
-            cp = lead & 0x1F;
-            follow = 1;
-        } else if ((lead & 0xF0) == 0xE0) {
-            cp = lead & 0x0F;
-            follow = 2;
-        } else if ((lead & 0xF8) == 0xF0) {
-            cp = lead & 0x07;
-            follow = 3;
-        } else {
-            cp = 0xFFFD;
-            follow = 0;
-        }
-        ++i;
-        for (int k = 0; k < follow; ++k, ++i) {
-            if (i >= n || (static_cast<unsigned char>(pText[i]) & 0xC0) != 0x80) {
-                cp = 0xFFFD;
-                break;
-            }
-            cp = (cp << 6) | (static_cast<unsigned char>(pText[i]) & 0x3F);
-        }
-        if (cp > 0x10FFFF)
-            cp = 0xFFFD;
-        const std::size_t units = cp > 0xFFFF ? 2 : 1;
-        if (out.size() + units > max)
-            return;
-        if (units == 2) {
-            out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
-            out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(cp);
-        }
-    }
-}
-
 // A decimal number after optional white space; 0 when there is none. Values
 // beyond the 32-bit range are held at its ends.
 int readNumber(const std::u16string &text)
@@ -239,7 +192,7 @@ void XMLCALL characterData(void *pUserData, const XML_Char *pText, int len)
 {
     auto &st = *static_cast<ParseState *>(pUserData);
     if (len > 0)
-        appendUtf8(st.text, pText, static_cast<std::size_t>(len), TextBufferMax);
+        rol::appendUtf8AsUtf16(st.text, pText, static_cast<std::size_t>(len), TextBufferMax);
 }
 
 // ---- building the mapping ------------------------------------------------------------------

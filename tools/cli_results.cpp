@@ -5,6 +5,7 @@
 #include "model/src/roldrv.h"
 #include "platform/fixedstr.h"
 #include "tools/cli.h"
+#include "tools/cli_office.h"
 #include "tools/cli_util.h"
 
 #include <cstdio>
@@ -16,26 +17,6 @@
 namespace rol::cli {
 
 namespace {
-
-const char *resultName(int iResult, bool bDance)
-{
-    switch (iResult) {
-    case RES_COMP:
-        return bDance ? "Compulsory Dances" : "Compulsory Figures";
-    case RES_SHORT:
-        return bDance ? "O.D./O.S.P." : "Short Programme";
-    case RES_LONG:
-        return bDance ? "Free Dance" : "Long Programme";
-    case RES_COMP_SHORT:
-        return bDance ? "Compulsory Dances and O.D./O.S.P." : "Compulsory Figures and Short Programme";
-    case RES_SHORT_LONG:
-        return bDance ? "O.D./O.S.P. and Free Dance" : "Short and Long Programme";
-    case RES_COMBINED:
-        return "Combination";
-    default:
-        return "";
-    }
-}
 
 std::string points(int32_t thousandths)
 {
@@ -62,7 +43,7 @@ void printResult(std::ostream &out, _Competition &comp, int iResult)
     auto erg = std::make_unique<Erg>();
     const int rc = comp.loadResult(iResult, erg.get(), nullptr);
 
-    out << "Result " << iResult << ": " << resultName(iResult, IsDanceKind(pKda->Wettbewerb)) << "\n";
+    out << "Result " << iResult << ": " << resultTitle(pKda->Wettbewerb, iResult) << "\n";
     if (rc != RFC_OK) {
         out << "  (cannot be read: " << RolFileCodeText(rc) << ")\n\n";
         return;

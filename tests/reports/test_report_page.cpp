@@ -308,8 +308,9 @@ TEST(DemoChampionship, EveryReportOfEveryCompetition)
                 TRtfBuffer buffer;
                 BuildReportRtf(&buffer, &comp, kind, iArg, -1, true, nullptr);
                 EXPECT_TRUE(bracesBalance(buffer.text())) << what;
-                if (kind != RK_MARKLIST)
+                if (kind != RK_MARKLIST) {
                     EXPECT_NE(buffer.text().find(name), std::string::npos) << what;
+                }
                 for (int p = 0; p < ReportPageCount(&comp, kind); ++p) {
                     const auto rows = inkRows(drawPage(&comp, kind, iArg, p, PrintedPageGeometry(0, 0, 11906), 72));
                     EXPECT_GT(rows.second, rows.first + 72) << what << " page " << p + 1;
