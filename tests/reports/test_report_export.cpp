@@ -3,6 +3,7 @@
 // installed, it must open every exported document.
 #include "reportfixture.h"
 #include "reports/rolreportpage.h"
+#include "support/clirun.h"
 #include "support/hookrecorder.h"
 #include "support/tempdir.h"
 #include "tools/cli.h"
@@ -17,24 +18,13 @@
 
 using reporttest::CompetitionSpec;
 using reporttest::DisplayGuard;
+using rol::test::cli;
+using rol::test::CliRun;
 using rol::test::HookRecorder;
 using rol::test::readBytes;
 using rol::test::TempDir;
 
 namespace {
-
-struct CliRun {
-    int rc;
-    std::string out;
-    std::string err;
-};
-
-CliRun cli(const rol::cli::Args &args)
-{
-    std::ostringstream out, err;
-    const int rc = rol::cli::runCli(args, out, err);
-    return {rc, out.str(), err.str()};
-}
 
 std::string fileText(const std::string &path)
 {

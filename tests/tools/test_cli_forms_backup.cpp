@@ -4,6 +4,7 @@
 #include "model/src/rolcompetition.h"
 #include "platform/clock.h"
 #include "platform/fixedstr.h"
+#include "support/clirun.h"
 #include "support/hookrecorder.h"
 #include "support/tempdir.h"
 #include "tools/cli.h"
@@ -20,25 +21,14 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using rol::test::cli;
+using rol::test::CliRun;
 using rol::test::HookRecorder;
 using rol::test::readBytes;
 using rol::test::readZipArchive;
 using rol::test::TempDir;
 
 namespace {
-
-struct CliRun {
-    int rc;
-    std::string out;
-    std::string err;
-};
-
-CliRun cli(const rol::cli::Args &args)
-{
-    std::ostringstream out, err;
-    const int rc = rol::cli::runCli(args, out, err);
-    return {rc, out.str(), err.str()};
-}
 
 std::string readText(const fs::path &path)
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/src/rolcompetition.h"
+#include "support/clirun.h"
 #include "support/hookrecorder.h"
 #include "support/tempdir.h"
 #include "tools/cli.h"
@@ -15,19 +16,6 @@
 #include <vector>
 
 namespace rol::test {
-
-struct CliRun {
-    int rc;
-    std::string out;
-    std::string err;
-};
-
-inline CliRun cli(const rol::cli::Args &args)
-{
-    std::ostringstream out, err;
-    const int rc = rol::cli::runCli(args, out, err);
-    return {rc, out.str(), err.str()};
-}
 
 inline bool contains(const std::string &text, const std::string &part)
 {

@@ -1,5 +1,6 @@
 #include "model/src/rolcompetition.h"
 #include "platform/fixedstr.h"
+#include "support/clirun.h"
 #include "support/hookrecorder.h"
 #include "support/tempdir.h"
 #include "tools/cli.h"
@@ -10,24 +11,13 @@
 #include <string>
 #include <vector>
 
+using rol::test::cli;
+using rol::test::CliRun;
 using rol::test::HookRecorder;
 using rol::test::readBytes;
 using rol::test::TempDir;
 
 namespace {
-
-struct CliRun {
-    int rc;
-    std::string out;
-    std::string err;
-};
-
-CliRun cli(const rol::cli::Args &args)
-{
-    std::ostringstream out, err;
-    const int rc = rol::cli::runCli(args, out, err);
-    return {rc, out.str(), err.str()};
-}
 
 // A singles competition with a long programme, three judges and three
 // competitors whose marks leave no doubt: 2 before 1 before 3. Competitor 4
