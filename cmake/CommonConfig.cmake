@@ -15,3 +15,7 @@ if(ROL_SANITIZE)
                                                 -fno-sanitize-recover=undefined)
     target_link_options(rol_common INTERFACE -fsanitize=address,undefined)
 endif()
+if(ROL_BUILD_FUZZ)
+    # Coverage for the fuzzer in every library; the targets add the driver.
+    target_compile_options(rol_common INTERFACE -fsanitize=fuzzer-no-link)
+endif()
