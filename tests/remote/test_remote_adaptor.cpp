@@ -393,3 +393,233 @@ TEST_F(AdaptorTest, ResultsOfANeverCalculatedResultAreEmpty)
     EXPECT_FALSE(adaptor.resultItem(1, 2, 5, iPlace, name, nation, remark));
     EXPECT_FALSE(adaptor.resultItem(1, 2, 0, iPlace, name, nation, remark));
 }
+
+namespace {
+
+// One live event of index-event P over a competition held in memory only.
+struct LiveEvent {
+    _Competition comp;
+    ModelRemoteMgmr mgmr;
+    AdaptorRinkscoreExt adaptor{mgmr};
+    KDA *kda = nullptr;
+
+    LiveEvent(int iKind, int iMethod, int P, const std::u16string &displayName = u"Cup")
+    {
+        comp.getKDA(&kda);
+        kda->Wettbewerb = static_cast<uint8_t>(iKind);
+        kda->CalcMethod = static_cast<uint8_t>(iMethod);
+        for (int p = PART_COMP; p <= PART_LONG; ++p)
+            kda->bPartActive[p] = 1;
+        kda->cntFigures = 2;
+        kda->cntJudges = 3;
+        kda->cntSkater = 2;
+        for (int f = 0; f < CNT_MARKS_COMP; ++f)
+            kda->FigureNo[f] = static_cast<int16_t>(f + 1);
+        for (int k = 0; k < 3; ++k) {
+            kda->SkatingOrder[k][0] = 1;
+            kda->SkatingOrder[k][1] = 2;
+        }
+        auto rec = std::make_shared<cEventRec>();
+        rec->setDisplayName(displayName);
+        rec->setIndexEvent(P);
+        rec->setIndexResult(P);
+        rec->bind(&comp, 1);
+        mgmr.setEvents({rec});
+    }
+};
+
+} // namespace
+
+TEST(AdaptorTexts, FormIdentifiersAndPartNamesFollowKindAndRuleSet)
+{
+    LoadBuiltinTables();
+    // The dance kinds name the original dance by the fourth dance number.
+    const std::string osp = _Competition::ospDanceName(4);
+    ASSERT_FALSE(osp.empty());
+    ASSERT_NE(osp, _Competition::ospDanceName(1));
+    // The figure kinds name the figure with its starting foot.
+    const std::string figure = _Competition::figureName(1, 'r');
+    ASSERT_NE(figure, _Competition::figureName(1, ' '));
+
+    struct Case {
+        int iKind, iMethod, P;
+        const char *formId;
+        std::string item; // Windows-1252
+    };
+    const Case cases[] = {
+        {CK_Single, CM_CIPA, 1, "FIGURES", figure},
+        {CK_Single, CM_CIPA, 2, "SINGLES_SHORT", "Short Program"},
+        {CK_Single, CM_CIPA, 3, "SINGLES_LONG", "Long Program"},
+        {CK_Single, CM_CIPA, 4, "", "Figures and Short"},
+        {CK_Single, CM_CIPA_OLD_VARIANT, 5, "", "Free (Short and Long)"},
+        {CK_Single, CM_CIPA_OLD_VARIANT, 6, "", "Combined"},
+        // Only rule sets 2 and 6 are international; old CIPA (1) is not.
+        {CK_Pairs, CM_CIPA_OLD, 1, "", figure},
+        {CK_Pairs, CM_CIPA_OLD, 2, "PAIRS_SHORT", "Kurzk\xfcr"},
+        {CK_Pairs, CM_WOK99, 3, "PAIRS_LONG", "K\xfcr"},
+        {CK_Pairs, CM_WOK99, 4, "", "Pflicht und Kurzk\xfcr"},
+        {CK_Pairs, CM_WOK, 5, "", "K\xfcrlaufen (Kurzk\xfcr und K\xfcr)"},
+        {CK_Pairs, CM_WOK_OLD, 6, "", "Kombination"},
+        // Quartets, show and precision keep their form for the combined results.
+        {CK_Quartets, CM_WOK99, 1, "SHOW", figure},
+        {CK_Quartets, CM_WOK99, 5, "SHOW", "K\xfcrlaufen (Kurzk\xfcr und K\xfcr)"},
+        {CK_Show, CM_CIPA, 2, "SHOW", "Short Program"},
+        {CK_Show, CM_CIPA, 6, "SHOW", "Combined"},
+        {CK_Precision, CM_CIPA, 3, "PRECISION", "Long Program"},
+        {CK_Precision, CM_CIPA, 4, "PRECISION", "Figures and Short"},
+        // The dance kinds name their parts the same under every rule set.
+        {CK_Dance, CM_WOK99, 1, "DANCE_COMP", _Competition::compulsoryDanceName(1)},
+        {CK_Dance, CM_WOK99, 2, "DANCE_OD", osp},
+        {CK_Dance, CM_CIPA, 3, "DANCE_FD", "Free Dance"},
+        {CK_Dance, CM_WOK99, 4, "", "Compulsory (Dances and OD)"},
+        {CK_Dance, CM_WOK99, 5, "", "OD and Free Dance"},
+        {CK_Dance, CM_CIPA, 6, "", "Final"},
+        {CK_SoloDance, CM_WOK99, 1, "SOLO_COMP", _Competition::compulsoryDanceName(1)},
+        {CK_SoloDance, CM_CIPA, 2, "SOLO_FD", osp},
+        {CK_SoloDance, CM_WOK99, 3, "SOLO_FD", "Free Dance"},
+        {CK_SoloDance, CM_CIPA, 6, "", "Final"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.iKind) + " rule set " + std::to_string(c.iMethod) + " part " +
+                     std::to_string(c.P));
+        LiveEvent live(c.iKind, c.iMethod, c.P);
+        live.kda->FigureVariant[0] = 'r';
+        sRemoteEventInfo info;
+        ASSERT_TRUE(live.adaptor.event(1, 1, info));
+        EXPECT_EQ(info.formId, c.formId);
+        std::string name;
+        int iStart = 0;
+        ASSERT_TRUE(live.adaptor.item(1, 1, 1, name, iStart));
+        EXPECT_EQ(name, c.item);
+        EXPECT_EQ(iStart, 1);
+    }
+}
+
+TEST(AdaptorTexts, DisplayNamesTravelInWindows1252)
+{
+    const std::pair<std::u16string, std::string> cases[] = {
+        {u"Ladies K\u00fcrlaufen", "Ladies K\xfcrlaufen"},
+        {u"Ladies Pflichtt\u00e4nze", "Ladies Pflichtt\xe4nze"},
+        {u"\u20ac \u0160 \u00df", "\x80 \x8a \xdf"},
+        {u"\u4e2d", "?"}, // no such letter in the code page
+    };
+    for (const auto &[text, wire] : cases) {
+        LiveEvent live(CK_Single, CM_WOK99, 2, text);
+        sRemoteEventInfo info;
+        ASSERT_TRUE(live.adaptor.event(1, 1, info));
+        EXPECT_EQ(info.displayName, wire);
+        ASSERT_TRUE(live.adaptor.event(2, 1, info)) << "not live: the same name from the mapping";
+        EXPECT_EQ(info.displayName, wire);
+    }
+}
+
+// Two competitors, three judges, compulsory part and long part. Competitor 1
+// wins the compulsory part by far and loses the long part, so that it leads
+// the combination (result 6) but is second in the long part (result 3).
+TEST(AdaptorPlaces, TheAnsweredPlaceDependsOnTheKind)
+{
+    LoadBuiltinTables();
+    struct Case {
+        int iKind;
+        int iCompPlace; // answered for competitor 2 with the last compulsory item
+        int iLongPlace; // answered for competitor 1 with the long part's B marks
+    };
+    const Case cases[] = {
+        {CK_Single, 2, 2},    // the long part's own result
+        {CK_SoloDance, 2, 1}, // compulsory place as for singles; the combination after the free dance
+        {CK_Dance, 0, 1},     // only the pair dance keeps the compulsory place back
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.iKind));
+        HookRecorder hooks{false};
+        TempDir dir;
+        CompSetup setup;
+        setup.kind = c.iKind;
+        setup.parts = {PART_COMP, PART_LONG};
+        setup.cntFigures = 1;
+        setup.cntSkater = 2;
+        rol::test::makeCompetition(dir.file("DATA001B.ROL"), setup);
+        ModelRemoteMgmr mgmr;
+        mgmr.setFolder(dir.path().string().c_str());
+        mgmr.createCompetitionMapping();
+        auto comp = rol::test::loadCompetition(dir.file("DATA001B.ROL"));
+        ASSERT_GE(mgmr.activateEvents(comp.get(), 1), 2);
+        ASSERT_EQ(mgmr.event(1)->getIndexEvent(), PART_LONG);
+        AdaptorRinkscoreExt adaptor(mgmr);
+
+        // Compulsory order and long order both list competitor 1 first.
+        sRemoteMarksResult r;
+        const int32_t high[] = {90, 90, 90}, low[] = {10, 10, 10};
+        ASSERT_TRUE(adaptor.aMarks(1, 1, 1, 1, 3, high, r));
+        ASSERT_TRUE(adaptor.aMarks(1, 1, 1, 2, 3, low, r));
+        EXPECT_EQ(r.iSkater, 2);
+        EXPECT_EQ(r.iPlace, c.iCompPlace);
+
+        const int32_t fifty[] = {50, 50, 50}, forty[] = {40, 40, 40};
+        ASSERT_TRUE(adaptor.aMarks(1, 2, 1, 2, 3, fifty, r));
+        ASSERT_TRUE(adaptor.bMarks(1, 2, 1, 2, 3, fifty, r));
+        ASSERT_TRUE(adaptor.aMarks(1, 2, 1, 1, 3, forty, r));
+        r = sRemoteMarksResult{};
+        ASSERT_TRUE(adaptor.bMarks(1, 2, 1, 1, 3, forty, r));
+        EXPECT_EQ(r.iSkater, 1);
+        EXPECT_EQ(r.iPlace, c.iLongPlace);
+
+        // The stored results agree with the reasoning above.
+        for (const auto &[iResult, iPlace] : {std::pair<int, int>{RES_LONG, 2}, {RES_COMBINED, 1}}) {
+            auto erg = std::make_unique<Erg>();
+            ASSERT_EQ(comp->loadResult(iResult, erg.get(), nullptr), RFC_OK);
+            ASSERT_EQ(erg->AnzGewLf, 2);
+            EXPECT_EQ(erg->Line[iPlace - 1].Skater, 1) << "result " << iResult;
+            EXPECT_EQ(erg->Line[iPlace - 1].Place, iPlace) << "result " << iResult;
+        }
+    }
+}
+
+TEST(AdaptorTexts, CompulsoryItemsStartWhereTheRuleSetRotatesTheOrder)
+{
+    LoadBuiltinTables();
+    // Four competitors. Remainder-first rule sets (2, 6, 8) give the longer
+    // groups to the first items, the others to the last ones; a dance
+    // competition that counts its original dance with the compulsory dances
+    // rotates over one item more.
+    struct Case {
+        int iKind, iMethod, cntFigures, bCombined, iItem, iStart;
+    };
+    const Case cases[] = {
+        {CK_Single, CM_WOK99, 3, 0, 2, 3}, // groups 2, 1, 1
+        {CK_Single, CM_WOK99, 3, 0, 3, 4},
+        {CK_Single, CM_WOK, 3, 0, 2, 2}, // groups 1, 1, 2
+        {CK_Single, CM_WOK, 3, 0, 3, 3},
+        {CK_Single, CM_CIPA_OLD, 3, 0, 3, 3},
+        {CK_Single, CM_CIPA_OLD_VARIANT, 3, 0, 3, 4},
+        {CK_Dance, CM_WOK, 2, 0, 2, 3},    // groups 2, 2
+        {CK_Dance, CM_WOK, 2, 1, 2, 2},    // groups 1, 1, 2
+        {CK_Single, CM_WOK99, 4, 0, 4, 4}, // one competitor per item
+        {CK_Single, CM_WOK99, 4, 0, 5, 1}, // no such item
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.iKind) + " rule set " + std::to_string(c.iMethod) + " items " +
+                     std::to_string(c.cntFigures) + "+" + std::to_string(c.bCombined) + " item " +
+                     std::to_string(c.iItem));
+        LiveEvent live(c.iKind, c.iMethod, PART_COMP);
+        live.kda->cntFigures = static_cast<int16_t>(c.cntFigures);
+        live.kda->bCompShortCombined = static_cast<int16_t>(c.bCombined);
+        live.kda->cntSkater = 4;
+        for (int s = 0; s < 4; ++s)
+            live.kda->SkatingOrder[PART_COMP - 1][s] = static_cast<int16_t>(s + 1);
+        std::string name;
+        int iStart = 0;
+        ASSERT_TRUE(live.adaptor.item(1, 1, c.iItem, name, iStart));
+        EXPECT_EQ(iStart, c.iStart);
+    }
+
+    // Without a compulsory order every item starts at position 1.
+    LiveEvent empty(CK_Single, CM_WOK99, PART_COMP);
+    for (int s = 0; s < TMaxTene; ++s)
+        empty.kda->SkatingOrder[PART_COMP - 1][s] = 0;
+    std::string name;
+    int iStart = 0;
+    ASSERT_TRUE(empty.adaptor.item(1, 1, 2, name, iStart));
+    EXPECT_EQ(iStart, 1);
+    EXPECT_FALSE(name.empty());
+}
