@@ -989,15 +989,15 @@ int LoadResult(const char *pszPath, tsToc *pToc, int iResultNo, Erg *pErg, TovRo
     if (pErg)
         std::memset(pErg, 0, sizeof(Erg));
     const tsToc &toc = *pToc;
-    const bool bStored =
-        (pTov && toc.CalcToc[iResultNo - 1].Start != 0) || (pErg && toc.ResultToc[iResultNo - 1].Start != 0);
-    if (!bStored)
-        return RFC_OK;
 
+    // The file is opened even when nothing is stored for this result: a file
+    // that has gone is an error, not an empty result.
     BlockFile file(pszPath, "rb");
     if (!file.isOpen())
         return RFC_OPEN;
-    if (check(toc.CompetitorNoMax <= TMaxTene, "pToc->CompetitorNoMax <= TMaxTene", file.rc)) {
+    const bool bStored =
+        (pTov && toc.CalcToc[iResultNo - 1].Start != 0) || (pErg && toc.ResultToc[iResultNo - 1].Start != 0);
+    if (bStored && check(toc.CompetitorNoMax <= TMaxTene, "pToc->CompetitorNoMax <= TMaxTene", file.rc)) {
         if (pTov && !readVictoryBlock(file, toc, iResultNo, pTov))
             std::memset(pTov, 0, sizeof(Tov));
         if (pErg && file.ok() && !readResultBlock(file, toc, iResultNo, pErg))
@@ -1018,9 +1018,17 @@ int SaveResult(const char *pszPath, tsToc *pToc, int iResultNo, const Erg *pErg,
     BlockFile file(pszPath, "r+b");
     if (!file.isOpen())
         return RFC_OPEN;
-    if (tocUsable(toc, file.rc) &&
-        check(toc.CompetitorNoMax <= TMaxTene, "pToc->CompetitorNoMax <= TMaxTene", file.rc) &&
-        placeBlock(toc, toc.CalcToc[iResultNdx], VictoryBlockSize(toc.CompetitorNoMax), iResultNo,
+    if (!tocUsable(toc, file.rc) ||
+        !check(toc.CompetitorNoMax <= TMaxTene, "pToc->CompetitorNoMax <= TMaxTene", file.rc))
+        return file.close(true);
+    // A block has one line per slot of the competitor area, and its size never
+    // changes once it is allocated. Before the first competitor is saved there
+    // is no area: a block allocated now would hold no line and could not take
+    // the ranking once competitors exist. A result without competitors ranks
+    // nobody, so nothing is stored until the area exists.
+    if (toc.CompetitorNoMax == 0 && toc.CalcToc[iResultNdx].Start == 0 && toc.ResultToc[iResultNdx].Start == 0)
+        return file.close(true);
+    if (placeBlock(toc, toc.CalcToc[iResultNdx], VictoryBlockSize(toc.CompetitorNoMax), iResultNo,
                    "pToc->CalcToc[iResultNdx].Size == (uint32) iBlockSize", "pToc->CalcToc[iResultNdx].No == iResultNo",
                    file.rc))
         file.writeAt(toc.CalcToc[iResultNdx].Start, buildVictoryBlock(toc, iResultNo, pTov));

@@ -478,6 +478,54 @@ TEST_F(RolFileTest, UnsavedResultLoadsCleared)
     EXPECT_EQ(tov[TMaxTene - 1][TMaxTene - 1], 0);
 }
 
+TEST_F(RolFileTest, LoadingAResultOfAMissingFileFailsToOpen)
+{
+    // The table of contents says nothing is stored, but the file itself is
+    // gone: that is an open failure, not an empty result.
+    Records r = load();
+    std::filesystem::remove(path);
+    auto erg = std::make_unique<Erg>();
+    std::unique_ptr<TovRow[]> tov(new Tov);
+    std::memset(erg.get(), 0x5A, sizeof(Erg));
+    EXPECT_EQ(LoadResult(path.c_str(), &r.toc, 4, erg.get(), tov.get()), RFC_OPEN);
+    EXPECT_EQ(erg->AnzGewLf, 0) << "the tables are cleared all the same";
+    EXPECT_EQ(LoadResult(path.c_str(), &r.toc, 4, nullptr, nullptr), RFC_OPEN);
+}
+
+TEST_F(RolFileTest, ResultsCalculatedBeforeAnyCompetitorCanBeStoredLater)
+{
+    // "Calculate Results" on a competition that has no competitors yet, then
+    // the competitors are entered and the results calculated again.
+    Records r = load();
+    auto erg = std::make_unique<Erg>();
+    std::unique_ptr<TovRow[]> tov(new Tov{});
+    *erg = Erg{};
+    erg->index = 2;
+    erg->bSorted = 1;
+    for (int res = 1; res <= 6; ++res)
+        ASSERT_EQ(SaveResult(path.c_str(), &r.toc, res, erg.get(), tov.get()), RFC_OK) << "result " << res;
+
+    ASSERT_EQ(saveCompetitors(r, 3), RFC_OK);
+    ASSERT_EQ(r.toc.CompetitorNoMax, 12);
+    erg->AnzGewLf = 3;
+    erg->Line[0] = ErgLine{2, 1, 1, {20}};
+    erg->Line[1] = ErgLine{3, 2, 1, {10}};
+    erg->Line[2] = ErgLine{1, 3, 1, {0}};
+    tov[1][0] = 30;
+    tov[1][2] = 30;
+    EXPECT_EQ(SaveResult(path.c_str(), &r.toc, 2, erg.get(), tov.get()), RFC_OK);
+
+    const Records back = load();
+    auto ergBack = std::make_unique<Erg>();
+    std::unique_ptr<TovRow[]> tovBack(new Tov);
+    tsToc toc = back.toc;
+    ASSERT_EQ(LoadResult(path.c_str(), &toc, 2, ergBack.get(), tovBack.get()), RFC_OK);
+    EXPECT_EQ(ergBack->AnzGewLf, 3);
+    EXPECT_EQ(ergBack->Line[0].Skater, 2);
+    EXPECT_EQ(ergBack->Line[2].Place, 3);
+    EXPECT_EQ(tovBack[1][2], 30);
+}
+
 TEST_F(RolFileTest, AreaCannotGrowOnceAResultFollowsIt)
 {
     Records r = load();
