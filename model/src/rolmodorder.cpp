@@ -136,14 +136,16 @@ void cModOrder::traceLists() const
 void cModOrder::save(_Competition *pComp) const
 {
     ROL_ASSERT(pComp != NULL);
-    ROL_ASSERT(m_iOrderIndex > 0 && m_iOrderIndex <= 3);
+    // The conditions below name the model's fields as the messages show them.
+    const int iOrderIndex = m_iOrderIndex;
+    ROL_ASSERT(iOrderIndex > 0 && iOrderIndex <= 3);
     KDA *pKda = nullptr;
     pComp->getKDA(&pKda);
     ROL_ASSERT(pKda != NULL);
-    debugPrint("cModOrder::save: iOrderIndex (Part) %d\n", m_iOrderIndex);
+    debugPrint("cModOrder::save: iOrderIndex (Part) %d\n", iOrderIndex);
     for (int i = 0; i < m_cntSkater; ++i) {
         debugPrint("cModOrder::save: %d  skord: %d Skater %d\n", i, i + 1, m_skord[i]);
-        pKda->SkatingOrder[m_iOrderIndex - 1][i] = static_cast<int16_t>(m_skord[i]);
+        pKda->SkatingOrder[iOrderIndex - 1][i] = static_cast<int16_t>(m_skord[i]);
     }
 }
 
@@ -154,22 +156,25 @@ void cModOrder::clear()
 
 void cModOrder::getName(int iIdx, char *pszName, std::size_t size) const
 {
-    ROL_ASSERT(iIdx > 0 && iIdx <= m_cntSkater);
+    const int cntSkater = m_cntSkater;
+    ROL_ASSERT(iIdx > 0 && iIdx <= cntSkater);
     ROL_ASSERT(pszName != NULL);
     rol::copyToBuffer(pszName, size, m_Entry[iIdx - 1].szName, sizeof m_Entry[iIdx - 1].szName);
 }
 
 void cModOrder::getNation(int iIdx, char *pszNation, std::size_t size) const
 {
-    ROL_ASSERT(iIdx > 0 && iIdx <= m_cntSkater);
+    const int cntSkater = m_cntSkater;
+    ROL_ASSERT(iIdx > 0 && iIdx <= cntSkater);
     ROL_ASSERT(pszNation != NULL);
     rol::copyToBuffer(pszNation, size, m_Entry[iIdx - 1].szNation, sizeof m_Entry[iIdx - 1].szNation);
 }
 
 int cModOrder::startNumberOf(int iIdx) const
 {
-    ROL_ASSERT(iIdx > 0 && iIdx <= m_cntSkater);
-    for (int p = 0; p < m_cntSkater; ++p) {
+    const int cntSkater = m_cntSkater;
+    ROL_ASSERT(iIdx > 0 && iIdx <= cntSkater);
+    for (int p = 0; p < cntSkater; ++p) {
         if (m_skord[p] == iIdx)
             return p + 1;
     }
@@ -258,8 +263,9 @@ int cModOrder::competitorInRow(int iRow) const
 
 int cModOrder::competitorInRow(int iOpt, int iRow) const
 {
+    const int cntSkater = m_cntSkater;
     ROL_ASSERT(iOpt >= 0 && iOpt < CN_MAX);
-    ROL_ASSERT(iRow >= 1 && iRow <= m_cntSkater);
+    ROL_ASSERT(iRow >= 1 && iRow <= cntSkater);
     return m_CNL[iOpt].TeneNum[iRow - 1];
 }
 

@@ -9,9 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+using rol::test::AssertionFailed;
 using rol::test::HookRecorder;
 
 namespace {
@@ -301,4 +304,106 @@ TEST_F(ModelTest, OrderListsOfferCalculatedResults)
     order.getListName(0, name, sizeof name);
     EXPECT_STREQ(name, "Registration Order");
     EXPECT_NE(hooks.debugText().find("[4 Skaters] Compulsory Figures\n"), std::string::npos);
+}
+
+TEST_F(ModelTest, OrderPreconditionsQuoteTheirCondition)
+{
+    addCompetitors(3);
+    cModOrder order;
+    order.load(&comp, 1);
+    cModOrder unloaded;
+    char buf[84];
+    struct Case {
+        const char *condition;
+        std::function<void()> call;
+    };
+    const Case cases[] = {
+        {"iIdx > 0 && iIdx <= 3", [&] { order.load(&comp, 4); }},
+        {"iIdx > 0 && iIdx <= cntSkater", [&] { order.getName(4, buf, sizeof buf); }},
+        {"iIdx > 0 && iIdx <= cntSkater", [&] { order.getNation(0, buf, sizeof buf); }},
+        {"iIdx > 0 && iIdx <= cntSkater", [&] { order.startNumberOf(4); }},
+        {"iRow >= 1 && iRow <= cntSkater", [&] { order.competitorInRow(0, 4); }},
+        {"iOpt >= 0 && iOpt < CN_MAX", [&] { order.competitorInRow(CN_MAX, 1); }},
+        {"pszName != NULL", [&] { order.getName(1, nullptr, 0); }},
+        {"iOrderIndex > 0 && iOrderIndex <= 3", [&] { unloaded.save(&comp); }},
+    };
+    for (const Case &c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << "no assertion for " << c.condition;
+        } catch (const AssertionFailed &e) {
+            EXPECT_EQ(e.condition, c.condition);
+            EXPECT_EQ(e.module, "model/src/rolmodorder");
+        }
+    }
+}
+
+TEST_F(ModelTest, OrderListsAndNamesFollowTheKind)
+{
+    // Every part active and results 1, 2 and 4 calculated; the free dance (or
+    // long programme) order is being drawn.
+    struct Case {
+        int iKind;
+        const char *firstName; // display name of competitor 1
+        std::vector<std::string> lists;
+    };
+    const Case cases[] = {
+        {CK_Dance,
+         "First1 / Second1",
+         {"Registration Order", "Compulsory Dances", "O.D./O.S.P.", "Compulsory Dances and O.D./O.S.P."}},
+        {CK_SoloDance, "First1", {"Registration Order", "Compulsory Dances", "O.D./O.S.P."}},
+        {CK_Pairs, "First1 / Second1", {"Registration Order", "Compulsory Figures", "Short Programme"}},
+        {CK_Single, "First1", {"Registration Order", "Compulsory Figures", "Short Programme"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(CompetitionKindName(c.iKind));
+        rol::test::TempDir dir;
+        const std::string path = dir.file("DATA001B.ROL");
+        ASSERT_TRUE(_Competition::createFile(path.c_str(), "C", "V", "D", "Mixed", c.iKind, CM_CIPA));
+        _Competition file;
+        file.setCompFileName(path.c_str());
+        ASSERT_EQ(file.load(), RFC_OK);
+        KDA *pKda = nullptr;
+        Teilnehmer *pTene = nullptr;
+        file.getKDA(&pKda);
+        file.getCompetitorList(&pTene);
+        pKda->cntSkater = 3;
+        for (int n = 0; n < 3; ++n) {
+            rol::setField(pTene[n].szName[0], "First" + std::to_string(n + 1));
+            rol::setField(pTene[n].szName[1], "Second" + std::to_string(n + 1));
+            rol::setField(pTene[n].szNation[0], "AUT");
+        }
+        pKda->bPartActive[1] = pKda->bPartActive[2] = pKda->bPartActive[3] = 1;
+        ASSERT_EQ(file.save(), RFC_OK);
+
+        auto erg = std::make_unique<Erg>();
+        std::unique_ptr<TovRow[]> tov(new Tov{});
+        for (int r : {RES_COMP, RES_SHORT, RES_COMP_SHORT}) {
+            *erg = Erg{};
+            erg->bSorted = 1;
+            erg->AnzGewLf = 3;
+            for (int l = 0; l < 3; ++l)
+                erg->Line[l].Skater = static_cast<int16_t>((l + r) % 3 + 1); // a different ranking per result
+            ASSERT_EQ(file.saveResult(r, erg.get(), tov.get()), RFC_OK);
+        }
+
+        cModOrder order;
+        order.load(&file, 3);
+        std::vector<std::string> names;
+        char name[64];
+        for (int i = 0; i < order.listCount(); ++i) {
+            order.getListName(i, name, sizeof name);
+            names.push_back(name);
+        }
+        EXPECT_EQ(names, c.lists);
+        // The short part's ranking (result 2) is 3, 1, 2.
+        EXPECT_EQ(order.competitorInRow(2, 1), 3);
+        EXPECT_EQ(order.competitorInRow(2, 3), 2);
+
+        char display[84];
+        order.getName(1, display, sizeof display);
+        EXPECT_STREQ(display, c.firstName);
+        order.getNation(1, display, sizeof display);
+        EXPECT_STREQ(display, "AUT");
+    }
 }
