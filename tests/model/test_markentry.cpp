@@ -120,6 +120,68 @@ TEST_F(MarkEntryTest, EntryStoresTotalsAndRecalculationPlaces)
     EXPECT_EQ(erg->index, RES_SHORT_LONG) << "the short recalculation also stores result 5";
 }
 
+TEST_F(MarkEntryTest, RecalculationAnswersThePlacesOfTheResultsThePartFeeds)
+{
+    // Every judge gives the same marks, so each combined total ranks alike
+    // for all three judges and the places follow from the sums alone.
+    auto enter = [this](int iPart, int iSkater, int a, int b) {
+        const int32_t marksA[] = {a, a, a};
+        const int32_t marksB[] = {b, b, b};
+        comp->lock();
+        if (iPart == PART_COMP) {
+            comp->putFigureMarks(iSkater, 1, 3, marksA);
+            ASSERT_TRUE(comp->commitComp(iSkater));
+        } else if (iPart == PART_SHORT) {
+            comp->putShortAMarks(iSkater, 3, marksA);
+            comp->putShortBMarks(iSkater, 3, marksB);
+            ASSERT_TRUE(comp->commitShort(iSkater));
+        } else {
+            comp->putLongAMarks(iSkater, 3, marksA);
+            comp->putLongBMarks(iSkater, 3, marksB);
+            ASSERT_TRUE(comp->commitLong(iSkater));
+        }
+        comp->unlock();
+    };
+
+    // Short and long: competitor 1 loses the long programme (80 to 90) but
+    // wins short and long together (100 + 80 to 60 + 90). After a long entry
+    // the place answered is the one in result 5.
+    open(CK_Single, {PART_SHORT, PART_LONG}, 2);
+    enter(PART_SHORT, 1, 50, 50);
+    enter(PART_SHORT, 2, 30, 30);
+    enter(PART_LONG, 1, 40, 40);
+    enter(PART_LONG, 2, 45, 45);
+    int placeLong = -1;
+    int place6 = -1;
+    comp->recalcLong(1, &placeLong, &place6);
+    EXPECT_EQ(placeLong, 1) << "place in short and long, not in the long programme alone";
+    EXPECT_EQ(place6, -1) << "no combination without a compulsory part";
+    auto erg = std::make_unique<Erg>();
+    ASSERT_EQ(comp->loadResult(RES_LONG, erg.get(), nullptr), RFC_OK);
+    ASSERT_EQ(erg->AnzGewLf, 2);
+    EXPECT_EQ(erg->Line[0].Skater, 2) << "the long programme alone was recalculated and stored as well";
+
+    // All three parts, one figure. Competitor 1: figure 50, short 60, long
+    // 120; competitor 2: figure 40, short 100, long 60. Compulsory: 1st;
+    // compulsory and short (110 to 140): 2nd; combination (230 to 200): 1st.
+    open(CK_Single, {PART_COMP, PART_SHORT, PART_LONG}, 2, 1);
+    enter(PART_COMP, 1, 50, 0);
+    enter(PART_COMP, 2, 40, 0);
+    enter(PART_SHORT, 1, 30, 30);
+    enter(PART_SHORT, 2, 50, 50);
+    enter(PART_LONG, 1, 60, 60);
+    enter(PART_LONG, 2, 30, 30);
+    int place1 = -1;
+    int place4 = -1;
+    place6 = -1;
+    comp->recalcComp(1, &place1, &place4, &place6);
+    EXPECT_EQ(place1, 1);
+    EXPECT_EQ(place4, 2);
+    EXPECT_EQ(place6, 1);
+    comp->recalcComp(2, nullptr, &place4, nullptr);
+    EXPECT_EQ(place4, 1) << "null out-arguments are skipped";
+}
+
 TEST_F(MarkEntryTest, CommitOutsideTheTableChangesNothing)
 {
     open(CK_Single, {PART_LONG}, 2);
