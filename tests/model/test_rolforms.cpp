@@ -557,6 +557,38 @@ TEST_F(OrderFileTest, DanceCountsItsOriginalSetPatternWithTheCompulsoryDances)
               std::string::npos);
 }
 
+TEST_F(OrderFileTest, SoloDanceListsOnlyItsCompulsoryDances)
+{
+    // A solo dance counts its original dance with the short part, not with the
+    // compulsory dances: the compulsory sheet names the two dances and nothing
+    // in place of the second.
+    Competition c(CK_SoloDance, CM_WOK99, 2);
+    c.kda.bPartActive[1] = c.kda.bPartActive[2] = 1;
+    c.kda.cntFigures = 2;
+    c.kda.FigureNo[0] = 5;  // Europäischer Walzer
+    c.kda.FigureNo[1] = 14; // Argentinischer Tango
+    c.kda.FigureNo[3] = 7;  // original dance: Tango
+    c.setOrder(1, {2, 1});
+    ASSERT_TRUE(write(c, 1));
+    EXPECT_NE(text().find("\n\ncompetition       = \"Damen\";\n"
+                          "\nfigure  0        = { 5, \"Europ\xE4ischer Walzer\"};"
+                          "\nfigure  1        = {14, \"Argentinischer Tango\"};"
+                          "\n\n\nmark  0;\nskater   0  = { 1, \"Skater 2\", \"\"};\n"
+                          "\nmark  1;\nskater   1  = { 2, \"Skater 1\", \"\"};\n"),
+              std::string::npos)
+        << text();
+
+    // One sheet per dance: two sheets, the second starting with the second skater.
+    ASSERT_TRUE(write(c, 38));
+    const std::string t = text();
+    EXPECT_NE(t.find("\nfigure  0        = {14, \"Argentinischer Tango\"};\n\nfigure title     = \"Dance 2\";\n\n"
+                     "skater   0  = { 1, \"Skater 1\", \"\"};\nskater   1  = { 2, \"Skater 2\", \"\"};\n"),
+              std::string::npos)
+        << t;
+    EXPECT_EQ(t.find("Dance 3"), std::string::npos);
+    EXPECT_EQ(t.find("Tango\"}", t.find("Dance 2")), std::string::npos);
+}
+
 TEST_F(OrderFileTest, FailuresWriteNothing)
 {
     Competition c = singlesWithFigures(CM_WOK99);
