@@ -29,7 +29,12 @@ TEST(RolStatusFile, DefaultRecord)
 {
     toRolStatus status;
     status.SetStatusFileName("");
-    EXPECT_STREQ(toRolStatus().StatusFileName(), "RERIZI.STS");
+    {
+        // Emptied again so that the record leaves no file where the test runs.
+        toRolStatus fresh;
+        EXPECT_STREQ(fresh.StatusFileName(), "RERIZI.STS");
+        fresh.SetStatusFileName("");
+    }
     EXPECT_EQ(status.StatusText(jan3of2010()), "# RERIZI - Status - File\n"
                                                "# Created by RERIZI.EXE at 2010/01/03 09:05:07\n\n"
                                                "output mode = overwrite;\n\n"
