@@ -249,6 +249,95 @@ TEST_F(ResultDocuments, SingleFigureIsComputedOnTheSpot)
     EXPECT_EQ(rtf.find("Skater 3"), std::string::npos);
 }
 
+TEST_F(ResultDocuments, JuryRowsMakeRoomForTheAssistant)
+{
+    // One judge, a referee and an assistant: five rows, the assistant's role
+    // in the fourth and the name with the nation in the fifth.
+    KDA *kda = nullptr;
+    comp.getKDA(&kda);
+    rol::setField(kda->szAssistent, "Armin Assmann");
+    rol::setField(kda->szAssistentNat, "AUT");
+    TRtfBuffer buffer;
+    WriteResultRtf(&buffer, &comp, RES_LONG);
+    auto row = [](const char *role, const char *nation, const char *label, const char *name, const char *judgeNation) {
+        return kJuryRow + c('l', 18, role) + c('l', 18, nation) + c('l', 18, "") + c('r', 18, label) + c('l', 18, "") +
+               c('l', 18, name) + c('l', 18, judgeNation) + kRowEnd;
+    };
+    const std::string jury = "}\\par\\pard{\n" + row("Schiedsrichter", "", "Wertungsrichter 1", "Judge 1", "AUT") +
+                             row("Rita Richter", "GER", "", "", "") + row("", "", "", "", "") +
+                             row("Assistent", "", "", "", "") + row("Armin Assmann", "AUT", "", "", "") + "}\n}\n\n";
+    const std::string &rtf = buffer.text();
+    ASSERT_GE(rtf.size(), jury.size());
+    EXPECT_EQ(rtf.substr(rtf.size() - jury.size()), jury);
+}
+
+TEST_F(ResultDocuments, InformationHeadingsOfTheDanceKindsNameTheirParts)
+{
+    struct Case {
+        int iKind;
+        const char *title;
+        const char *longB;
+        const char *shortB;
+    };
+    const Case cases[] = {
+        {CK_Single, "Platzziffern K\xFCr", "B-L", "B-S"},
+        {CK_Dance, "Platzziffern K\xFCrtanz", "B-FD", "B-OD"},
+        {CK_SoloDance, "Platzziffern K\xFCrtanz", "B-FD", "B-OD"},
+    };
+    KDA *kda = nullptr;
+    comp.getKDA(&kda);
+    for (const Case &k : cases) {
+        kda->Wettbewerb = static_cast<uint8_t>(k.iKind);
+        TRtfBuffer buffer;
+        WriteResultInfoRtf(&buffer, &comp, RES_LONG);
+        const std::string &rtf = buffer.text();
+        EXPECT_NE(rtf.find(title(std::string("Damen \\bullet{} ") + k.title)), std::string::npos) << k.iKind;
+        EXPECT_NE(rtf.find(h('c', 15, "S.M.V.") + h('c', 15, k.longB) + h('c', 15, k.shortB) + h('c', 15, "Tot. V")),
+                  std::string::npos)
+            << k.iKind;
+    }
+}
+
+TEST(SkatingOrderDocument, NameAndNationLinesFollowTheKind)
+{
+    HookRecorder hooks(false);
+    DisplayGuard display;
+    static const char *const nations[CNT_NAME_SLOTS] = {"GER", "AUT", "SUI", "FRA", "ITA"};
+    struct Case {
+        int iKind;
+        const char *names;
+        const char *nations;
+    };
+    // Every name slot is filled: the kind alone decides what is shown.
+    const Case cases[] = {
+        {CK_Single, "A1", "GER"},
+        {CK_SoloDance, "A1", "GER"},
+        {CK_Pairs, "A1\\line A2", "GER\\line AUT"},
+        {CK_Dance, "A1\\line A2", "GER\\line AUT"},
+        {CK_Precision, "A1\\line A2", "GER"},
+        {CK_Show, "A1\\line A2", "GER"},
+        {CK_Quartets, "A1\\line A2\\line A3\\line A4\\line A5", "GER\\line AUT\\line SUI\\line FRA\\line ITA"},
+    };
+    for (const Case &k : cases) {
+        _Competition comp;
+        CompetitionSpec spec;
+        spec.iKind = k.iKind;
+        spec.cntSkater = 1;
+        reporttest::fillCompetition(comp, spec, false);
+        Teilnehmer *tene = nullptr;
+        comp.getCompetitorList(&tene);
+        for (int s = 0; s < CNT_NAME_SLOTS; ++s) {
+            rol::setField(tene[0].szName[s], "A" + std::to_string(s + 1));
+            rol::setField(tene[0].szNation[s], nations[s]);
+        }
+        TRtfBuffer buffer;
+        WriteSkatingOrderRtf(&buffer, &comp, 3, nullptr);
+        const std::string expected = c('r', 22, "1") + c('r', 22, "") + c('l', 22, k.names) + c('l', 22, k.nations) +
+                                     c('l', 22, "") + c('l', 22, "") + kRowEnd;
+        EXPECT_NE(buffer.text().find(expected), std::string::npos) << k.iKind << "\n" << buffer.text();
+    }
+}
+
 TEST(SkatingOrderDocument, PairsWithAnEmptySecondSlotAndAGap)
 {
     HookRecorder hooks(false);

@@ -227,6 +227,15 @@ TEST_F(ReportLists, LongClubNamesComeFromTheRegistryInTheListsLanguage)
         // The points list shows codes whatever the setting.
         TTDCPointsList points(&comp, RES_LONG);
         EXPECT_EQ(cell(points, 2, iGerman - 1), "GER");
+        // The result list and the name line of the mark list follow it.
+        erg->AnzGewLf = 1;
+        erg->Line[0].Skater = iGerman;
+        TTDCResultList result(&comp, RES_LONG);
+        result.setResult(erg.get());
+        EXPECT_EQ(cell(result, 2, 0), c.german);
+        TTDCMarkListSkater marks(&comp);
+        marks.setSkater(iGerman);
+        EXPECT_EQ(cell(marks, 1, 0), c.german);
     }
     // The setting is read when a list is built.
     SetDisplayOption(DO_LONG_CLUB_NAMES, true);

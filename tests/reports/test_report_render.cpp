@@ -148,6 +148,30 @@ TEST(ReportFont, HeightFollowsTheSizeAtEveryResolution)
     }
 }
 
+TEST(ReportFont, StyleBitsChooseWeightSlantAndLines)
+{
+    struct Case {
+        int style;
+        bool bold, italic, underline, strikeOut;
+    };
+    const Case cases[] = {{0, false, false, false, false},
+                          {RFS_BOLD, true, false, false, false},
+                          {RFS_ITALIC, false, true, false, false},
+                          {RFS_UNDERLINE, false, false, true, false},
+                          {RFS_STRIKEOUT, false, false, false, true},
+                          {RFS_BOLD | RFS_UNDERLINE, true, false, true, false}};
+    QImage image = page(96);
+    QPainter painter(&image);
+    SetTwipsMapping(painter);
+    for (const Case &c : cases) {
+        const QFont font = CreateReportFont(&painter, REPORT_FONT_FACE, 100, c.style, true, nullptr);
+        EXPECT_EQ(font.weight(), c.bold ? 700 : 400) << c.style;
+        EXPECT_EQ(font.italic(), c.italic) << c.style;
+        EXPECT_EQ(font.underline(), c.underline) << c.style;
+        EXPECT_EQ(font.strikeOut(), c.strikeOut) << c.style;
+    }
+}
+
 TEST(ReportFont, ArialNarrowResolvesToTheNarrowFace)
 {
     QImage image = page(96);
