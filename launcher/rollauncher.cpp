@@ -153,9 +153,11 @@ std::string orderPathFromArguments(int argc, const char *const *argv)
 
 int sheetgenMain(int argc, char **argv, ILauncherLookups &lookups)
 {
-    optind = 0; // glibc: start a fresh scan, also when called more than once
+    // POSIX rules: the options end at the first argument that is none ("+"), as
+    // they do on every system; glibc starts a fresh scan when optind is 0.
+    optind = 0;
     int opt;
-    while ((opt = getopt(argc, argv, "d")) != -1) {
+    while ((opt = getopt(argc, argv, "+d")) != -1) {
         if (opt == 'd') {
             setDebugMode(true);
             std::printf("Debuggin enabled...\n");
