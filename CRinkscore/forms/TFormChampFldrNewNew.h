@@ -1,0 +1,45 @@
+// Chooses the championship folder in a folder tree that starts in the user's
+// documents folder. OK makes the selected folder the championship folder;
+// "New Folder" makes a folder below the selected one. Folders can be renamed
+// in place (F2).
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QFileSystemModel;
+class QPushButton;
+class QTreeView;
+class _Championship;
+
+class TFormChampFldrNewNew : public QDialog
+{
+    Q_OBJECT
+public:
+    // The championship that receives the folder; the tree opens at
+    // startFolder, or at the documents folder when it is empty.
+    explicit TFormChampFldrNewNew(QWidget *parent = nullptr);
+    explicit TFormChampFldrNewNew(_Championship &championship, const QString &startFolder = QString(),
+                                  QWidget *parent = nullptr);
+
+    // The folder the tree opened at.
+    QString startFolder() const { return m_startFolder; }
+    // The selected folder's path, empty when the selection is not a folder.
+    QString selectedFolder() const;
+    // Selects the folder in the tree, opening its parents.
+    void selectFolder(const QString &path);
+
+    QTreeView *ShellTreeView1 = nullptr;
+    QFileSystemModel *FileSystemModel1 = nullptr;
+    QPushButton *BitBtnNewFolder = nullptr;
+    QPushButton *BitBtnOK = nullptr;
+    QPushButton *BitBtnCancel = nullptr;
+
+public slots:
+    void BitBtnOKClick();
+    void BitBtnNewFolderClick();
+
+private:
+    _Championship &m_championship;
+    QString m_startFolder;
+};

@@ -1,0 +1,153 @@
+#include "CRinkscore/forms/TFormSelectCompetitor.h"
+
+#include "CRinkscore/forms/rolgrid.h"
+#include "CRinkscore/forms/rolwithdraw.h"
+#include "model/src/rolcompetition.h"
+#include "platform/codepage.h"
+#include "platform/fixedstr.h"
+#include "platform/rolplatform.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString fromRecord(const std::string &cp1252)
+{
+    return QString::fromStdString(rol::cp1252ToUtf8(cp1252));
+}
+
+} // namespace
+
+TFormSelectCompetitor::TFormSelectCompetitor(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName("TFormSelectCompetitor");
+    setWindowTitle("Select Competitor");
+
+    Label1 = new QLabel("Please select a competitor", this);
+    Label1->setObjectName("Label1");
+
+    StringGrid1 = new QTableWidget(this);
+    StringGrid1->setObjectName("StringGrid1");
+    rol::SetupSelectionGrid(StringGrid1, {"No.", "Name", "Nation"}, {30, 320, 80}, false);
+    StringGrid1->installEventFilter(this);
+
+    BitBtnOk = new QPushButton("OK", this);
+    BitBtnOk->setObjectName("BitBtnOk");
+    BitBtnCancel = new QPushButton("Cancel", this);
+    BitBtnCancel->setObjectName("BitBtnCancel");
+    // Enter is handled by the grid itself; a default button would answer it a second time.
+    BitBtnOk->setAutoDefault(false);
+    BitBtnCancel->setAutoDefault(false);
+
+    auto *pButtons = new QHBoxLayout;
+    pButtons->addStretch();
+    pButtons->addWidget(BitBtnOk);
+    pButtons->addWidget(BitBtnCancel);
+    auto *pLayout = new QVBoxLayout(this);
+    pLayout->addWidget(Label1);
+    pLayout->addWidget(StringGrid1);
+    pLayout->addLayout(pButtons);
+
+    connect(BitBtnOk, &QPushButton::clicked, this, &TFormSelectCompetitor::BitBtnOkClick);
+    connect(BitBtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, [this](int, int) { BitBtnOkClick(); });
+
+    // Wide enough for the three columns; the dialog cannot be resized.
+    StringGrid1->setMinimumSize(30 + 320 + 80 + 4, 300);
+    setFixedSize(sizeHint());
+}
+
+void TFormSelectCompetitor::setCompetition(_Competition *pCompetition)
+{
+    m_pCompetition = pCompetition;
+    m_iSelected = 0;
+}
+
+int TFormSelectCompetitor::getSelected()
+{
+    const int iSelected = m_iSelected;
+    m_iSelected = 0;
+    m_pCompetition = nullptr;
+    return iSelected;
+}
+
+int TFormSelectCompetitor::chooseCompetitor(_Competition *pCompetition)
+{
+    setCompetition(pCompetition);
+    const bool bAccepted = exec() == QDialog::Accepted;
+    const int iSelected = getSelected();
+    return bAccepted ? iSelected : 0;
+}
+
+void TFormSelectCompetitor::fillGrid()
+{
+    StringGrid1->clearSelection();
+    StringGrid1->setRowCount(0);
+
+    KDA *pKda = nullptr;
+    Teilnehmer *pTene = nullptr;
+    if (m_pCompetition != nullptr) {
+        m_pCompetition->getKDA(&pKda);
+        m_pCompetition->getCompetitorList(&pTene);
+    }
+    const int cntSkater = pKda != nullptr ? std::min<int>(pKda->cntSkater, TMaxTene) : 0;
+    if (pTene == nullptr || cntSkater <= 0) {
+        rol::SetSelectionGridEmpty(StringGrid1);
+        return;
+    }
+
+    StringGrid1->setEnabled(true);
+    StringGrid1->setRowCount(cntSkater);
+    for (int i = 0; i < cntSkater; ++i) {
+        const Teilnehmer &competitor = pTene[i];
+        rol::SetSelectionGridRow(StringGrid1, i,
+                                 {QString::number(i + 1), fromRecord(rol::CompetitorDisplayName(*pKda, competitor)),
+                                  fromRecord(rol::fieldStr(competitor.szNation[0]))});
+    }
+    // Like a grid that always has a current row: OK right away takes the first competitor.
+    StringGrid1->setCurrentCell(0, 0);
+}
+
+void TFormSelectCompetitor::BitBtnOkClick()
+{
+    const int iRow = StringGrid1->currentRow();
+    m_iSelected = 0;
+    if (StringGrid1->isEnabled() && iRow >= 0 && iRow < StringGrid1->rowCount()) {
+        const QTableWidgetItem *pItem = StringGrid1->item(iRow, 0);
+        if (pItem != nullptr)
+            m_iSelected = pItem->text().toInt();
+    }
+    debugPrint("TFormSelectCompetitor::BitBtnOkClick: selected skater %d\n", m_iSelected);
+    accept();
+}
+
+void TFormSelectCompetitor::showEvent(QShowEvent *event)
+{
+    fillGrid();
+    StringGrid1->setFocus();
+    QDialog::showEvent(event);
+}
+
+bool TFormSelectCompetitor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == StringGrid1 && event->type() == QEvent::KeyPress) {
+        auto *pKey = static_cast<QKeyEvent *>(event);
+        if (pKey->key() == Qt::Key_Return || pKey->key() == Qt::Key_Enter) {
+            BitBtnOkClick();
+            return true;
+        }
+        // Typing a number jumps to it: the grid's own search looks in the
+        // current column, so keep the search on the number column.
+        if (pKey->key() >= Qt::Key_0 && pKey->key() <= Qt::Key_9 && StringGrid1->currentColumn() != 0 &&
+            StringGrid1->currentRow() >= 0) {
+            StringGrid1->setCurrentCell(StringGrid1->currentRow(), 0, QItemSelectionModel::NoUpdate);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

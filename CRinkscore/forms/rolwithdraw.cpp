@@ -1,0 +1,103 @@
+#include "CRinkscore/forms/rolwithdraw.h"
+
+#include "model/src/rolcompetition.h"
+#include "model/src/roltypes.h"
+#include "platform/fixedstr.h"
+#include "platform/rolplatform.h"
+
+namespace rol {
+
+namespace {
+
+// The competitor record n (1..cntSkater) of the competition, or null.
+Teilnehmer *competitorOf(_Competition *pCompetition, int iSkater, KDA **ppKda)
+{
+    if (pCompetition == nullptr)
+        return nullptr;
+    KDA *pKda = nullptr;
+    Teilnehmer *pTene = nullptr;
+    pCompetition->getKDA(&pKda);
+    pCompetition->getCompetitorList(&pTene);
+    if (pKda == nullptr || pTene == nullptr)
+        return nullptr;
+    if (iSkater < 1 || iSkater > pKda->cntSkater || iSkater > TMaxTene)
+        return nullptr;
+    *ppKda = pKda;
+    return &pTene[iSkater - 1];
+}
+
+} // namespace
+
+std::string CompetitorDisplayName(const KDA &kda, const Teilnehmer &competitor)
+{
+    std::string name = fieldStr(competitor.szName[0]);
+    if (kda.Wettbewerb != CK_Single && kda.Wettbewerb != CK_SoloDance) {
+        name += " / ";
+        name += fieldStr(competitor.szName[1]);
+    }
+    return name;
+}
+
+bool CallCompetitorBack(int iSkater, _Competition *pCompetition)
+{
+    KDA *pKda = nullptr;
+    Teilnehmer *pCompetitor = competitorOf(pCompetition, iSkater, &pKda);
+    if (pCompetitor == nullptr)
+        return false;
+
+    const std::string name = CompetitorDisplayName(*pKda, *pCompetitor);
+    const bool bWasCalledBack = pCompetitor->bCalledBack != 0;
+    const std::string question =
+        bWasCalledBack
+            ? "The competitor " + name + " has already been called back!\rShould this competitor be called back?"
+            : "Should competitor " + name + " be called back?";
+    const MsgAnswer answer = messageBox(question, "Call Competitor Back", MsgButtons::YesNoCancel, MsgIcon::Question);
+
+    bool bChanged = false;
+    if (answer == MsgAnswer::Yes && !bWasCalledBack) {
+        pCompetitor->bCalledBack = 1;
+        bChanged = true;
+    } else if (answer == MsgAnswer::No && bWasCalledBack) {
+        pCompetitor->bCalledBack = 0;
+        bChanged = true;
+    }
+    if (!bChanged)
+        return false;
+
+    const std::string report = pCompetitor->bCalledBack != 0 ? "Competitor " + name + " has been called back!"
+                                                             : "Competitor " + name + " has NOT been called back!";
+    messageBox(report, "Information", MsgButtons::Ok, MsgIcon::Information);
+    // The competition traces the outcome of the save; the call-back stands in
+    // memory either way, so the dialog reports it as done.
+    pCompetition->save();
+    return true;
+}
+
+bool DeleteCompetitorWithConfirmation(int iSkater, _Competition *pCompetition)
+{
+    KDA *pKda = nullptr;
+    Teilnehmer *pCompetitor = competitorOf(pCompetition, iSkater, &pKda);
+    if (pCompetitor == nullptr)
+        return false;
+
+    // Taken before the deletion: afterwards the slot holds the next competitor.
+    const std::string name = CompetitorDisplayName(*pKda, *pCompetitor);
+    if (messageBox("Should the competitor " + name + " be deleted?", "Delete Competitor", MsgButtons::YesNoCancel,
+                   MsgIcon::Question) != MsgAnswer::Yes)
+        return false;
+    if (!pCompetition->deleteCompetitor(iSkater))
+        return false;
+    messageBox("Competitor " + name + " has been deleted!", "Information", MsgButtons::Ok, MsgIcon::Information);
+    pCompetition->save();
+    return true;
+}
+
+void AnswerRemoveFromResult(bool bAccepted)
+{
+    if (!bAccepted)
+        return;
+    messageBox("Option remove competitior from result\ris not supported by this version of Rinkscore",
+               "Remove Competitior from Result", MsgButtons::Ok, MsgIcon::Information);
+}
+
+} // namespace rol
