@@ -1,0 +1,44 @@
+// The preview window of the reports: one A4 page, drawn at the screen's
+// resolution as the printer would draw it (without the page headlines), in
+// a scroll box. One window serves every report node; the report handlers
+// draw into it when their node is shown.
+//
+// Arrow keys scroll the page by one step. Every key press sounds the beep.
+#pragma once
+
+#include "reports/rolreportpage.h"
+
+#include <QWidget>
+
+class QLabel;
+class QScrollArea;
+class _Competition;
+
+class TFormViewBitmap : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TFormViewBitmap(QWidget *parent = nullptr);
+    ~TFormViewBitmap() override;
+
+    // Draws page iPage of the report onto a new A4 picture at the resolution
+    // of Image1, shows it and scrolls to its top left corner.
+    void showReport(_Competition *pComp, eReportKind kind, int iArg, int iPage);
+    // Shows no picture.
+    void clearReport();
+
+    QScrollArea *ScrollBox1;
+    QLabel *Image1;
+
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void FormKeyDown(QKeyEvent *event);
+    void FormKeyPress(QKeyEvent *event);
+};

@@ -1,0 +1,303 @@
+#include "CRinkscore/reports/TTVHFormViewBitmap.h"
+
+#include "CRinkscore/reports/TFormViewBitmap.h"
+#include "CRinkscore/reports/printdialog.h"
+#include "model/src/rolchampionship.h"
+#include "model/src/rolcompetition.h"
+#include "platform/rolplatform.h"
+#include "reports/rolrender.h"
+#include "reports/rolrtf.h"
+#include "reports/rolrtfdocs.h"
+
+#include <QByteArray>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPainter>
+#include <QPrinter>
+
+#include <algorithm>
+#include <new>
+
+#define ROL_MODULE "CRinkscore/reports/TTVHFormViewBitmap"
+
+namespace {
+
+// Device units to twips at the given resolution.
+int toTwips(int iDeviceUnits, int iPixelsPerInch)
+{
+    return iPixelsPerInch > 0 ? iDeviceUnits * TWIPS_PER_INCH / iPixelsPerInch : 0;
+}
+
+} // namespace
+
+void PutRtfOnClipboard(const std::string &rtf)
+{
+    if (QGuiApplication::instance() == nullptr)
+        return;
+    QClipboard *pClipboard = QGuiApplication::clipboard();
+    if (pClipboard == nullptr)
+        return;
+    const QByteArray bytes(rtf.data(), static_cast<qsizetype>(rtf.size()));
+    auto *pMime = new QMimeData;
+    pMime->setData(QStringLiteral("text/rtf"), bytes);
+    pMime->setData(QStringLiteral("Rich Text Format"), bytes);
+    pClipboard->setMimeData(pMime);
+}
+
+std::vector<int> PagesToPrint(const QPrinter &printer, int cntPages, int iSelectedPage)
+{
+    std::vector<int> pages;
+    if (cntPages <= 0)
+        return pages;
+    switch (printer.printRange()) {
+    case QPrinter::PageRange: {
+        const QPageRanges ranges = printer.pageRanges();
+        for (int p = 1; p <= cntPages; ++p) {
+            if (ranges.isEmpty() || ranges.contains(p))
+                pages.push_back(p - 1);
+        }
+        break;
+    }
+    case QPrinter::Selection:
+    case QPrinter::CurrentPage:
+        pages.push_back(std::clamp(iSelectedPage, 0, cntPages - 1));
+        break;
+    case QPrinter::AllPages:
+        for (int p = 0; p < cntPages; ++p)
+            pages.push_back(p);
+        break;
+    }
+    return pages;
+}
+
+bool PrintReport(QPrinter &printer, _Competition *pComp, eReportKind kind, int iArg, const std::vector<int> &pages)
+{
+    ROL_ASSERT(pComp != NULL);
+    if (pages.empty())
+        return true;
+    printer.setDocName(ReportString(ReportJobTitle(pComp, kind)));
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const int iLogX = printer.logicalDpiX();
+        const int iLogY = printer.logicalDpiY();
+        const int iPageWidth = printer.width();
+        const int iPageHeight = printer.height();
+        const QPageLayout layout = printer.pageLayout();
+        const QRect paper = layout.fullRectPixels(printer.resolution());
+        // The device's origin is the corner of the printable area, which
+        // lies at the margins on the paper unless the printer paints the
+        // full page.
+        const QPoint offset =
+            printer.fullPage() ? QPoint(0, 0) : layout.paintRectPixels(printer.resolution()).topLeft();
+
+        SetTwipsMapping(painter);
+        const int iLPLogX = toTwips(iLogX, iLogX);
+        const int iLPLogY = toTwips(iLogY, iLogY);
+        const int iLPPageWidth = toTwips(iPageWidth, iLogX);
+        const int iLPPageHeight = toTwips(iPageHeight, iLogY);
+        const int iLPPhysWidth = toTwips(paper.width(), iLogX);
+        const int iLPPhysHeight = toTwips(paper.height(), iLogY);
+        const int iLPPhysOfsX = toTwips(offset.x(), iLogX);
+        const int iLPPhysOfsY = toTwips(offset.y(), iLogY);
+        const sPageGeometry geometry = PrintedPageGeometry(iLPPhysOfsX, iLPPhysOfsY, iLPPhysWidth);
+
+        debugPrint("Competitor: iLogX      %5d    iLogY      %5d\n", iLogX, iLogY);
+        debugPrint("Competitor: Pg width   %5d    Pg height  %5d\n", iPageWidth, iPageHeight);
+        debugPrint("Competitor: Py width   %5d    Py height  %5d\n", paper.width(), paper.height());
+        debugPrint("Competitor: Py Ofs x   %5d    Py Ofs y   %5d\n", offset.x(), offset.y());
+        debugPrint("Competitor: LP LogX    %5d    LP LogY    %5d\n", iLPLogX, iLPLogY);
+        debugPrint("Competitor: LP Pg Wdth %5d    LP Pg Hght %5d\n", iLPPageWidth, iLPPageHeight);
+        debugPrint("Competitor: LP PhyWdth %5d    LP PhyHght %5d\n", iLPPhysWidth, iLPPhysHeight);
+        debugPrint("Competitor: LP PhyOfsX %5d    LP PhyOfsY %5d\n", iLPPhysOfsX, iLPPhysOfsY);
+        debugPrint("Competitor: xPos       %5d    yPos       %5d\n", geometry.xLeft, geometry.yTop);
+
+        DrawReportPage(painter, pComp, kind, iArg, pages[i], geometry);
+        if (i + 1 < pages.size())
+            printer.newPage();
+    }
+    return painter.end();
+}
+
+// ---- TTVHFormViewBitmap -----------------------------------------------------------------
+
+TTVHFormViewBitmap::TTVHFormViewBitmap(TFormViewBitmap *pForm, eReportKind kind, int iArg)
+    : m_pForm(pForm)
+    , m_kind(kind)
+    , iPartNum(iArg)
+{
+    ROL_ASSERT(pForm != NULL);
+    if (ReportHasArgument(kind))
+        ROL_ASSERT(iArg >= 1 && iArg <= ReportArgumentMax(kind));
+    else
+        ROL_ASSERT(iArg == 0);
+}
+
+void TTVHFormViewBitmap::doBefore(_Competition *pComp)
+{
+    if (pComp == nullptr) {
+        m_pForm->clearReport();
+        return;
+    }
+    m_pForm->showReport(pComp, m_kind, iPartNum, currentPage());
+}
+
+void TTVHFormViewBitmap::doAfter(_Competition *) {}
+
+bool TTVHFormViewBitmap::canPrint()
+{
+    return true;
+}
+
+bool TTVHFormViewBitmap::canCopy()
+{
+    return true;
+}
+
+void TTVHFormViewBitmap::doPrint(_Competition *pComp)
+{
+    if (pComp == nullptr)
+        return;
+    const int cntPages = ReportPageCount(pComp, m_kind);
+    sPrintDialogSetup setup;
+    setup.pParent = m_pForm->window();
+    setup.iMinPage = 1;
+    setup.iFromPage = 1;
+    setup.iMaxPage = cntPages;
+    setup.iToPage = cntPages;
+    const std::shared_ptr<QPrinter> printer = RunPrintDialog(setup);
+    if (!printer)
+        return;
+    if (!PrintReport(*printer, pComp, m_kind, iPartNum, PagesToPrint(*printer, cntPages, currentPage())))
+        rol::messageBox("The printer cannot be started.", "Error", rol::MsgButtons::Ok, rol::MsgIcon::Error);
+}
+
+void TTVHFormViewBitmap::doCopy(_Competition *pComp)
+{
+    if (pComp == nullptr)
+        return;
+    std::string rtf;
+    try {
+        TRtfBuffer buffer(m_kind == RK_MARKLIST ? RTF_MARKLIST_BUFFER_SIZE : RTF_BUFFER_SIZE);
+        BuildReportRtf(&buffer, pComp, m_kind, iPartNum, currentPage(), GetDisplayOption(DO_RESULT_INFORMATION),
+                       RURADA_RTF);
+        rtf = buffer.text();
+    } catch (const std::bad_alloc &) {
+        // No memory for the document: nothing is copied.
+        return;
+    }
+    PutRtfOnClipboard(rtf);
+}
+
+bool TTVHFormViewBitmap::canSelect(_Competition *pComp)
+{
+    return pComp != nullptr && CanShowReport(pComp, m_kind, iPartNum);
+}
+
+// ---- the reports ----------------------------------------------------------------------------
+
+TTVHFormViewBitmapOrder::TTVHFormViewBitmapOrder(TFormViewBitmap *pForm, int iPart)
+    : TTVHFormViewBitmap(pForm, RK_ORDER, iPart)
+{
+}
+
+TTVHFormViewBitmapCompetitors::TTVHFormViewBitmapCompetitors(TFormViewBitmap *pForm)
+    : TTVHFormViewBitmap(pForm, RK_COMPETITORS, 0)
+{
+}
+
+TTVHFormViewBitmapResult::TTVHFormViewBitmapResult(TFormViewBitmap *pForm, int iResultKind)
+    : TTVHFormViewBitmap(pForm, RK_RESULT, iResultKind)
+{
+}
+
+TTVHFormViewBitmapPlacemarks::TTVHFormViewBitmapPlacemarks(TFormViewBitmap *pForm, int iResultKind)
+    : TTVHFormViewBitmap(pForm, RK_PLACEMARKS, iResultKind)
+{
+}
+
+TTVHFormViewBitmapJury::TTVHFormViewBitmapJury(TFormViewBitmap *pForm)
+    : TTVHFormViewBitmap(pForm, RK_JURY, 0)
+{
+}
+
+TTVHFormViewBitmapPoints::TTVHFormViewBitmapPoints(TFormViewBitmap *pForm, int iPart)
+    : TTVHFormViewBitmap(pForm, RK_POINTS, iPart)
+{
+}
+
+TTVHFormViewBitmapTov::TTVHFormViewBitmapTov(TFormViewBitmap *pForm, int iResultKind)
+    : TTVHFormViewBitmap(pForm, RK_TOV, iResultKind)
+{
+}
+
+TTVHFormViewBitmapCeremony::TTVHFormViewBitmapCeremony(TFormViewBitmap *pForm, int iResultKind)
+    : TTVHFormViewBitmap(pForm, RK_CEREMONY, iResultKind)
+{
+}
+
+// ---- the list of marks ----------------------------------------------------------------------
+
+TTVHFormViewBitmapMarkList::TTVHFormViewBitmapMarkList(TFormViewBitmap *pForm)
+    : TTVHFormViewBitmap(pForm, RK_MARKLIST, 0)
+{
+}
+
+void TTVHFormViewBitmapMarkList::updatePages(_Competition *pComp)
+{
+    KDA *pKda = nullptr;
+    pComp->getKDA(&pKda);
+    m_cntPerPage = MarkListCompetitorsPerPage(*pKda);
+    m_cntPages = MarkListPageCount(*pKda);
+    m_iPage = std::clamp(m_iPage, 0, std::max(m_cntPages - 1, 0));
+}
+
+void TTVHFormViewBitmapMarkList::doBefore(_Competition *pComp)
+{
+    if (pComp != nullptr)
+        updatePages(pComp);
+    TTVHFormViewBitmap::doBefore(pComp);
+}
+
+void TTVHFormViewBitmapMarkList::moveFirst(_Competition *pComp)
+{
+    if (pComp == nullptr)
+        return;
+    m_iPage = 0;
+    doBefore(pComp);
+}
+
+void TTVHFormViewBitmapMarkList::movePrev(_Competition *pComp)
+{
+    if (pComp == nullptr)
+        return;
+    if (m_iPage > 0)
+        --m_iPage;
+    doBefore(pComp);
+}
+
+void TTVHFormViewBitmapMarkList::moveNext(_Competition *pComp)
+{
+    if (pComp == nullptr)
+        return;
+    updatePages(pComp);
+    if (m_iPage < m_cntPages - 1)
+        ++m_iPage;
+    doBefore(pComp);
+}
+
+void TTVHFormViewBitmapMarkList::moveLast(_Competition *pComp)
+{
+    if (pComp == nullptr)
+        return;
+    updatePages(pComp);
+    m_iPage = std::max(m_cntPages - 1, 0);
+    doBefore(pComp);
+}
+
+bool TTVHFormViewBitmapMarkList::canMove()
+{
+    return true;
+}

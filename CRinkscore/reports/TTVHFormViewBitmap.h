@@ -1,0 +1,146 @@
+// The handlers of the report nodes. Each shows its report in the preview
+// window, prints it, copies it as an RTF document to the clipboard (and for
+// most reports to rurada.rtf in the current directory), and tells whether
+// the competition can show it. The reports themselves are built anew from
+// the competition for every operation.
+//
+// Construction arguments: the skating order a part 1..3; the result, the
+// placements and the ceremony a result kind 1..10 (7..10: compulsory figure
+// or dance 1..4 alone); the points and the table of victories a result 1..6.
+#pragma once
+
+#include "CRinkscore/shell/TTreeViewHandler.h"
+#include "reports/rolreportpage.h"
+
+#include <string>
+#include <vector>
+
+class QPrinter;
+class TFormViewBitmap;
+
+// Puts an RTF document on the clipboard, as "text/rtf" and in the format
+// "Rich Text Format" of the Windows clipboard. Without a clipboard nothing
+// happens.
+void PutRtfOnClipboard(const std::string &rtf);
+
+// The zero-based pages that a print run prints of a report of cntPages
+// pages, by the printer's print range: all of them, the page numbers asked
+// for (within 1..cntPages), or for a selection (and the current page) the
+// page iSelectedPage shown in the preview.
+std::vector<int> PagesToPrint(const QPrinter &printer, int cntPages, int iSelectedPage);
+
+// Prints the pages of the report on the printer, with the page headlines,
+// one inch from the paper's edges. The job's title is ReportJobTitle.
+// Returns false when the printer cannot be started.
+bool PrintReport(QPrinter &printer, _Competition *pComp, eReportKind kind, int iArg, const std::vector<int> &pages);
+
+// What every report handler shares: the preview in doBefore, the print
+// dialog and print run in doPrint, the RTF document in doCopy, and the
+// selection rule of the report.
+class TTVHFormViewBitmap : public TTreeViewHandler
+{
+public:
+    void doBefore(_Competition *pComp) override;
+    void doAfter(_Competition *pComp) override;
+    bool canPrint() override;
+    bool canCopy() override;
+    void doPrint(_Competition *pComp) override;
+    void doCopy(_Competition *pComp) override;
+    bool canSelect(_Competition *pComp) override;
+
+    eReportKind reportKind() const { return m_kind; }
+    // The part or result kind, 0 for reports without one.
+    int getPartNum() const { return iPartNum; }
+
+protected:
+    // The report kind and its argument, which must lie in the report's range.
+    TTVHFormViewBitmap(TFormViewBitmap *pForm, eReportKind kind, int iArg);
+
+    // The page shown in the preview, copied, and printed for a selection.
+    virtual int currentPage() const { return 0; }
+
+    TFormViewBitmap *m_pForm;
+    const eReportKind m_kind;
+    const int iPartNum;
+};
+
+class TTVHFormViewBitmapOrder : public TTVHFormViewBitmap
+{
+public:
+    TTVHFormViewBitmapOrder(TFormViewBitmap *pForm, int iPart);
+};
+
+class TTVHFormViewBitmapCompetitors : public TTVHFormViewBitmap
+{
+public:
+    explicit TTVHFormViewBitmapCompetitors(TFormViewBitmap *pForm);
+};
+
+class TTVHFormViewBitmapResult : public TTVHFormViewBitmap
+{
+public:
+    TTVHFormViewBitmapResult(TFormViewBitmap *pForm, int iResultKind);
+};
+
+class TTVHFormViewBitmapPlacemarks : public TTVHFormViewBitmap
+{
+public:
+    TTVHFormViewBitmapPlacemarks(TFormViewBitmap *pForm, int iResultKind);
+};
+
+class TTVHFormViewBitmapJury : public TTVHFormViewBitmap
+{
+public:
+    explicit TTVHFormViewBitmapJury(TFormViewBitmap *pForm);
+};
+
+class TTVHFormViewBitmapPoints : public TTVHFormViewBitmap
+{
+public:
+    TTVHFormViewBitmapPoints(TFormViewBitmap *pForm, int iPart);
+};
+
+class TTVHFormViewBitmapTov : public TTVHFormViewBitmap
+{
+public:
+    TTVHFormViewBitmapTov(TFormViewBitmap *pForm, int iResultKind);
+};
+
+// The list of marks, several competitors per page. The move operations page
+// through it; the page stays where it was when the node is shown again.
+class TTVHFormViewBitmapMarkList : public TTVHFormViewBitmap
+{
+public:
+    explicit TTVHFormViewBitmapMarkList(TFormViewBitmap *pForm);
+
+    void doBefore(_Competition *pComp) override;
+    void moveFirst(_Competition *pComp) override;
+    void movePrev(_Competition *pComp) override;
+    void moveNext(_Competition *pComp) override;
+    void moveLast(_Competition *pComp) override;
+    bool canMove() override;
+
+    // Zero-based page index, competitors per page and pages, as of the
+    // last doBefore.
+    int pageIndex() const { return m_iPage; }
+    int competitorsPerPage() const { return m_cntPerPage; }
+    int pageCount() const { return m_cntPages; }
+
+protected:
+    int currentPage() const override { return m_iPage; }
+
+private:
+    // Takes the page layout of the competition and keeps the page index
+    // within it.
+    void updatePages(_Competition *pComp);
+
+    int m_iPage = 0;
+    int m_cntPerPage = 0;
+    int m_cntPages = 0;
+};
+
+class TTVHFormViewBitmapCeremony : public TTVHFormViewBitmap
+{
+public:
+    TTVHFormViewBitmapCeremony(TFormViewBitmap *pForm, int iResultKind);
+};
