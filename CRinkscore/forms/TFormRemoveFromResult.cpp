@@ -25,8 +25,9 @@ TFormRemoveFromResult::TFormRemoveFromResult(QWidget *parent)
     EdFilter->setObjectName("EdFilter");
     StringGrid1 = new QTableWidget(GroupBoxCompetitor);
     StringGrid1->setObjectName("StringGrid1");
-    StringGrid1->verticalHeader()->setDefaultSectionSize(15);
+    // Rows 15 pixels high: the minimum goes first, as the default size is held above it.
     StringGrid1->verticalHeader()->setMinimumSectionSize(15);
+    StringGrid1->verticalHeader()->setDefaultSectionSize(15);
     auto *pFilterRow = new QHBoxLayout;
     pFilterRow->addWidget(new QLabel("Filter", GroupBoxCompetitor));
     pFilterRow->addWidget(EdFilter);
