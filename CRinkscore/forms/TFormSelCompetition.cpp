@@ -147,7 +147,11 @@ void TFormSelCompetition::reportEmptyFolder()
         return;
     char szHome[CHAMP_PATH_BUFFER] = {};
     m_championship.getChampHome(szHome, sizeof szHome);
-    rol::messageBox(std::string("The directory ") + szHome +
+    // Message texts are Windows-1252; the folder's name is in the file system's UTF-8.
+    std::string home;
+    if (!rol::utf8ToCp1252(szHome, home))
+        home = szHome;
+    rol::messageBox("The directory " + home +
                         "\rdoes not contain any competition data files at all!\rYou have to select another "
                         "directory to proceed or\rcreate new competitions within this directory!",
                     "Information", rol::MsgButtons::Ok, rol::MsgIcon::Information);

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -128,6 +129,27 @@ TEST_F(SelectCompetitorTest, ShowsNumberNameAndNationOfEveryCompetitor)
         EXPECT_EQ(grid->item(row, 1)->background().color() == QColor(Qt::yellow), bHighlighted) << row;
         EXPECT_FALSE(grid->item(row, 1)->flags().testFlag(Qt::ItemIsEditable));
     }
+    form.reject();
+}
+
+TEST_F(SelectCompetitorTest, RowsAreDrawnInTheirColoursAndTheSelectionOverTheYellow)
+{
+    auto comp = rol::test::makeCompetition(dir.file("DATA001B.ROL"), CK_Single, numberedSkaters(4));
+    TFormSelectCompetitor form;
+    form.setCompetition(comp.get());
+    form.show();
+    form.StringGrid1->setCurrentCell(2, 0); // the third row: highlighted, now selected
+    const QImage image = form.StringGrid1->viewport()->grab().toImage();
+    const QPalette pal = form.StringGrid1->palette();
+    auto background = [&](int row) {
+        // A point inside the cell's right end, clear of the text.
+        const QRect rect = form.StringGrid1->visualItemRect(form.StringGrid1->item(row, 1));
+        return image.pixelColor(rect.right() - 3, rect.center().y());
+    };
+    EXPECT_EQ(background(0), QColor(Qt::yellow));
+    EXPECT_EQ(background(1), pal.color(QPalette::Base));
+    EXPECT_EQ(background(2), pal.color(QPalette::Active, QPalette::Highlight));
+    EXPECT_EQ(background(3), pal.color(QPalette::Base));
     form.reject();
 }
 
@@ -425,6 +447,18 @@ TEST_F(SelCompetitionTest, KeyboardAndDoubleClickChoose)
             EXPECT_EQ(chosen(), folder() + "/" + files[c.expected - 1]);
         }
     }
+}
+
+TEST_F(SelCompetitionTest, EmptyFolderNamedInWindows1252)
+{
+    const fs::path folder = dir.path() / "Saison M\u00fcnchen";
+    fs::create_directory(folder);
+    ASSERT_TRUE(champ.setChampHome(folder.string().c_str()));
+    TFormSelCompetition form(champ);
+    EXPECT_EQ(form.exec(), QDialog::Rejected);
+    ASSERT_EQ(hooks.messages().size(), 1u);
+    const std::string expected = "The directory " + dir.path().string() + "/Saison M\xFCnchen\r";
+    EXPECT_EQ(hooks.messages()[0].text.substr(0, expected.size()), expected);
 }
 
 TEST_F(SelCompetitionTest, FolderWithoutCompetitionFilesIsReportedAndNothingIsChosen)
