@@ -5,6 +5,7 @@
 #include "CRinkscore/forms/TFormSelectCompetitor.h"
 #include "CRinkscore/forms/rolwithdraw.h"
 #include "formsfixture.h"
+#include "model/src/rolinpututil.h"
 #include "support/hookrecorder.h"
 #include "support/tempdir.h"
 
@@ -102,6 +103,29 @@ TEST_F(WithdrawalTest, CallBackFollowsTheAnswerAndSavesOnlyAChange)
         for (int n : {1, 2, 4, 5})
             EXPECT_EQ(rol::test::competitorOf(*comp, n).bCalledBack, 0) << "competitor " << n;
     }
+}
+
+TEST_F(WithdrawalTest, NextSkaterProposalSkipsACalledBackCompetitor)
+{
+    auto comp = make(CK_Single);
+    KDA &kda = rol::test::kdaOf(*comp);
+    const int16_t order[5] = {3, 1, 2, 4, 5};
+    for (int k = 0; k < 5; ++k)
+        kda.SkatingOrder[1][k] = order[k];
+    int iProposal = 0;
+    RolInputUtil::NeuerLaeuferVorschlag(comp.get(), &iProposal, 2);
+    ASSERT_EQ(iProposal, 3);
+
+    hooks.queueAnswer(MsgAnswer::Yes);
+    ASSERT_TRUE(rol::CallCompetitorBack(3, comp.get()));
+    RolInputUtil::NeuerLaeuferVorschlag(comp.get(), &iProposal, 2);
+    EXPECT_EQ(iProposal, 1);
+
+    // Taken back again, the competitor is proposed once more.
+    hooks.queueAnswer(MsgAnswer::No);
+    ASSERT_TRUE(rol::CallCompetitorBack(3, comp.get()));
+    RolInputUtil::NeuerLaeuferVorschlag(comp.get(), &iProposal, 2);
+    EXPECT_EQ(iProposal, 3);
 }
 
 TEST_F(WithdrawalTest, NumbersOutsideTheCompetitorsDoNothingSilently)
