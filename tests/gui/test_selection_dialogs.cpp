@@ -624,7 +624,22 @@ TEST_F(ChampFolderTest, F2RenamesTheSelectedFolder)
     // The editor hands its text over once the event loop runs.
     EXPECT_TRUE(QTest::qWaitFor([&] { return fs::is_directory(dir.path() / "Season 2027"); }));
     EXPECT_FALSE(fs::exists(dir.path() / "Season"));
+    EXPECT_TRUE(form.isVisible()) << "Enter in the name editor does not close the dialog";
+    EXPECT_EQ(home(), "/previous/home");
     form.reject();
+}
+
+TEST_F(ChampFolderTest, EnterInTheTreeTakesTheSelectedFolder)
+{
+    TFormChampFldrNewNew form(champ, QString::fromStdString(dir.path().string()));
+    const int result = runModal(form, [&form] {
+        const QModelIndex season = childOfStart(form, "Season");
+        ASSERT_TRUE(season.isValid());
+        form.ShellTreeView1->setCurrentIndex(season);
+        QTest::keyClick(form.ShellTreeView1, Qt::Key_Return);
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(home(), (dir.path() / "Season").string());
 }
 
 } // namespace
