@@ -17,7 +17,9 @@ void InstallGuiPlatformHooks();
 
 // Shows a modal message box over the active window and returns the button
 // the user chose. The caption and text are Windows-1252; "\r" in the text
-// separates lines. Closing the box without a button (Escape, the title bar)
+// separates lines. Called from another thread (the remote controller's
+// workers), the box is shown on the GUI thread and the caller waits for the
+// answer. Closing the box without a button (Escape, the title bar)
 // answers Cancel where the box has one, No for Yes/No, else OK.
 MsgAnswer GuiMessageBox(const std::string &text, const std::string &caption, MsgButtons buttons, MsgIcon icon);
 
