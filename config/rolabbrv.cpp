@@ -69,32 +69,13 @@ void appendUtf8(char16_t *pBuffer, std::size_t capacity, std::size_t &len, const
     pBuffer[len] = 0;
 }
 
-void appendUtf8Piece(std::string &out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 // For the diagnostic output only.
 std::string toUtf8(const char16_t *p, std::size_t max)
 {
     std::string out;
     const std::size_t n = lenN(p, max);
     for (std::size_t i = 0; i < n; ++i)
-        appendUtf8Piece(out, p[i] >= 0xD800 && p[i] <= 0xDFFF ? 0xFFFD : p[i]);
+        rol::appendUtf8(out, p[i] >= 0xD800 && p[i] <= 0xDFFF ? 0xFFFD : p[i]);
     return out;
 }
 
@@ -456,12 +437,12 @@ std::size_t XmlWriteText(std::u16string_view text, char *pOut, std::size_t capac
             break;
         default:
             if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-                appendUtf8Piece(piece, 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+                rol::appendUtf8(piece, 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
                 ++i;
             } else if (c >= 0xD800 && c <= 0xDFFF) {
-                appendUtf8Piece(piece, 0xFFFD);
+                rol::appendUtf8(piece, 0xFFFD);
             } else {
-                appendUtf8Piece(piece, c);
+                rol::appendUtf8(piece, c);
             }
             break;
         }

@@ -58,17 +58,7 @@ std::string cp1252ToUtf8(std::string_view text)
     std::string out;
     out.reserve(text.size());
     for (const char ch : text) {
-        const char32_t u = kCp1252ToUnicode[static_cast<unsigned char>(ch)];
-        if (u < 0x80) {
-            out += static_cast<char>(u);
-        } else if (u < 0x800) {
-            out += static_cast<char>(0xC0 | (u >> 6));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (u >> 12));
-            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        }
+        appendUtf8(out, kCp1252ToUnicode[static_cast<unsigned char>(ch)]);
     }
     return out;
 }
@@ -113,6 +103,25 @@ bool utf8ToCp1252(std::string_view utf8, std::string &out, std::size_t *pBadOffs
         out += static_cast<char>(b);
     }
     return true;
+}
+
+void appendUtf8(std::string &out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
 }
 
 char32_t decodeUtf8(const char *pText, std::size_t n, std::size_t &i)

@@ -30,6 +30,9 @@ std::string cp1252ToUtf8(std::string_view text);
 // pBadOffset then receives the byte offset of that character.
 bool utf8ToCp1252(std::string_view utf8, std::string &out, std::size_t *pBadOffset = nullptr);
 
+// Appends one code point as UTF-8.
+void appendUtf8(std::string &out, char32_t cp);
+
 // Reads the code point of the UTF-8 sequence at pText[i] (n bytes in all) and
 // moves i past it. A broken sequence gives U+FFFD and moves past the bytes
 // that belonged to it.
