@@ -374,25 +374,30 @@ void toAbbreviations::Load(const char *pszPath)
     const std::unique_ptr<FILE, int (*)(FILE *)> file(std::fopen(pszPath, "rb"), &std::fclose);
     if (!file)
         return;
+    XmlParseFile(parser.get(), file.get(), true);
+    Sort();
+}
+
+void XmlParseFile(XML_Parser pParser, std::FILE *pFile, bool bProgress)
+{
     char buffer[ReadBlock];
     for (;;) {
-        const std::size_t len = std::fread(buffer, 1, sizeof buffer, file.get());
-        if (std::ferror(file.get())) {
+        const std::size_t len = std::fread(buffer, 1, sizeof buffer, pFile);
+        if (std::ferror(pFile)) {
             rol::errorPrint("Read error\n");
             rol::fatalExit(-1);
         }
-        const bool bDone = std::feof(file.get()) != 0;
-        if (XML_Parse(parser.get(), buffer, static_cast<int>(len), bDone) == XML_STATUS_ERROR) {
-            rol::errorPrint("Parse error at line %u:\n%s\n",
-                            static_cast<unsigned>(XML_GetCurrentLineNumber(parser.get())),
-                            XML_ErrorString(XML_GetErrorCode(parser.get())));
+        const bool bDone = std::feof(pFile) != 0;
+        if (XML_Parse(pParser, buffer, static_cast<int>(len), bDone) == XML_STATUS_ERROR) {
+            rol::errorPrint("Parse error at line %u:\n%s\n", static_cast<unsigned>(XML_GetCurrentLineNumber(pParser)),
+                            XML_ErrorString(XML_GetErrorCode(pParser)));
             rol::fatalExit(-1);
         }
-        debugPrint(".");
+        if (bProgress)
+            debugPrint(".");
         if (bDone)
             break;
     }
-    Sort();
 }
 
 bool LoadAbbreviations()

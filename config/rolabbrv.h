@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -91,5 +92,12 @@ bool LoadAbbreviations();
 // first NUL. Writing stops before the first character whose piece would not
 // fit the capacity (NUL included), so no piece is ever split. Returns the
 // length written.
+// Feeds an open file to an expat parser block by block. A read error ("Read
+// error") or a parse error ("Parse error at line %u:\n%s") ends the program
+// with exit code -1, as a damaged hand-edited XML file does. bProgress traces
+// one dot per block.
+struct XML_ParserStruct;
+void XmlParseFile(XML_ParserStruct *pParser, std::FILE *pFile, bool bProgress);
+
 std::size_t XmlWriteText(const char16_t *pText, char *pOut, std::size_t capacity);
 std::size_t XmlWriteText(std::u16string_view text, char *pOut, std::size_t capacity);

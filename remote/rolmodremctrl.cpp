@@ -23,7 +23,6 @@ static_assert(sizeof(XML_Char) == 1, "the reader expects expat to deliver UTF-8"
 
 namespace {
 
-constexpr std::size_t ReadBlock = 2048;
 // The reader's text buffer holds this many UTF-16 units; more text in one
 // element is cut.
 constexpr std::size_t TextBufferMax = 1023;
@@ -523,23 +522,7 @@ void ModelRemoteMgmr::load()
     const std::string path = getMappingFileName();
     const std::unique_ptr<FILE, int (*)(FILE *)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (file) {
-        char buffer[ReadBlock];
-        for (;;) {
-            const std::size_t len = std::fread(buffer, 1, sizeof buffer, file.get());
-            if (std::ferror(file.get())) {
-                rol::errorPrint("Read error\n");
-                rol::fatalExit(-1);
-            }
-            const bool bDone = std::feof(file.get()) != 0;
-            if (XML_Parse(parser.get(), buffer, static_cast<int>(len), bDone) == XML_STATUS_ERROR) {
-                rol::errorPrint("Parse error at line %u:\n%s\n",
-                                static_cast<unsigned>(XML_GetCurrentLineNumber(parser.get())),
-                                XML_ErrorString(XML_GetErrorCode(parser.get())));
-                rol::fatalExit(-1);
-            }
-            if (bDone)
-                break;
-        }
+        XmlParseFile(parser.get(), file.get(), false);
     }
     std::lock_guard<std::mutex> lock(m_mutex);
     vEventRec = std::move(list);
