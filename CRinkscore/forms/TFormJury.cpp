@@ -1,0 +1,262 @@
+#include "CRinkscore/forms/TFormJury.h"
+
+#include "CRinkscore/forms/roltextedge.h"
+#include "model/src/rolcompetition.h"
+#include "model/src/roltypes.h"
+#include "platform/fixedstr.h"
+#include "platform/rolplatform.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <iterator>
+
+namespace {
+
+// The list's entries in their order; the number 1 comes last, as it is rare.
+const int kListNumbers[] = {3, 5, 7, 9, 1};
+
+bool isValidNumber(int n)
+{
+    return n == 1 || n == 3 || n == 5 || n == 7 || n == 9;
+}
+
+// Judges 1, 2-3, 4-5, 6-7 and 8-9 belong to 1, 3, 5, 7 and 9 judges: judge j
+// is used when the number reaches j rounded up to the next odd number.
+bool judgeUsed(int iJudge, int iNumber)
+{
+    return iNumber >= (iJudge % 2 == 0 ? iJudge + 1 : iJudge);
+}
+
+QLineEdit *makeEdit(QWidget *parent, const char *pszName, int maxLength)
+{
+    auto *pEdit = new QLineEdit(parent);
+    pEdit->setObjectName(pszName);
+    pEdit->setMaxLength(maxLength);
+    return pEdit;
+}
+
+} // namespace
+
+TFormJury::TFormJury(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName("TFormJury");
+    setWindowTitle("Add/Change Jury");
+
+    GroupBoxJury = new QGroupBox(" Jury ", this);
+    GroupBoxJury->setObjectName("GroupBoxJury");
+    EDRefree = makeEdit(GroupBoxJury, "EDRefree", SZ_PERSON_NAME);
+    EDRefereeNat = makeEdit(GroupBoxJury, "EDRefereeNat", SZ_NATION);
+    EDAssistent = makeEdit(GroupBoxJury, "EDAssistent", SZ_PERSON_NAME);
+    EDAssistentNat = makeEdit(GroupBoxJury, "EDAssistentNat", SZ_NATION);
+    CBNumberJudges = new QComboBox(GroupBoxJury);
+    CBNumberJudges->setObjectName("CBNumberJudges");
+    for (int i = 0; i < MaxJudges; ++i) {
+        EDJName[i] = makeEdit(GroupBoxJury, QString("EDJName%1").arg(i + 1).toLatin1().constData(), SZ_PERSON_NAME);
+        EDJNat[i] = makeEdit(GroupBoxJury, QString("EDJNat%1").arg(i + 1).toLatin1().constData(), SZ_NATION);
+    }
+    BitBtnSave = new QPushButton("Save", this);
+    BitBtnSave->setObjectName("BitBtnSave");
+
+    auto *pGrid = new QGridLayout(GroupBoxJury);
+    int row = 0;
+    auto addRow = [&](const QString &label, QWidget *pName, QWidget *pNat) {
+        pGrid->addWidget(new QLabel(label, GroupBoxJury), row, 0);
+        pGrid->addWidget(pName, row, 1);
+        if (pNat)
+            pGrid->addWidget(pNat, row, 2);
+        ++row;
+    };
+    addRow("Referee", EDRefree, EDRefereeNat);
+    addRow("Assistent", EDAssistent, EDAssistentNat);
+    addRow("Number of Judges", CBNumberJudges, nullptr);
+    for (int i = 0; i < MaxJudges; ++i)
+        addRow(QString("Judge %1").arg(i + 1), EDJName[i], EDJNat[i]);
+    pGrid->setColumnStretch(1, 1);
+
+    auto *pButtons = new QHBoxLayout;
+    pButtons->addStretch();
+    pButtons->addWidget(BitBtnSave);
+    auto *pLayout = new QVBoxLayout(this);
+    pLayout->addWidget(GroupBoxJury);
+    pLayout->addLayout(pButtons);
+    pLayout->addStretch();
+
+    // Down the form: each name, then its nation.
+    QWidget *pPrev = EDRefree;
+    auto chain = [&](QWidget *pNext) {
+        setTabOrder(pPrev, pNext);
+        pPrev = pNext;
+    };
+    chain(EDRefereeNat);
+    chain(EDAssistent);
+    chain(EDAssistentNat);
+    chain(CBNumberJudges);
+    for (int i = 0; i < MaxJudges; ++i) {
+        chain(EDJName[i]);
+        chain(EDJNat[i]);
+    }
+    chain(BitBtnSave);
+
+    for (int i = 0; i < 4 + 2 * MaxJudges; ++i) {
+        QLineEdit *pEdit = allEdits(i);
+        connect(pEdit, &QLineEdit::editingFinished, this, [this, pEdit] { editExit(pEdit); });
+    }
+    connect(CBNumberJudges, QOverload<int>::of(&QComboBox::activated), this, [this](int) { numberChosen(); });
+    CBNumberJudges->installEventFilter(this);
+    connect(BitBtnSave, &QPushButton::clicked, this, &TFormJury::BitBtnSaveClick);
+
+    setCompetition(nullptr);
+}
+
+QLineEdit *TFormJury::allEdits(int i) const
+{
+    switch (i) {
+    case 0:
+        return EDRefree;
+    case 1:
+        return EDRefereeNat;
+    case 2:
+        return EDAssistent;
+    case 3:
+        return EDAssistentNat;
+    default:
+        return (i - 4) % 2 == 0 ? EDJName[(i - 4) / 2] : EDJNat[(i - 4) / 2];
+    }
+}
+
+void TFormJury::setCompetition(_Competition *pComp)
+{
+    debugPrint("TFormJury::FormShow\n");
+    m_pComp = pComp;
+    m_bModified = false;
+    m_iNumber = 0;
+    for (int i = 0; i < 4 + 2 * MaxJudges; ++i) {
+        allEdits(i)->clear();
+        allEdits(i)->setModified(false);
+    }
+    CBNumberJudges->clear();
+    for (int n : kListNumbers)
+        CBNumberJudges->addItem(QString::number(n));
+    CBNumberJudges->setCurrentIndex(-1);
+    BitBtnSave->setEnabled(false);
+    if (!pComp)
+        return;
+
+    KDA *pKda = nullptr;
+    pComp->getKDA(&pKda);
+    m_iNumber = pKda->cntJudges;
+    if (m_iNumber <= 0)
+        return;
+    if (m_iNumber % 2 == 1)
+        CBNumberJudges->setCurrentIndex(CBNumberJudges->findText(QString::number(m_iNumber)));
+    EDRefree->setText(rol::recordTextToWidget(rol::fieldStr(pKda->szReferee)));
+    EDRefereeNat->setText(rol::recordTextToWidget(rol::fieldStr(pKda->szRefereeNat)));
+    EDAssistent->setText(rol::recordTextToWidget(rol::fieldStr(pKda->szAssistent)));
+    EDAssistentNat->setText(rol::recordTextToWidget(rol::fieldStr(pKda->szAssistentNat)));
+    for (int j = 1; j <= MaxJudges; ++j) {
+        if (!judgeUsed(j, m_iNumber))
+            continue;
+        EDJName[j - 1]->setText(rol::recordTextToWidget(rol::fieldStr(pKda->Judge[j - 1].szName)));
+        EDJNat[j - 1]->setText(rol::recordTextToWidget(rol::fieldStr(pKda->Judge[j - 1].szNation)));
+    }
+}
+
+void TFormJury::showEvent(QShowEvent *pEvent)
+{
+    QWidget::showEvent(pEvent);
+    EDRefree->setFocus();
+}
+
+void TFormJury::editExit(QLineEdit *pEdit)
+{
+    if (pEdit->isModified()) {
+        m_bModified = true;
+        pEdit->setModified(false);
+    }
+    updateSave();
+}
+
+bool TFormJury::eventFilter(QObject *pWatched, QEvent *pEvent)
+{
+    // Leaving the list counts as a choice; the popup taking the focus does not.
+    if (pWatched == CBNumberJudges && pEvent->type() == QEvent::FocusOut && !CBNumberJudges->view()->isVisible())
+        numberChosen();
+    return QWidget::eventFilter(pWatched, pEvent);
+}
+
+void TFormJury::numberChosen()
+{
+    const int index = CBNumberJudges->currentIndex();
+    const int n = index >= 0 && index < static_cast<int>(std::size(kListNumbers)) ? kListNumbers[index] : 0;
+    if (!isValidNumber(n)) {
+        rol::beep();
+        CBNumberJudges->setFocus();
+    } else if (n != m_iNumber) {
+        m_iNumber = n;
+        m_bModified = true;
+    }
+    updateSave();
+}
+
+void TFormJury::updateSave()
+{
+    BitBtnSave->setEnabled(m_bModified && isValidNumber(m_iNumber));
+}
+
+void TFormJury::BitBtnSaveClick()
+{
+    if (!m_pComp || !isValidNumber(m_iNumber))
+        return;
+    // Every text is converted before anything changes, so a refused character
+    // leaves the competition as it was.
+    std::string texts[4 + 2 * MaxJudges];
+    for (int i = 0; i < 4 + 2 * MaxJudges; ++i) {
+        if (!rol::widgetTextToRecord(allEdits(i)->text(), texts[i])) {
+            allEdits(i)->setFocus();
+            return;
+        }
+    }
+    KDA *pKda = nullptr;
+    m_pComp->getKDA(&pKda);
+    m_pComp->clearJury();
+    pKda->cntJudges = static_cast<int16_t>(m_iNumber);
+    rol::setField(pKda->szReferee, texts[0]);
+    rol::setField(pKda->szRefereeNat, texts[1]);
+    rol::setField(pKda->szAssistent, texts[2]);
+    rol::setField(pKda->szAssistentNat, texts[3]);
+    for (int j = 1; j <= MaxJudges; ++j) {
+        if (!judgeUsed(j, m_iNumber))
+            continue;
+        rol::setField(pKda->Judge[j - 1].szName, texts[4 + 2 * (j - 1)]);
+        rol::setField(pKda->Judge[j - 1].szNation, texts[5 + 2 * (j - 1)]);
+    }
+    m_pComp->save();
+    m_bModified = false;
+    BitBtnSave->setEnabled(false);
+}
+
+void TTVHFormJury::doBefore(_Competition *pComp)
+{
+    m_pForm->setCompetition(pComp);
+}
+
+void TTVHFormJury::doAfter(_Competition *) {}
+
+void TTVHFormJury::doPrint(_Competition *) {}
+
+void TTVHFormJury::doCopy(_Competition *) {}
+
+bool TTVHFormJury::canSelect(_Competition *)
+{
+    return true;
+}
