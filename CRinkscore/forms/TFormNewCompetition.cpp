@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -277,6 +278,10 @@ void TFormNewCompetition::prepare()
 void TFormNewCompetition::showEvent(QShowEvent *pEvent)
 {
     QDialog::showEvent(pEvent);
+    // The dialog lives for the whole run: every opening starts afresh from
+    // the folder as it is now.
+    if (!pEvent->spontaneous())
+        prepare();
     if (m_bFilesExist) {
         StringGrid1->setFocus();
         StringGrid1->setCurrentCell(0, COL_COMPETITION);

@@ -23,7 +23,8 @@ public:
 
     explicit TFormNewCompetition(QWidget *parent = nullptr);
 
-    // Reads the championship folder and starts with one empty row.
+    // Reads the championship folder and starts with one empty row; showing
+    // the dialog does this.
     void prepare();
     // Rows allowed in the grid, its header row included.
     int maxRows() const { return m_iMaxRows; }

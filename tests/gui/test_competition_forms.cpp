@@ -110,7 +110,6 @@ protected:
     void open()
     {
         form = std::make_unique<TFormNewCompetition>();
-        form->prepare();
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
     }
@@ -277,6 +276,27 @@ TEST_F(NewCompetitionTest, OkNeedsCompleteRowsAndACompleteOrEmptyLastRow)
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(0, 0)).center());
         EXPECT_EQ(form->BitBtnOk->isEnabled(), c.bOk);
     }
+}
+
+TEST_F(NewCompetitionTest, ShowingAgainStartsFromTheFolderAsItIsNow)
+{
+    open();
+    typeText(form->EditChampionship, "Club Cup");
+    typeText(form->EditVenue, "Hall");
+    typeText(form->EditDate, "June");
+    fillRow(0, "Boys", 'S', "Singles", 'I', "International");
+    QTest::mouseClick(form->BitBtnOk, Qt::LeftButton);
+    ASSERT_TRUE(std::filesystem::exists(dir.file("DATA001B.ROL")));
+
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    EXPECT_EQ(form->maxRows(), 98);
+    EXPECT_EQ(form->EditChampionship->text(), "Club Cup");
+    EXPECT_FALSE(form->EditChampionship->isEnabled());
+    EXPECT_EQ(form->StringGrid1->rowCount(), 1);
+    EXPECT_TRUE(cell(0, TFormNewCompetition::COL_COMPETITION).isEmpty());
+    EXPECT_FALSE(form->isModified());
+    EXPECT_FALSE(form->BitBtnOk->isEnabled());
 }
 
 TEST_F(NewCompetitionTest, RowsStopAtTheMaximum)
