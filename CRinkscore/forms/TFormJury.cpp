@@ -9,6 +9,7 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -188,9 +189,14 @@ void TFormJury::editExit(QLineEdit *pEdit)
 
 bool TFormJury::eventFilter(QObject *pWatched, QEvent *pEvent)
 {
-    // Leaving the list counts as a choice; the popup taking the focus does not.
-    if (pWatched == CBNumberJudges && pEvent->type() == QEvent::FocusOut && !CBNumberJudges->view()->isVisible())
-        numberChosen();
+    // Leaving the list counts as a choice; its own popup taking the focus, or
+    // another window becoming active, is not leaving it.
+    if (pWatched == CBNumberJudges && pEvent->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(pEvent)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason &&
+            !CBNumberJudges->view()->isVisible())
+            numberChosen();
+    }
     return QWidget::eventFilter(pWatched, pEvent);
 }
 

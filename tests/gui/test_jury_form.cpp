@@ -124,6 +124,23 @@ TEST_F(JuryFormTest, ListOrderLengthsAndNames)
     EXPECT_EQ(form.EDJNat[0]->text(), "GERM");
 }
 
+TEST_F(JuryFormTest, TabGoesDownTheForm)
+{
+    TFormJury form;
+    QStringList expected = {"EDRefree", "EDRefereeNat", "EDAssistent", "EDAssistentNat", "CBNumberJudges"};
+    for (int j = 1; j <= 9; ++j)
+        expected << QString("EDJName%1").arg(j) << QString("EDJNat%1").arg(j);
+    expected << "BitBtnSave";
+    QStringList chain;
+    QWidget *pWidget = form.EDRefree;
+    do {
+        if (pWidget->focusPolicy() & Qt::TabFocus)
+            chain << pWidget->objectName();
+        pWidget = pWidget->nextInFocusChain();
+    } while (pWidget != form.EDRefree && chain.size() < expected.size());
+    EXPECT_EQ(chain, expected);
+}
+
 TEST_F(JuryFormTest, InvalidOddNumberSelectsNothing)
 {
     for (int n : {0, 2, 4, 11}) {
@@ -150,6 +167,10 @@ TEST_F(JuryFormTest, EmptyJurySavesOnlyAfterANumberIsChosen)
 
     // Leaving the list without a choice beeps and keeps the focus there.
     hooks.clear();
+    // Another window taking the focus is not leaving the list.
+    QFocusEvent deactivated(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(form.CBNumberJudges, &deactivated);
+    EXPECT_EQ(hooks.beeps(), 0);
     leaveList(form);
     EXPECT_EQ(hooks.beeps(), 1);
     EXPECT_FALSE(form.BitBtnSave->isEnabled());
