@@ -299,6 +299,22 @@ TEST_F(NewCompetitionTest, ShowingAgainStartsFromTheFolderAsItIsNow)
     EXPECT_FALSE(form->BitBtnOk->isEnabled());
 }
 
+TEST_F(NewCompetitionTest, EnterInTheHeaderFieldsMovesDownWithoutClosing)
+{
+    open();
+    typeText(form->EditChampionship, "Cup");
+    QTest::keyClick(form->EditChampionship, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form->EditVenue);
+    typeText(form->EditVenue, "Rink");
+    QTest::keyClick(form->EditVenue, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form->EditDate);
+    typeText(form->EditDate, "July");
+    QTest::keyClick(form->EditDate, Qt::Key_Return);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->BitBtnOk->isEnabled());
+    EXPECT_FALSE(std::filesystem::exists(dir.file("DATA001B.ROL")));
+}
+
 TEST_F(NewCompetitionTest, RowsStopAtTheMaximum)
 {
     makeFiles({97});
@@ -374,7 +390,7 @@ TEST_F(NewCompetitionTest, CancellingAfterAnEditAsksBeforeDiscarding)
     // Escape takes the same way; Yes closes without creating anything.
     hooks.clear();
     hooks.queueAnswer(MsgAnswer::Yes);
-    form->reject();
+    QTest::keyClick(form.get(), Qt::Key_Escape);
     EXPECT_EQ(hooks.messages().size(), 1u);
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(form->result(), QDialog::Rejected);
@@ -501,6 +517,24 @@ TEST_F(CompetitionDetailsTest, FillingFromTheCompetition)
     EXPECT_TRUE(handler.canSelect(comp.get()));
     EXPECT_FALSE(handler.canPrint());
     EXPECT_FALSE(handler.canCopy());
+}
+
+TEST_F(CompetitionDetailsTest, TabGoesDownTheForm)
+{
+    TFormCompetition form;
+    const QStringList expected = {"EdChamp", "EdVenue", "EdDate", "EdComp", "RBCompType0", "RBRules0", "BitBtnSave"};
+    QStringList chain;
+    QWidget *pWidget = form.EdChamp;
+    do {
+        if (pWidget->focusPolicy() & Qt::TabFocus)
+            chain << pWidget->objectName();
+        pWidget = pWidget->nextInFocusChain();
+    } while (pWidget != form.EdChamp);
+    // The other radio items are reached with the arrow keys, not with Tab.
+    chain.removeIf([](const QString &name) {
+        return (name.startsWith("RBCompType") && name != "RBCompType0") || name == "RBRules1";
+    });
+    EXPECT_EQ(chain, expected);
 }
 
 TEST_F(CompetitionDetailsTest, RuleSetsOutsideTheTwoSelectNothing)
