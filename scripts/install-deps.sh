@@ -7,7 +7,9 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev libexpat1-dev libzip-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-liberation xvfb unzip python3
+    fonts-liberation xvfb unzip python3 poppler-utils
+    qt6-httpserver-dev libqrencode-dev
+    openjdk-17-jdk-headless libpdfbox2-java
 )
 
 missing=()
