@@ -1,6 +1,7 @@
 #include "CRinkscore/forms/TFormNewCompetition.h"
 
 #include "CRinkscore/forms/roltextedge.h"
+#include "CRinkscore/widgets/rolfieldtext.h"
 #include "model/src/rolchampionship.h"
 #include "model/src/rolcompetition.h"
 #include "model/src/roltypes.h"
@@ -260,9 +261,9 @@ void TFormNewCompetition::prepare()
         pEdit->setReadOnly(m_bFilesExist);
     }
     if (m_bFilesExist) {
-        EditChampionship->setText(rol::recordTextToWidget(szChampionship));
-        EditVenue->setText(rol::recordTextToWidget(szVenue));
-        EditDate->setText(rol::recordTextToWidget(szDate));
+        rol::setFieldText(EditChampionship, rol::recordTextToWidget(szChampionship));
+        rol::setFieldText(EditVenue, rol::recordTextToWidget(szVenue));
+        rol::setFieldText(EditDate, rol::recordTextToWidget(szDate));
         m_iMaxRows = 99 - champ.getHighestNumber();
     } else {
         m_iMaxRows = 99;

@@ -125,7 +125,10 @@ TEST_F(SelectCompetitorTest, ShowsNumberNameAndNationOfEveryCompetitor)
     for (int row = 0; row < 3; ++row) {
         const bool bHighlighted = row != 1;
         EXPECT_EQ(rol::IsHighlightedGridRow(row), bHighlighted);
-        EXPECT_EQ(grid->item(row, 1)->foreground().color() == QColor(Qt::red), bHighlighted) << row;
+        EXPECT_EQ(grid->item(row, 1)->foreground().color() == rol::HighlightedRowText(), bHighlighted) << row;
+        if (bHighlighted) {
+            EXPECT_EQ(rol::HighlightedRowText().hue(), QColor(Qt::red).hue()) << "a red font";
+        }
         EXPECT_EQ(grid->item(row, 1)->background().color() == QColor(Qt::yellow), bHighlighted) << row;
         EXPECT_FALSE(grid->item(row, 1)->flags().testFlag(Qt::ItemIsEditable));
     }
@@ -148,7 +151,7 @@ TEST_F(SelectCompetitorTest, RowsAreDrawnInTheirColoursAndTheSelectionOverTheYel
     };
     EXPECT_EQ(background(0), QColor(Qt::yellow));
     EXPECT_EQ(background(1), pal.color(QPalette::Base));
-    EXPECT_EQ(background(2), pal.color(QPalette::Active, QPalette::Highlight));
+    EXPECT_EQ(background(2), rol::SelectedRowBackground(pal));
     EXPECT_EQ(background(3), pal.color(QPalette::Base));
     form.reject();
 }
