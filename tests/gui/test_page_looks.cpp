@@ -5,6 +5,8 @@
 // measured on the drawn pixels).
 #include "CRinkscore/forms/TFormCompetition.h"
 #include "CRinkscore/forms/TFormJury.h"
+#include "CRinkscore/forms/TFormNewCompetition.h"
+#include "CRinkscore/forms/TFormSelCompetition.h"
 #include "CRinkscore/forms/TFormSelectCompetitor.h"
 #include "CRinkscore/forms/rolgrid.h"
 #include "CRinkscore/widgets/rolfieldtext.h"
@@ -12,8 +14,11 @@
 #include "support/hookrecorder.h"
 #include "support/tempdir.h"
 
+#include <QApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -183,6 +188,81 @@ TEST_F(PageLooksTest, GridTextsReadWellSelectedOrNot)
         }
     }
     form.reject();
+}
+
+// Every child lies inside its parent, every column and its title are whole
+// in the grid's view, and no scroll bar shows without something to scroll.
+void expectListDialogWhole(QDialog &dialog, QTableWidget *grid, bool bRowsScroll)
+{
+    for (const QWidget *pChild : dialog.findChildren<QWidget *>()) {
+        if (!pChild->isVisible() || pChild->isWindow())
+            continue;
+        const QRect inParent(QPoint(0, 0), pChild->parentWidget()->size());
+        EXPECT_TRUE(inParent.contains(pChild->geometry()))
+            << pChild->metaObject()->className() << " " << pChild->objectName().toStdString();
+    }
+    const QHeaderView *pHeader = grid->horizontalHeader();
+    for (int i = 0; i < pHeader->count(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GE(pHeader->sectionViewportPosition(i), 0);
+        EXPECT_LE(pHeader->sectionViewportPosition(i) + pHeader->sectionSize(i), grid->viewport()->width());
+        const QString title = grid->horizontalHeaderItem(i)->text();
+        EXPECT_LE(pHeader->fontMetrics().horizontalAdvance(title), pHeader->sectionSize(i)) << title.toStdString();
+    }
+    EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(grid->verticalScrollBar()->isVisible(), bRowsScroll);
+}
+
+TEST_F(PageLooksTest, ListDialogsAreWholeAtTheirSmallestSizeAndKeepTheirSize)
+{
+    std::vector<FixtureSkater> many;
+    for (int i = 1; i <= 96; ++i)
+        many.push_back({"Wolfgang-Maximilian Wiesenthaler" /* 32 */, "", "GER"});
+    auto big = rol::test::makeCompetition(dir.file("DATA003B.ROL"), CK_Single, many);
+    auto small = rol::test::makeCompetition(dir.file("DATA004B.ROL"), CK_Single, {{"Ann", "", "ITA"}});
+
+    for (_Competition *pComp : {big.get(), small.get()}) {
+        const bool bMany = pComp == big.get();
+        SCOPED_TRACE(bMany ? "96 competitors" : "one competitor");
+        TFormSelectCompetitor form;
+        form.setCompetition(pComp);
+        form.show();
+        EXPECT_LT(form.minimumSize().width(), form.maximumSize().width()) << "the dialog can be resized";
+        form.resize(form.minimumSize());
+        QApplication::processEvents();
+        expectListDialogWhole(form, form.StringGrid1, bMany);
+        form.reject();
+    }
+
+    TFormSelCompetition competitions;
+    competitions.show();
+    competitions.resize(competitions.minimumSize());
+    QApplication::processEvents();
+    expectListDialogWhole(competitions, competitions.StringGrid1, false);
+    competitions.reject();
+
+    TFormNewCompetition creation;
+    creation.show();
+    creation.resize(creation.minimumSize());
+    QApplication::processEvents();
+    expectListDialogWhole(creation, creation.StringGrid1, false);
+    creation.reject();
+
+    // The size the user gives a dialog is where it opens next time.
+    QSize chosen;
+    {
+        TFormSelectCompetitor form;
+        form.setCompetition(small.get());
+        form.show();
+        chosen = form.minimumSize() + QSize(150, 120);
+        form.resize(chosen);
+        form.reject();
+    }
+    TFormSelectCompetitor again;
+    again.setCompetition(small.get());
+    again.show();
+    EXPECT_EQ(again.size(), chosen);
+    again.reject();
 }
 
 TEST(GridColours, ContrastRatioOfKnownPairs)

@@ -106,7 +106,6 @@ TEST_F(SelectCompetitorTest, ShowsNumberNameAndNationOfEveryCompetitor)
     TFormSelectCompetitor form;
     EXPECT_EQ(form.windowTitle(), "Select Competitor");
     EXPECT_EQ(form.findChild<QLabel *>("Label1")->text(), "Please select a competitor");
-    EXPECT_EQ(form.minimumSize(), form.maximumSize()) << "the dialog cannot be resized";
     auto *grid = form.findChild<QTableWidget *>("StringGrid1");
     ASSERT_EQ(grid, form.StringGrid1);
     EXPECT_EQ(headerTitles(grid), (QStringList{"No.", "Name", "Nation"}));
