@@ -44,7 +44,9 @@ TextSink setErrorSink(TextSink sink);
 
 // ---- message boxes ----------------------------------------------------------
 
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+// YesNoDefaultNo: Yes and No with No as the default button, for questions
+// whose Yes destroys data.
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, YesNoDefaultNo };
 enum class MsgIcon { None, Error, Warning, Information, Question };
 enum class MsgAnswer { Ok, Cancel, Yes, No };
 

@@ -46,6 +46,7 @@ MsgAnswer escapeAnswer(MsgButtons buttons)
     case MsgButtons::YesNoCancel:
         return MsgAnswer::Cancel;
     case MsgButtons::YesNo:
+    case MsgButtons::YesNoDefaultNo:
         return MsgAnswer::No;
     case MsgButtons::Ok:
         break;
@@ -81,6 +82,11 @@ void SetUpMessageBox(QMessageBox &box, const std::string &text, const std::strin
     case MsgButtons::YesNo:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::No);
+        break;
+    case MsgButtons::YesNoDefaultNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
         break;
     case MsgButtons::YesNoCancel:

@@ -37,7 +37,9 @@ HookRecorder::HookRecorder(bool bDebug)
             m_answers.pop_front();
             return a;
         }
-        return (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel) ? MsgAnswer::Yes : MsgAnswer::Ok;
+        return (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel || buttons == MsgButtons::YesNoDefaultNo)
+                   ? MsgAnswer::Yes
+                   : MsgAnswer::Ok;
     });
     m_oldBeep = setBeepHandler([this] {
         std::lock_guard<std::mutex> lock(m_mutex);
