@@ -3,8 +3,8 @@
 #include "CRinkscore/shell/TFormAbout.h"
 #include "CRinkscore/shell/TFormApplication.h"
 #include "CRinkscore/shell/rolstartup.h"
-#include "config/roltexts.h"
 #include "config/rolstatus.h"
+#include "config/roltexts.h"
 #include "model/src/rolchampionship.h"
 #include "platform/rolplatform.h"
 

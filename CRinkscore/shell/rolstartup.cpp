@@ -101,7 +101,8 @@ bool LoadAbbreviationsFile()
     // The reader ends the program on a damaged file; here its message is
     // collected and shown instead, and start-up goes on without long names.
     std::string message;
-    const TextSink oldSink = setErrorSink([&message](const char *pText, std::size_t len) { message.append(pText, len); });
+    const TextSink oldSink =
+        setErrorSink([&message](const char *pText, std::size_t len) { message.append(pText, len); });
     const FatalExitHandler oldExit = setFatalExitHandler([](int code) { throw AbbreviationsFailed{code}; });
     bool bLoaded = false;
     bool bFailed = false;
