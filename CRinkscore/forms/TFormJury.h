@@ -11,6 +11,7 @@
 
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class _Competition;
@@ -49,10 +50,12 @@ private:
     void editExit(QLineEdit *pEdit);
     void numberChosen();
     void updateSave();
+    void updateJudgeRows();
     QLineEdit *allEdits(int i) const;
 
     _Competition *m_pComp = nullptr;
     int m_iNumber = 0;
+    QLabel *m_pJudgeLabel[9] = {};
     bool m_bModified = false;
 };
 

@@ -37,10 +37,7 @@ HookRecorder::HookRecorder(bool bDebug)
                 m_answers.pop_front();
                 return a;
             }
-            return (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel ||
-                    buttons == MsgButtons::YesNoDefaultNo)
-                       ? MsgAnswer::Yes
-                       : MsgAnswer::Ok;
+            return (buttons == MsgButtons::Ok || buttons == MsgButtons::OkCancel) ? MsgAnswer::Ok : MsgAnswer::Yes;
         });
     m_oldBeep = setBeepHandler([this] {
         std::lock_guard<std::mutex> lock(m_mutex);
