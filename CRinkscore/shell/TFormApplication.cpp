@@ -14,6 +14,7 @@
 #include "CRinkscore/shell/TFormAbout.h"
 #include "CRinkscore/shell/TFormLogo.h"
 #include "CRinkscore/shell/rolmainactions.h"
+#include "CRinkscore/widgets/rolicons.h"
 #include "model/src/rolchampionship.h"
 #include "platform/rolplatform.h"
 
@@ -214,6 +215,8 @@ TFormApplication::TFormApplication(_Championship &championship, QWidget *parent)
     disableNodeActions();
     updateOpenChampionshipState();
     buildMenu();
+    // The information page tells a new user how to begin.
+    placeInPane(FormLogoInfo);
     resize(1024, 720);
     if (const QScreen *pScreen = QApplication::primaryScreen()) {
         const QRect area = pScreen->availableGeometry();
@@ -264,6 +267,7 @@ void TFormApplication::createLayout()
     TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeView1->setSelectionMode(QAbstractItemView::SingleSelection);
     TreeView1->setMinimumWidth(120);
+    TreeView1->setIndentation(12);
     TreeView1->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     TreeView1->header()->setStretchLastSection(false);
     TreeView1->setSelectionModel(
@@ -336,14 +340,13 @@ void TFormApplication::createActions()
     OpenCompetition1->setShortcut(QKeySequence::Open);
     make(Backup1, "Backup1", QStringLiteral("Backup..."), &TFormApplication::Backup1Click);
     make(Print1, "Print1", QStringLiteral("Print..."), &TFormApplication::Print1Click);
-    Print1->setIcon(
-        QIcon::fromTheme(QStringLiteral("document-print"), pStyle->standardIcon(QStyle::SP_DialogSaveButton)));
+    Print1->setIcon(rol::gui::PrintIcon());
     Print1->setShortcut(QKeySequence::Print);
     make(Forms1, "Forms1", QStringLiteral("Forms..."), &TFormApplication::Forms1Click);
     make(Exit1, "Exit1", QStringLiteral("Exit"), &TFormApplication::Exit1Click);
 
     make(Copy1, "Copy1", QStringLiteral("Copy"), &TFormApplication::Copy1Click);
-    Copy1->setIcon(QIcon::fromTheme(QStringLiteral("edit-copy"), pStyle->standardIcon(QStyle::SP_FileLinkIcon)));
+    Copy1->setIcon(rol::gui::CopyIcon());
     Copy1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     make(Paste1, "Paste1", QStringLiteral("Paste"), nullptr);
     Paste1->setEnabled(false);
@@ -546,6 +549,7 @@ void TFormApplication::addTreeNodes(const std::vector<sNavNode> &nodes)
         QTreeWidgetItem *pItem = parents.empty() ? new QTreeWidgetItem(TreeView1) : new QTreeWidgetItem(parents.back());
         pItem->setText(0, QString::fromLatin1(node.pszCaption));
         pItem->setData(0, Qt::UserRole, node.iNode);
+        pItem->setToolTip(0, pItem->text(0));
         parents.push_back(pItem);
         if (node.iLevel == 0)
             m_pRootNode = pItem;
