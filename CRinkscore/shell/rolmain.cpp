@@ -77,7 +77,10 @@ sRinkscoreWindows StartRinkscore(const sStartupSettings &settings)
 
     step("Initializing ...");
     main.createMenuMapping();
-    rol::CreateChampionshipFolder();
+    if (rol::CreateChampionshipFolder()) {
+        if (const char *pszDemo = std::getenv("ROL_DEMO_CHAMPIONSHIP"))
+            rol::InstallDemoChampionship(pszDemo);
+    }
 
     splash.advance();
     splash.setStatus(QStringLiteral("Starting Rinkscore ..."));
