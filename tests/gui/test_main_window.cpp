@@ -674,6 +674,37 @@ TEST_F(MainWindowTest, AFailedSaveIsShownWithTheFileName)
     EXPECT_NE(messages[1].text.find("could not be saved"), std::string::npos);
 }
 
+TEST_F(MainWindowTest, AFileDeletedWhileItsTabIsOpenIsReportedOnSaving)
+{
+    CompetitionSpec spec;
+    const std::string path = makeFile("DATA001B.ROL", spec);
+    open(path);
+    std::filesystem::remove(path);
+    hooks.queueAnswer(MsgAnswer::Yes);
+    app->ClearJury1->trigger();
+    const auto messages = hooks.messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].caption, "Error");
+    EXPECT_NE(messages[1].text.find(path), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(MainWindowTest, TheKeyboardMovesThroughTheTreeAndEnterShowsThePage)
+{
+    CompetitionSpec spec;
+    open(makeFile("DATA001B.ROL", spec));
+    clickNode(4);
+    ASSERT_EQ(app->paneWindow(), app->FormCompetition);
+    app->TreeView1->setFocus();
+    QTest::keyClick(app->TreeView1, Qt::Key_Down);
+    EXPECT_EQ(selectedNode(), 5);
+    // Moving alone does not change the page.
+    EXPECT_EQ(app->paneWindow(), app->FormCompetition);
+    QTest::keyClick(app->TreeView1, Qt::Key_Return);
+    EXPECT_EQ(app->paneWindow(), app->FormLogoBlur);
+    EXPECT_EQ(app->statusText(), "No Form for this selected node 5");
+}
+
 TEST_F(MainWindowTest, ExtraAndDebugEntriesDoNothingWithoutACompetition)
 {
     for (QAction *pAction :
