@@ -2,6 +2,7 @@
 // championship's competitions, each with one page open, as PNG files.
 //
 //   xvfb-run -a shot_main_window CHAMPIONSHIP_FOLDER OUT_FOLDER
+#include "CRinkscore/shell/TFormAbout.h"
 #include "CRinkscore/shell/TFormApplication.h"
 #include "CRinkscore/shell/guiplatform.h"
 #include "config/roltexts.h"
@@ -54,5 +55,13 @@ int main(int argc, char **argv)
     shot(QStringLiteral("competitors"));
     main.selectNode(3);
     shot(QStringLiteral("group"));
+    main.setVersion(QStringLiteral("0.1.0.3a593bd"), QStringLiteral(__DATE__), QStringLiteral(__TIME__));
+    main.FormAbout->grab().save(out + QStringLiteral("/about.png"));
+    TFormSplash splash;
+    splash.setVersion(QStringLiteral("0.1.0.3a593bd"), QStringLiteral(__DATE__), QStringLiteral(__TIME__));
+    splash.setStatus(QStringLiteral("Loading RERIZI.INI ..."));
+    splash.advance();
+    splash.advance();
+    splash.grab().save(out + QStringLiteral("/splash.png"));
     return 0;
 }
