@@ -2,8 +2,10 @@
 // kinds, the node table, showing pages and the placeholder, tabs and their
 // close boxes, the unsaved-data question, node actions, the Debug entries
 // and closing while the remote controller is connected.
+#include "CRinkscore/forms/TFormChampFldrNewNew.h"
 #include "CRinkscore/forms/TFormCompetition.h"
 #include "CRinkscore/forms/TFormJury.h"
+#include "CRinkscore/forms/TFormSelCompetition.h"
 #include "CRinkscore/forms/TFormSelectCompetitor.h"
 #include "CRinkscore/reports/TFormViewBitmap.h"
 #include "CRinkscore/reports/TTVHFormViewBitmap.h"
@@ -17,7 +19,9 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -29,6 +33,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <typeinfo>
 #include <vector>
 
@@ -236,6 +241,9 @@ TEST_F(MainWindowTest, WithoutCompetitionTheTreeHasTheRootOnly)
                              app->ToolButtonLast, app->ToolButtonSeek, app->ToolButtonInjured})
         EXPECT_FALSE(pAction->isEnabled()) << pAction->objectName().toStdString();
     EXPECT_TRUE(app->OpenChampionshipFolder1->isEnabled());
+    EXPECT_FALSE(app->Timer1->isActive());
+    EXPECT_FALSE(app->Paste1->isEnabled());
+    EXPECT_FALSE(app->ChangesFixesBugs1->isEnabled());
 
     // The root is bound to nothing: the placeholder and the node's number.
     clickNode(1);
@@ -758,6 +766,11 @@ TEST_F(MainWindowTest, TheTimerHandsRemoteRequestsToTheMarksWindow)
         pShown = pComp;
         iShown = iNumber;
     });
+    // Started from the remote link's thread, run on the GUI thread.
+    std::thread([this] { app->startTimer1(); }).join();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(app->Timer1->isActive());
+    EXPECT_EQ(app->Timer1->interval(), 1000);
     app->Timer1Timer();
     EXPECT_EQ(pShown, nullptr);
     champ.postHandOver(champ.get(0), 3);
@@ -765,9 +778,41 @@ TEST_F(MainWindowTest, TheTimerHandsRemoteRequestsToTheMarksWindow)
     EXPECT_EQ(pShown, champ.get(0));
     EXPECT_EQ(iShown, 3);
     EXPECT_FALSE(champ.takeHandOver(nullptr, nullptr));
+    std::thread([this] { app->stopTimer1(); }).join();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(app->Timer1->isActive());
 }
 
 // ---- the demo championship -----------------------------------------------------------------
+
+// From the File menu through both dialogs, with keys and clicks only.
+TEST_F(MainWindowTest, AChampionshipFolderAndACompetitionAreChosenThroughTheDialogs)
+{
+    const std::filesystem::path other = dir.path() / "Other";
+    std::filesystem::create_directory(other);
+    CompetitionSpec spec;
+    spec.pszName = "Juniors";
+    reporttest::makeCompetitionFile(dir, spec, "Other/DATA004B.ROL");
+    bool bFolderShown = false;
+    bool bListShown = false;
+    QTimer::singleShot(0, app->FormChampFldrNewNew, [&] {
+        bFolderShown = app->FormChampFldrNewNew->isVisible();
+        app->FormChampFldrNewNew->selectFolder(QString::fromStdString(other.string()));
+        QTimer::singleShot(0, app->FormSelCompetition, [&] {
+            bListShown = app->FormSelCompetition->isVisible();
+            QTest::keyClick(app->FormSelCompetition->StringGrid1, Qt::Key_Return);
+        });
+        QTest::mouseClick(app->FormChampFldrNewNew->BitBtnOK, Qt::LeftButton);
+    });
+    app->OpenChampionshipFolder1->trigger();
+    EXPECT_TRUE(bFolderShown);
+    EXPECT_TRUE(bListShown);
+    ASSERT_EQ(app->TabControl1->count(), 1);
+    EXPECT_EQ(app->TabControl1->tabText(0), "Juniors    ");
+    EXPECT_EQ(treeNodes().size(), 64u);
+    EXPECT_FALSE(app->OpenChampionshipFolder1->isEnabled());
+    EXPECT_TRUE(hooks.messages().empty());
+}
 
 TEST_F(MainWindowTest, EveryNodeOfTheDemoChampionshipShowsItsPageOrThePlaceholder)
 {
