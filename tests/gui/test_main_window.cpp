@@ -19,11 +19,14 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -250,6 +253,73 @@ TEST_F(MainWindowTest, WithoutCompetitionTheTreeHasTheRootOnly)
     EXPECT_EQ(app->paneWindow(), app->FormLogoBlur);
     EXPECT_TRUE(app->FormLogoBlur->isVisible());
     EXPECT_EQ(app->statusText(), "No Form for this selected node 1");
+}
+
+TEST_F(MainWindowTest, MenusAndToolBarInTheirOrder)
+{
+    const std::vector<std::pair<std::string, std::vector<std::string>>> menus = {
+        {"&File",
+         {"Open Championship Folder...", "New Competition", "Open Competition...", "Backup...", "Print...", "Forms...",
+          "", "Exit"}},
+        {"&Edit", {"Copy", "Paste"}},
+        {"View", {"Long Club Names", "Display Result Information", "Display Skating Order on Competitor Report"}},
+        {"Debug",
+         {"Clear Marks ...", "Clear All Marks", "Clear Jury", "Clear Skating Order", "Sort by Competitors by Nation"}},
+        {"Extra",
+         {"Take Competitor back...", "Delete Competitor...", "Remove Competitor from Result...",
+          "Set Competition Relation...", "Calculate Results", "Remote Controller..."}},
+        {"&Help", {"&About...", "Changes/Fixes/Bugs..."}},
+    };
+    const QList<QAction *> bar = app->menuBar()->actions();
+    ASSERT_EQ(bar.size(), static_cast<qsizetype>(menus.size()));
+    for (std::size_t m = 0; m < menus.size(); ++m) {
+        EXPECT_EQ(bar[m]->text().toStdString(), menus[m].first);
+        std::vector<std::string> entries;
+        for (QAction *pAction : bar[m]->menu()->actions())
+            entries.push_back(pAction->text().toStdString());
+        EXPECT_EQ(entries, menus[m].second);
+    }
+    const std::vector<QAction *> tools = {app->NewCompetition1,
+                                          app->OpenCompetition1,
+                                          app->OpenChampionshipFolder1,
+                                          nullptr,
+                                          app->Copy1,
+                                          nullptr,
+                                          app->Print1,
+                                          nullptr,
+                                          app->ToolButtonSeek,
+                                          app->ToolButtonInjured,
+                                          nullptr,
+                                          app->ToolButtonFirst,
+                                          app->ToolButtonPrev,
+                                          app->ToolButtonNext,
+                                          app->ToolButtonLast};
+    const QList<QAction *> onBar = app->ToolBar1->actions();
+    ASSERT_EQ(onBar.size(), static_cast<qsizetype>(tools.size()));
+    for (std::size_t i = 0; i < tools.size(); ++i) {
+        if (tools[i] == nullptr)
+            EXPECT_TRUE(onBar[i]->isSeparator()) << i;
+        else
+            EXPECT_EQ(onBar[i], tools[i]) << i;
+    }
+}
+
+TEST_F(MainWindowTest, ViewEntriesToggleTheReportSettings)
+{
+    const struct {
+        QAction *pAction;
+        eDisplayOption option;
+    } entries[] = {{app->LongClubNames1, DO_LONG_CLUB_NAMES},
+                   {app->DisplayResultInformation1, DO_RESULT_INFORMATION},
+                   {app->DisplaySkatingOrder1, DO_SKATING_ORDER_ON_COMPETITOR_REP}};
+    for (const auto &e : entries) {
+        EXPECT_FALSE(e.pAction->isChecked());
+        e.pAction->trigger();
+        EXPECT_TRUE(e.pAction->isChecked());
+        EXPECT_TRUE(GetDisplayOption(e.option));
+        e.pAction->trigger();
+        EXPECT_FALSE(GetDisplayOption(e.option));
+    }
 }
 
 // ---- the node table ----------------------------------------------------------------------
