@@ -80,6 +80,12 @@ HttpParseResult ParseHttpRequest(std::string_view buffer, const HttpLimits &limi
     while (start + 1 < buffer.size() && start < 8 && buffer[start] == '\r' && buffer[start + 1] == '\n')
         start += 2;
 
+    // Lines end in CRLF; a bare LF (or a NUL) is refused at once rather than
+    // waited on until the request times out.
+    for (std::size_t i = start; i < buffer.size(); ++i) {
+        if ((buffer[i] == '\n' && (i == 0 || buffer[i - 1] != '\r')) || buffer[i] == '\0')
+            return bad(400);
+    }
     const std::size_t end = buffer.find("\r\n\r\n", start);
     if (end == std::string_view::npos) {
         // A request line that is already too long says more than a full buffer.

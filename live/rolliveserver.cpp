@@ -95,7 +95,19 @@ bool LiveServer::start(bool bLan, quint16 port, QString *pError)
     stop();
     m_server = std::make_unique<QTcpServer>();
     m_server->setMaxPendingConnections(64);
+    // A crowd of phones connecting at once must not overflow the kernel's
+    // queue: connections beyond it hang in the handshake for seconds.
+    m_server->setListenBacklogSize(1024);
     connect(m_server.get(), &QTcpServer::newConnection, this, &LiveServer::onNewConnection);
+    // QTcpServer stops accepting after an accept error (no descriptors left,
+    // for one); take up accepting again shortly instead of going deaf.
+    connect(m_server.get(), &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError error) {
+        qWarning("live results: accept failed (%d)", int(error));
+        QTimer::singleShot(200, this, [this] {
+            if (m_server)
+                m_server->resumeAccepting();
+        });
+    });
     const QHostAddress address = bLan ? QHostAddress(QHostAddress::AnyIPv4) : QHostAddress(QHostAddress::LocalHost);
     if (!m_server->listen(address, port)) {
         if (pError)
