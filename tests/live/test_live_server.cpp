@@ -309,7 +309,8 @@ TEST(LiveServer, BadRequestsAreRefusedAndTheServerGoesOn)
     LiveServerThread server(dir.path().string(), limits);
     ASSERT_TRUE(server.started());
 
-    const std::string host = "Host: 127.0.0.1\r\n";
+    // Every row asks to close, so that a 404 is not followed by a kept-alive wait.
+    const std::string host = "Host: 127.0.0.1\r\nConnection: close\r\n";
     const std::vector<BadRequest> table = {
         {"traversal", "GET /../../etc/passwd HTTP/1.1\r\n" + host + "\r\n", 404},
         {"traversal in a number", "GET /c/../DATA001B.ROL HTTP/1.1\r\n" + host + "\r\n", 404},
@@ -330,8 +331,8 @@ TEST(LiveServer, BadRequestsAreRefusedAndTheServerGoesOn)
         {"HTTP/2", "GET / HTTP/2.0\r\n" + host + "\r\n", 505},
         {"no version", "GET /\r\n" + host + "\r\n", 400},
         {"absolute target", "GET http://evil.example/ HTTP/1.1\r\n" + host + "\r\n", 400},
-        {"no Host", "GET / HTTP/1.1\r\n\r\n", 400},
-        {"two Hosts", "GET / HTTP/1.1\r\n" + host + host + "\r\n", 400},
+        {"no Host", "GET / HTTP/1.1\r\nConnection: close\r\n\r\n", 400},
+        {"two Hosts", "GET / HTTP/1.1\r\n" + host + "Host: b\r\n\r\n", 400},
         {"body on GET", "GET / HTTP/1.1\r\n" + host + "Content-Length: 3\r\n\r\nabc", 400},
         {"chunked body", "GET / HTTP/1.1\r\n" + host + "Transfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 400},
         {"header without colon", "GET / HTTP/1.1\r\n" + host + "Broken\r\n\r\n", 400},
