@@ -1,4 +1,5 @@
 // Escaping of texts from competition files for the pages and the JSON API.
+#include "live/rolliveqr.h"
 #include "live/rollivetext.h"
 
 #include <QJsonDocument>
@@ -54,4 +55,23 @@ TEST(LiveText, InvalidUtf8BecomesReplacementCharacters)
     EXPECT_TRUE(parsed.startsWith(QStringLiteral("a\uFFFD")));
     EXPECT_FALSE(parsed.contains(QChar('/')));
     EXPECT_TRUE(parsed.contains(QChar('z')));
+}
+
+TEST(LiveQr, AddressGivesAQrSymbolWithItsFinderPatterns)
+{
+    const rol::live::QrMatrix qr = rol::live::EncodeQr("http://192.168.178.23:8080/");
+    ASSERT_GE(qr.width, 21);
+    EXPECT_EQ((qr.width - 17) % 4, 0) << "a QR symbol is 17 + 4 * version modules wide";
+    // The three finder patterns: a dark 7x7 ring around a light ring around a dark 3x3 core.
+    for (const auto &[ox, oy] : {std::pair{0, 0}, std::pair{qr.width - 7, 0}, std::pair{0, qr.width - 7}}) {
+        for (int y = 0; y < 7; ++y) {
+            for (int x = 0; x < 7; ++x) {
+                const bool ring = x == 0 || y == 0 || x == 6 || y == 6;
+                const bool core = x >= 2 && x <= 4 && y >= 2 && y <= 4;
+                EXPECT_EQ(qr.at(ox + x, oy + y), ring || core) << ox << "," << oy << " at " << x << "," << y;
+            }
+        }
+    }
+    // Another address gives another symbol.
+    EXPECT_NE(qr.dark, rol::live::EncodeQr("http://192.168.178.24:8080/").dark);
 }
