@@ -214,14 +214,14 @@ void appendHeader(std::string &html, const TTblDtaCntainr &list, const std::vect
     html += "</tr></thead>";
 }
 
-// Columns of a list that hold something in the header or in a cell.
+// Columns of a list with something in a cell (a phone has no room for
+// empty ones), and the first column always.
 std::vector<int> shownColumns(const TTblDtaCntainr &list)
 {
     std::vector<int> columns;
     for (int col = 0; col < list.getColumnCount(); ++col) {
         std::string text;
-        list.getHeaderText(col, text);
-        bool bUsed = col == 0 || !trim(text).empty();
+        bool bUsed = col == 0;
         for (int row = 0; !bUsed && row < list.getRowCount(); ++row) {
             for (int l = 0; !bUsed && l < std::max(1, list.getLineCount(col, row)); ++l) {
                 list.getCellData(text, col, row, l);
@@ -303,18 +303,19 @@ void appendPartHtml(std::string &html, _Competition &comp, const KDA &kda, const
             for (const int col : columns) {
                 html += col == 0 ? "<td class=\"num\">" : "<td>";
                 appendCell(html, list, col, row);
+                // The state goes under the name, where a phone has room for it.
+                if (col == 1) {
+                    const std::string s = state;
+                    if (s == "on-floor")
+                        html += "<br><span class=\"tag onfloor\">" + htmlEscape(texts.onFloor) + "</span>";
+                    else if (s == "next")
+                        html += "<br><span class=\"tag next\">" + htmlEscape(texts.next) + "</span>";
+                    else if (s == "withdrawn")
+                        html += "<br><span class=\"tag wd\">" + htmlEscape(texts.withdrawn) + "</span>";
+                }
                 html += "</td>";
             }
-            html += "<td class=\"mark\">";
-            if (std::string(state) == "on-floor")
-                html += "<span class=\"tag onfloor\">" + htmlEscape(texts.onFloor) + "</span>";
-            else if (std::string(state) == "next")
-                html += "<span class=\"tag next\">" + htmlEscape(texts.next) + "</span>";
-            else if (std::string(state) == "done")
-                html += "&#10003;";
-            else if (std::string(state) == "withdrawn")
-                html += htmlEscape(texts.withdrawn);
-            html += "</td></tr>";
+            html += "</tr>";
         }
         html += "</tbody></table></div>";
     }
@@ -443,9 +444,14 @@ LiveCompetition BuildLiveCompetition(_Competition &comp, int iNumber)
                        ",\"language\":\"" + (live.bSecondLanguage ? "fr" : "de") +
                        "\",\"judges\":" + std::to_string(std::clamp<int>(kda.cntJudges, 0, MaxJudges)) +
                        ",\"competitors\":" + std::to_string(std::clamp<int>(kda.cntSkater, 0, TMaxTene)) + ",\"parts\":[";
+    // Parts still being skated come first, then the results, then the
+    // orders of the parts that are over.
+    std::string finishedHtml;
     for (std::size_t i = 0; i < live.parts.size(); ++i) {
-        json += (i ? "," : "") + partJson(kda, pTene, live.parts[i], true);
-        appendPartHtml(body, comp, kda, pTene, live.parts[i], texts);
+        const LivePart &part = live.parts[i];
+        json += (i ? "," : "") + partJson(kda, pTene, part, true);
+        const bool bOver = part.cntTotal > 0 && part.cntDone >= part.cntTotal;
+        appendPartHtml(bOver ? finishedHtml : body, comp, kda, pTene, part, texts);
     }
     json += "],\"results\":[";
     std::string resultsHtml;
@@ -460,6 +466,7 @@ LiveCompetition BuildLiveCompetition(_Competition &comp, int iNumber)
     json += "]}";
     body += "<h2 class=\"sect\">" + htmlEscape(texts.results) + "</h2>";
     body += live.cntResults ? resultsHtml : "<p class=\"none\">" + htmlEscape(texts.noResult) + "</p>";
+    body += finishedHtml;
     live.json = std::move(json);
     live.bodyHtml = std::move(body);
 
@@ -558,12 +565,14 @@ tr.next{background:#e3f1ff}
 tr.done td,tr.withdrawn td{color:#555}
 tr.withdrawn td{text-decoration:line-through}
 tr.withdrawn .tag{text-decoration:none}
+tr.on-floor td,tr.next td{color:#111}
 .tag{display:inline-block;padding:0 .35em;border-radius:.3em;font-size:.8em;font-weight:bold}
 .tag.onfloor{background:#c98a00;color:#fff}
 .tag.next{background:#1a4f8b;color:#fff}
 .tag.wd{background:#777;color:#fff}
 .floor{font-size:1.1em;margin:.3em 0}
-td.mark{white-space:nowrap;text-align:right}
+table.res{font-size:.85em}
+table.res td,table.res th{padding:.3em .25em}
 .err{color:#a00}
 .none{color:#555}
 @media print{

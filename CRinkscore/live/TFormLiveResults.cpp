@@ -36,6 +36,7 @@ TFormLiveResults::TFormLiveResults(QWidget *parent)
 {
     setObjectName("TFormLiveResults");
     setWindowTitle("Live Results");
+    setMinimumWidth(400);
 
     auto *reach = new QGroupBox("Readers", this);
     RadioLocal = new QRadioButton("&this computer only", reach);
