@@ -152,8 +152,15 @@ void TFormLiveResults::BtnStartClick()
     m_server = std::move(server);
     if (bLan && rol::live::LiveServer::networkAddresses().isEmpty())
         LabelStatus->setText("This computer has no network address: only this computer can open the page.");
-    else if (bLan)
-        LabelStatus->setText("Phones on the rink's network open the address or scan the code.");
+    else if (bLan) {
+        QString text = "Phones on the rink's network open the address or scan the code.";
+        const QStringList others = rol::live::LiveServer::networkAddresses().mid(1);
+        if (!others.isEmpty())
+            text += QStringLiteral("\nThe computer also answers at: %1 (port %2).")
+                        .arg(others.join(", "))
+                        .arg(m_server->port());
+        LabelStatus->setText(text);
+    }
     else
         LabelStatus->setText("Only this computer can open the address.");
     showState();

@@ -19,6 +19,7 @@
 #include <poll.h>
 
 #include <chrono>
+#include <future>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -269,6 +270,35 @@ TEST(LiveServer, MarkEntryReachesTheReaderWithinTwoSeconds)
     const HttpReply third = httpGet(server.port(), "/live/c/1", "If-None-Match: " + etag2 + "\r\n");
     EXPECT_EQ(third.status, 200);
     EXPECT_EQ(third.body.find("<tr class=\"on-floor\">"), std::string::npos);
+}
+
+TEST(LiveServer, ACompetitionOpenHereIsReadUnderItsLock)
+{
+    TempDir dir;
+    const std::string file = makeSmallCompetition(dir);
+    LiveServerThread server(dir.path().string());
+    ASSERT_TRUE(server.started());
+    ASSERT_EQ(httpGet(server.port(), "/api/competition/1").status, 200);
+
+    _Championship &champ = _Championship::instance();
+    _Competition *pComp = champ.get(champ.open(file.c_str()));
+    ASSERT_NE(pComp, nullptr);
+    // While this program's mark entry holds the lock, the file changes (as
+    // the half of a mark entry that has been saved already) ...
+    pComp->lock();
+    ASSERT_EQ(cli({"marks", file, "short", "2", "5.0", "5.0", "5.0", "5.0", "5.0", "5.0"}).rc, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    auto reply = std::async(std::launch::async, [&] { return httpGet(server.port(), "/api/competition/1"); });
+    // ... and the server waits for the entry to finish before it reads.
+    const bool bAnsweredWhileLocked =
+        reply.wait_for(std::chrono::milliseconds(700)) == std::future_status::ready;
+    pComp->unlock();
+    ASSERT_EQ(reply.wait_for(std::chrono::seconds(3)), std::future_status::ready);
+    const HttpReply r = reply.get();
+    champ.close(pComp);
+    EXPECT_FALSE(bAnsweredWhileLocked);
+    ASSERT_EQ(r.status, 200);
+    EXPECT_EQ(jsonOf(r)["parts"].toArray()[0].toObject()["done"].toInt(), 2);
 }
 
 TEST(LiveServer, TextsFromTheFileAreEscaped)
