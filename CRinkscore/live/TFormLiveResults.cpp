@@ -179,6 +179,10 @@ void TFormLiveResults::showState()
         LabelQr->clear();
         return;
     }
+    const QString current = championshipFolder();
+    if (!current.isEmpty() && current != m_folder)
+        LabelStatus->setText("Another championship folder has been opened since the start: Stop and Start "
+                             "to serve it.");
     const QString url = m_server->address();
     LabelAddress->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(url.toHtmlEscaped()));
     LabelQr->setPixmap(QPixmap::fromImage(qrImage(url, 6)));

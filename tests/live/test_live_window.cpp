@@ -75,6 +75,14 @@ TEST_F(LiveWindow, StartsOnThisComputerShowsTheAddressAndStops)
     EXPECT_EQ(page.status, 200);
     EXPECT_NE(page.body.find("Nordwind-Pokal 2024"), std::string::npos);
 
+    // Another championship folder opened meanwhile: the window says what it serves.
+    TempDir other;
+    ASSERT_TRUE(_Championship::instance().setChampHome(other.path().string().c_str()));
+    form.hide();
+    form.show();
+    EXPECT_TRUE(form.LabelStatus->text().startsWith("Another championship folder"));
+    EXPECT_EQ(form.LabelFolder->text().toStdString(), dir.path().string());
+
     QTest::mouseClick(form.BtnStart, Qt::LeftButton);
     EXPECT_FALSE(form.isServing());
     EXPECT_TRUE(form.LabelAddress->text().isEmpty());
