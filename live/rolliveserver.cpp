@@ -78,9 +78,9 @@ struct LiveServer::Connection {
     bool bClosing = false;
 };
 
-LiveServer::LiveServer(const QString &folder, QObject *parent)
+LiveServer::LiveServer(const QString &folder, QObject *parent, _Championship *pChampionship)
     : QObject(parent)
-    , m_store(folder.toStdString())
+    , m_store(folder.toStdString(), pChampionship)
 {
     m_clock.start();
 }

@@ -23,6 +23,7 @@
 #include <memory>
 
 class QTcpServer;
+class _Championship;
 class QTcpSocket;
 class QTimer;
 
@@ -44,7 +45,9 @@ class LiveServer : public QObject
 {
     Q_OBJECT
 public:
-    explicit LiveServer(const QString &folder, QObject *parent = nullptr);
+    // Competitions that pChampionship (default: the program's one) has open
+    // are read under their lock.
+    explicit LiveServer(const QString &folder, QObject *parent = nullptr, _Championship *pChampionship = nullptr);
     ~LiveServer() override;
 
     void setLimits(const LiveLimits &limits) { m_limits = limits; }

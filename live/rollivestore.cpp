@@ -38,9 +38,8 @@ LiveDoc docOf(std::string body)
 class OpenCompetitionLock
 {
 public:
-    explicit OpenCompetitionLock(const std::string &fullName)
+    OpenCompetitionLock(_Championship &champ, const std::string &fullName)
     {
-        _Championship &champ = _Championship::instance();
         const int iIndex = champ.indexOf(fullName.c_str());
         m_pComp = iIndex >= 0 ? champ.get(iIndex) : nullptr;
         if (m_pComp)
@@ -60,8 +59,9 @@ private:
 
 } // namespace
 
-LiveStore::LiveStore(std::string folder)
+LiveStore::LiveStore(std::string folder, _Championship *pChampionship)
     : m_folder(std::move(folder))
+    , m_pChampionship(pChampionship ? pChampionship : &_Championship::instance())
 {
 }
 
@@ -84,7 +84,7 @@ bool LiveStore::readEntry(Entry &entry)
     LiveCompetition live;
     bool bTorn = false;
     {
-        OpenCompetitionLock lock(entry.fullName);
+        OpenCompetitionLock lock(*m_pChampionship, entry.fullName);
         auto comp = std::make_unique<_Competition>();
         comp->setCompFileName(entry.fullName.c_str());
         const int rc = comp->load();

@@ -13,6 +13,8 @@
 #include <map>
 #include <string>
 
+class _Championship;
+
 namespace rol::live {
 
 // A document with its entity tag (quoted, as sent in ETag).
@@ -31,7 +33,9 @@ struct LiveCompetitionDocs {
 class LiveStore
 {
 public:
-    explicit LiveStore(std::string folder);
+    // Competitions that pChampionship (default: the program's one) has
+    // open are read under their lock.
+    explicit LiveStore(std::string folder, _Championship *pChampionship = nullptr);
 
     // Looks at the folder when minInterval has passed since the last look
     // (always with a zero interval); true when a document changed.
@@ -60,6 +64,7 @@ private:
     void rebuildIndex();
 
     std::string m_folder;
+    _Championship *m_pChampionship;
     std::map<int, Entry> m_entries;
     LiveDoc m_indexJson;
     LiveDoc m_indexBody;

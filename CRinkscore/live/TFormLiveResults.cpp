@@ -22,17 +22,11 @@ namespace {
 
 constexpr int kDefaultPort = 8080;
 
-QString championshipFolder()
-{
-    char szHome[CHAMP_PATH_BUFFER] = {};
-    _Championship::instance().getChampHome(szHome, sizeof szHome);
-    return QString::fromLocal8Bit(szHome);
-}
-
 } // namespace
 
-TFormLiveResults::TFormLiveResults(QWidget *parent)
+TFormLiveResults::TFormLiveResults(_Championship &championship, QWidget *parent)
     : QDialog(parent)
+    , m_championship(championship)
 {
     setObjectName("TFormLiveResults");
     setWindowTitle("Live Results");
@@ -109,6 +103,13 @@ TFormLiveResults::TFormLiveResults(QWidget *parent)
 
 TFormLiveResults::~TFormLiveResults() = default;
 
+QString TFormLiveResults::championshipFolder() const
+{
+    char szHome[CHAMP_PATH_BUFFER] = {};
+    m_championship.getChampHome(szHome, sizeof szHome);
+    return QString::fromLocal8Bit(szHome);
+}
+
 bool TFormLiveResults::isServing() const
 {
     return m_server && m_server->isRunning();
@@ -139,7 +140,7 @@ void TFormLiveResults::BtnStartClick()
         showState();
         return;
     }
-    auto server = std::make_unique<rol::live::LiveServer>(m_folder);
+    auto server = std::make_unique<rol::live::LiveServer>(m_folder, nullptr, &m_championship);
     QString error;
     const bool bLan = RadioLan->isChecked();
     if (!server->start(bLan, static_cast<quint16>(SpinPort->value()), &error)) {

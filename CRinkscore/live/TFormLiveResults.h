@@ -13,6 +13,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class _Championship;
 
 namespace rol::live {
 class LiveServer;
@@ -22,7 +23,9 @@ class TFormLiveResults : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TFormLiveResults(QWidget *parent = nullptr);
+    // Serves the home folder of the championship; its open competitions are
+    // read under their lock.
+    explicit TFormLiveResults(_Championship &championship, QWidget *parent = nullptr);
     ~TFormLiveResults() override;
 
     bool isServing() const;
@@ -51,6 +54,9 @@ protected:
 private:
     void showState();
 
+    QString championshipFolder() const;
+
+    _Championship &m_championship;
     std::unique_ptr<rol::live::LiveServer> m_server;
     QString m_folder;
 };

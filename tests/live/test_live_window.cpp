@@ -1,12 +1,16 @@
 // The "Live Results" window: off until started, the address and its QR code
 // while serving, refusals shown in the window.
 #include "CRinkscore/live/TFormLiveResults.h"
+#include "CRinkscore/shell/TFormApplication.h"
 #include "livetesthelp.h"
 
 #include "config/roltexts.h"
 #include "model/src/rolchampionship.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -53,7 +57,7 @@ TEST_F(LiveWindow, StartsOnThisComputerShowsTheAddressAndStops)
     TempDir dir;
     copyDemo(dir);
     ASSERT_TRUE(_Championship::instance().setChampHome(dir.path().string().c_str()));
-    TFormLiveResults form;
+    TFormLiveResults form(_Championship::instance());
     form.show();
     EXPECT_FALSE(form.isServing());
     EXPECT_TRUE(form.RadioLocal->isChecked());
@@ -98,7 +102,7 @@ TEST_F(LiveWindow, APortInUseIsShownAndNothingRuns)
     ASSERT_TRUE(_Championship::instance().setChampHome(dir.path().string().c_str()));
     QTcpServer blocker;
     ASSERT_TRUE(blocker.listen(QHostAddress::LocalHost, 0));
-    TFormLiveResults form;
+    TFormLiveResults form(_Championship::instance());
     form.show();
     form.SpinPort->setValue(blocker.serverPort());
     QTest::mouseClick(form.BtnStart, Qt::LeftButton);
@@ -112,7 +116,7 @@ TEST_F(LiveWindow, APortInUseIsShownAndNothingRuns)
 TEST_F(LiveWindow, NoChampionshipFolderNoServer)
 {
     _Championship::instance().setChampHome("");
-    TFormLiveResults form;
+    TFormLiveResults form(_Championship::instance());
     form.show();
     form.SpinPort->setValue(0);
     QTest::mouseClick(form.BtnStart, Qt::LeftButton);
@@ -128,4 +132,38 @@ TEST_F(LiveWindow, QrImageHasAQuietZoneAndDarkModules)
     // The quiet zone is white; the top-left finder pattern starts right after it.
     EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::white));
     EXPECT_EQ(image.pixelColor(4 * 4 + 1, 4 * 4 + 1), QColor(Qt::black));
+}
+
+TEST_F(LiveWindow, TheExtraMenuOpensTheWindowWithTheServerOff)
+{
+    TempDir dir;
+    copyDemo(dir);
+    _Championship champ;
+    ASSERT_TRUE(champ.setChampHome(dir.path().string().c_str()));
+    TFormApplication app(champ);
+    app.show();
+    auto *pExtra = app.menuBar()->findChild<QMenu *>("Extra1");
+    auto *pEntry = app.findChild<QAction *>("LiveResults1");
+    ASSERT_NE(pExtra, nullptr);
+    ASSERT_NE(pEntry, nullptr);
+    EXPECT_TRUE(pExtra->actions().contains(pEntry));
+    EXPECT_EQ(pEntry->text(), QString("Live Results..."));
+    EXPECT_TRUE(pEntry->isEnabled());
+
+    pEntry->trigger();
+    auto *pForm = app.findChild<TFormLiveResults *>("TFormLiveResults");
+    ASSERT_NE(pForm, nullptr);
+    EXPECT_TRUE(pForm->isVisible());
+    EXPECT_FALSE(pForm->isServing());
+    // The window serves the main window's championship folder.
+    EXPECT_EQ(pForm->LabelFolder->text().toStdString(), dir.path().string());
+    pForm->SpinPort->setValue(0);
+    QTest::mouseClick(pForm->BtnStart, Qt::LeftButton);
+    ASSERT_TRUE(pForm->isServing());
+    // Closing the window leaves the server running; the entry shows it again.
+    pForm->close();
+    EXPECT_TRUE(pForm->isServing());
+    pEntry->trigger();
+    EXPECT_TRUE(pForm->isVisible());
+    EXPECT_EQ(getWhileServing(portOf(pForm->address()), "/c/3").status, 200);
 }
