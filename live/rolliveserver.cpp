@@ -201,7 +201,8 @@ void LiveServer::onNewConnection()
         QTcpSocket *socket = m_server->nextPendingConnection();
         if (!socket)
             break;
-        socket->setParent(nullptr);
+        // Owned by the server, so that none outlives it.
+        socket->setParent(this);
         const QString client = socket->peerAddress().toString();
         if (m_connections.size() >= m_limits.maxConnections ||
             m_perClient.value(client) >= m_limits.maxConnectionsPerClient) {
