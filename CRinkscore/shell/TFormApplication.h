@@ -33,6 +33,7 @@ class TFormAbout;
 class TFormChampFldrNewNew;
 class TFormCompetition;
 class TFormJury;
+class TFormLiveResults;
 class TFormLogoBlur;
 class TFormLogoInfo;
 class TFormNewCompetition;
@@ -177,6 +178,7 @@ public:
     QAction *SetCompetitionRelation1 = nullptr;
     QAction *CalculateResults1 = nullptr;
     QAction *RemoteController1 = nullptr;
+    QAction *LiveResults1 = nullptr;
     // "&Help"
     QAction *About1 = nullptr;
     QAction *ChangesFixesBugs1 = nullptr;
@@ -200,6 +202,7 @@ public:
     TFormLogoBlur *FormLogoBlur = nullptr;
     TFormLogoInfo *FormLogoInfo = nullptr;
     TFormRemoveFromResult *FormRemoveFromResult = nullptr;
+    TFormLiveResults *FormLiveResults = nullptr;
 
 public slots:
     void OpenChampionshipFolder1Click();
@@ -224,6 +227,7 @@ public slots:
     void SetCompetitionRelation1Click();
     void CalculateResults1Click();
     void RemoteController1Click();
+    void LiveResults1Click();
     void About1Click();
     void ToolButtonFirstClick();
     void ToolButtonPrevClick();
