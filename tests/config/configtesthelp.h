@@ -3,6 +3,7 @@
 
 #include "config/rolstatus.h"
 #include "config/roltexts.h"
+#include "support/envguard.h"
 #include "support/hookrecorder.h"
 #include "support/tempdir.h"
 
@@ -51,33 +52,6 @@ protected:
 
 private:
     std::filesystem::path m_OldCwd;
-};
-
-// Sets an environment variable for the lifetime of the object.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char *pszName, const std::string &value)
-        : m_Name(pszName)
-    {
-        if (const char *old = std::getenv(pszName)) {
-            m_bHadOld = true;
-            m_Old = old;
-        }
-        setenv(pszName, value.c_str(), 1);
-    }
-    ~ScopedEnv()
-    {
-        if (m_bHadOld)
-            setenv(m_Name.c_str(), m_Old.c_str(), 1);
-        else
-            unsetenv(m_Name.c_str());
-    }
-
-private:
-    std::string m_Name;
-    std::string m_Old;
-    bool m_bHadOld = false;
 };
 
 } // namespace rol::test

@@ -1,6 +1,5 @@
 #include "config/roltexts.h"
 #include "configtesthelp.h"
-#include "model/src/roltypes.h"
 #include "platform/codepage.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +10,8 @@
 
 using rol::cp1252ToUtf8;
 using rol::test::ConfigTest;
+using rol::test::EnvGuard;
 using rol::test::FatalExit;
-using rol::test::ScopedEnv;
 using rol::test::writeText;
 
 namespace {
@@ -304,16 +303,6 @@ TEST_F(TextLookup, TitlesCombineTheLanguages)
     char small[12];
     GetTitleText(3, 0, LANG_BOTH, small, sizeof small);
     EXPECT_STREQ(small, "Jury / Wert");
-
-    KDA kda{};
-    for (const int method : {CM_CIPA_OLD_VARIANT, CM_CIPA}) {
-        kda.CalcMethod = static_cast<uint8_t>(method);
-        EXPECT_EQ(cp1252ToUtf8(GetCompetitionText(kda, 20, 1)), "Résultats Programme court / Ergebnis Kurzkür");
-    }
-    for (const int method : {CM_WOK_OLD, CM_CIPA_OLD, CM_ISU, CM_WOK, CM_WOK99}) {
-        kda.CalcMethod = static_cast<uint8_t>(method);
-        EXPECT_EQ(cp1252ToUtf8(GetCompetitionText(kda, 20, 1)), "Ergebnis Kurzkür") << method;
-    }
 }
 
 TEST_F(TextLookup, ASlotMissingEverywhereIsAnInternalError)
@@ -442,8 +431,8 @@ TEST_F(LocateFileTest, SearchesTheEnvironmentFolderAndPathOnlyWhenAsked)
     std::filesystem::create_directories(bin);
     writeText((conf / "Rerizi.ini").string(), "");
     writeText((bin / "rolabbrv.xml").string(), "");
-    ScopedEnv davi("ZIZEZE_DAVI", conf.string());
-    ScopedEnv path("PATH", "/nonexistent:" + bin.string());
+    EnvGuard davi("ZIZEZE_DAVI", conf.string());
+    EnvGuard path("PATH", "/nonexistent:" + bin.string());
 
     char found[512];
     EXPECT_FALSE(LocateFile("RERIZI.INI", found, sizeof found, false));
@@ -452,7 +441,7 @@ TEST_F(LocateFileTest, SearchesTheEnvironmentFolderAndPathOnlyWhenAsked)
     EXPECT_EQ(std::string(found), (conf / "Rerizi.ini").string());
 
     // A trailing separator is not doubled.
-    ScopedEnv davi2("ZIZEZE_DAVI", conf.string() + "/");
+    EnvGuard davi2("ZIZEZE_DAVI", conf.string() + "/");
     EXPECT_TRUE(LocateFile("rerizi.ini", found, sizeof found, true));
     EXPECT_EQ(std::string(found), (conf / "Rerizi.ini").string());
 

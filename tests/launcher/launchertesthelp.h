@@ -3,6 +3,7 @@
 #pragma once
 
 #include "launcher/rollookups.h"
+#include "support/envguard.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -127,35 +128,5 @@ template <typename Condition> bool waitUntil(Condition condition, std::chrono::s
     }
     return true;
 }
-
-// Sets environment variables for the lifetime of the object (nullptr unsets).
-class EnvGuard
-{
-public:
-    void set(const char *name, const char *value)
-    {
-        if (m_saved.find(name) == m_saved.end()) {
-            const char *old = std::getenv(name);
-            m_saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    void set(const char *name, const std::string &value) { set(name, value.c_str()); }
-    ~EnvGuard()
-    {
-        for (const auto &[name, value] : m_saved) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> m_saved;
-};
 
 } // namespace rol::test
