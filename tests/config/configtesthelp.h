@@ -16,18 +16,6 @@
 
 namespace rol::test {
 
-inline void writeText(const std::string &path, const std::string &text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-inline std::string readText(const std::string &path)
-{
-    const auto bytes = readBytes(path);
-    return std::string(bytes.begin(), bytes.end());
-}
-
 // Runs a test inside its own temporary current directory, with the built-in
 // tables freshly loaded, and keeps the status record from leaving RERIZI.STS
 // behind when the test program ends.

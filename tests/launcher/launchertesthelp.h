@@ -4,6 +4,7 @@
 
 #include "launcher/rollookups.h"
 #include "support/envguard.h"
+#include "support/tempdir.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -92,14 +93,6 @@ inline void touchFile(const std::filesystem::path &path, const std::string &text
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::trunc);
     out << text;
-}
-
-inline std::string readText(const std::filesystem::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 inline std::vector<std::string> readLines(const std::filesystem::path &path)
