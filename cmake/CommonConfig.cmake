@@ -3,7 +3,7 @@ add_library(rol_common INTERFACE)
 target_include_directories(rol_common INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_features(rol_common INTERFACE cxx_std_17)
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-    target_compile_options(rol_common INTERFACE -Wall -Wextra)
+    target_compile_options(rol_common INTERFACE -Wall -Wextra -Wnon-virtual-dtor -Woverloaded-virtual)
 endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12)
     # GCC 12 reports every pointer fetched through an out-argument

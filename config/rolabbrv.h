@@ -1,6 +1,5 @@
 // The abbreviations registry: long names for the short nation and club codes
-// of the competitor records, read from ROLABBRV.XML at start-up, and the
-// writer that puts text into XML files.
+// of the competitor records, read from ROLABBRV.XML at start-up.
 //
 // The registry holds UTF-16 texts in fixed fields whose sizes count UTF-16
 // units; a field that is full has no terminating NUL. Lookups take and give
@@ -9,7 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -85,19 +83,3 @@ extern toAbbreviations Abbreviations;
 // missing file is traced and leaves the registry empty, so every lookup
 // returns the code. Returns whether a file was found.
 bool LoadAbbreviations();
-
-// Writes UTF-16 text as UTF-8 XML text content or attribute value into pOut:
-// '"', '&', '<' and '>' become &quot; &amp; &lt; &gt;. A surrogate pair becomes
-// one four-byte character, a lone surrogate U+FFFD. The text ends at its
-// first NUL. Writing stops before the first character whose piece would not
-// fit the capacity (NUL included), so no piece is ever split. Returns the
-// length written.
-// Feeds an open file to an expat parser block by block. A read error ("Read
-// error") or a parse error ("Parse error at line %u:\n%s") ends the program
-// with exit code -1, as a damaged hand-edited XML file does. bProgress traces
-// one dot per block.
-struct XML_ParserStruct;
-void XmlParseFile(XML_ParserStruct *pParser, std::FILE *pFile, bool bProgress);
-
-std::size_t XmlWriteText(const char16_t *pText, char *pOut, std::size_t capacity);
-std::size_t XmlWriteText(std::u16string_view text, char *pOut, std::size_t capacity);

@@ -1,8 +1,8 @@
 #include "config/roltexts.h"
 
 #include "config/configdiag.h"
-#include "model/src/roltypes.h"
 #include "platform/rolplatform.h"
+#include "platform/rolsystem.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,10 +11,6 @@
 #include <cstring>
 #include <filesystem>
 #include <vector>
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 #define ROL_MODULE "config/roltexts"
 
@@ -133,20 +129,6 @@ std::string GetTitleText(int iBase, int iOffset, int iLanguages)
     // Two texts of 255 characters and the separator.
     char buffer[2 * TextLimit + 4];
     GetTitleText(iBase, iOffset, iLanguages, buffer, sizeof buffer);
-    return buffer;
-}
-
-void GetCompetitionText(const KDA &kda, int iBase, int iOffset, char *pOut, std::size_t capacity)
-{
-    // The international rule sets print their titles in both languages.
-    const bool bInternational = kda.CalcMethod == CM_CIPA_OLD_VARIANT || kda.CalcMethod == CM_CIPA;
-    GetTitleText(iBase, iOffset, bInternational ? LANG_BOTH : LANG_FIRST, pOut, capacity);
-}
-
-std::string GetCompetitionText(const KDA &kda, int iBase, int iOffset)
-{
-    char buffer[2 * TextLimit + 4];
-    GetCompetitionText(kda, iBase, iOffset, buffer, sizeof buffer);
     return buffer;
 }
 
@@ -357,27 +339,6 @@ bool findInDirectory(const fs::path &dir, const std::string &name, std::string &
     return true;
 }
 
-fs::path programDirectory()
-{
-#ifdef _WIN32
-    wchar_t buffer[MAX_PATH];
-    const DWORD n = GetModuleFileNameW(nullptr, buffer, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH)
-        return {};
-    return fs::path(buffer).parent_path();
-#else
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path() : exe.parent_path();
-#endif
-}
-
-#ifdef _WIN32
-constexpr char PathListSeparator = ';';
-#else
-constexpr char PathListSeparator = ':';
-#endif
-
 } // namespace
 
 bool LocateFile(const char *pszName, char *pPath, std::size_t capacity, bool bSearchFurther)
@@ -395,25 +356,14 @@ bool LocateFile(const char *pszName, char *pPath, std::size_t capacity, bool bSe
         } else if (const char *pszFolder = bSearchFurther ? std::getenv("ZIZEZE_DAVI") : nullptr;
                    pszFolder != nullptr && findInDirectory(fs::path(pszFolder), name, found)) {
             bFound = true;
-        } else if (const fs::path exeDir = programDirectory();
-                   !exeDir.empty() && findInDirectory(exeDir, name, found)) {
+        } else if (const std::string exeDir = rol::programFolder();
+                   !exeDir.empty() && findInDirectory(fs::path(exeDir), name, found)) {
             bFound = true;
         } else if (bSearchFurther) {
             // Like the system's own search: the current directory, then PATH.
             std::vector<std::string> dirs{""};
-            if (const char *pszPath = std::getenv("PATH")) {
-                std::string list = pszPath;
-                std::size_t start = 0;
-                for (;;) {
-                    const std::size_t sep = list.find(PathListSeparator, start);
-                    const std::string dir = list.substr(start, sep == std::string::npos ? sep : sep - start);
-                    if (!dir.empty())
-                        dirs.push_back(dir);
-                    if (sep == std::string::npos)
-                        break;
-                    start = sep + 1;
-                }
-            }
+            for (const std::string &dir : rol::searchPathFolders())
+                dirs.push_back(dir);
             for (const std::string &dir : dirs) {
                 if (findInDirectory(fs::path(dir), name, found)) {
                     bFound = true;

@@ -21,8 +21,6 @@
 #include <cstddef>
 #include <string>
 
-struct KDA;
-
 // ---- the six global tables -------------------------------------------------------
 
 constexpr int CNT_TEXT_SLOTS = 350;
@@ -68,11 +66,6 @@ std::string GetText(int iSlot, bool bUseSecondLanguage = false);
 // default table's text.
 void GetTitleText(int iBase, int iOffset, int iLanguages, char *pOut, std::size_t capacity);
 std::string GetTitleText(int iBase, int iOffset, int iLanguages);
-
-// GetTitleText in both languages for the international rule sets
-// (CalcMethod 2 and 6), in the first language for every other rule set.
-void GetCompetitionText(const KDA &kda, int iBase, int iOffset, char *pOut, std::size_t capacity);
-std::string GetCompetitionText(const KDA &kda, int iBase, int iOffset);
 
 // Replaces every '#' in the NUL-terminated text by c; returns whether there
 // was one. Reports pass '0' + n to put a one-digit number into a text.

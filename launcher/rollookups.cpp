@@ -1,6 +1,7 @@
 #include "launcher/rollookups.h"
 
 #include "launcher/rolprocess.h"
+#include "platform/rolsystem.h"
 
 #include <climits>
 #include <cstdlib>

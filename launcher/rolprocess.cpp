@@ -1,10 +1,8 @@
 #include "launcher/rolprocess.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -78,30 +76,6 @@ int waitForProgram(pid_t pid)
         if (errno != EINTR)
             return -1;
     }
-}
-
-std::string findOnPath(const std::string &name)
-{
-    const char *pszPath = std::getenv("PATH");
-    if (pszPath == nullptr || name.empty() || name.find('/') != std::string::npos)
-        return std::string();
-    const std::string path(pszPath);
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find(':', start);
-        if (end == std::string::npos)
-            end = path.size();
-        const std::string dir = path.substr(start, end - start);
-        if (!dir.empty()) {
-            const std::string candidate = dir + "/" + name;
-            struct stat st {
-            };
-            if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)
-                return candidate;
-        }
-        start = end + 1;
-    }
-    return std::string();
 }
 
 bool captureOutput(const std::vector<std::string> &args, std::string &output)

@@ -29,11 +29,6 @@ pid_t spawnProgram(const std::vector<std::string> &args, const SpawnOptions &opt
 // waitpid reports it, or -1 when there is no such child.
 int waitForProgram(pid_t pid);
 
-// The first executable file called szName in the folders of PATH, or "" when
-// there is none. Empty PATH entries are skipped: they would name whatever
-// folder the program happens to run in.
-std::string findOnPath(const std::string &name);
-
 // Runs a program found by its full path and returns what it wrote on its
 // standard output; false when it could not be started or did not exit with 0.
 bool captureOutput(const std::vector<std::string> &args, std::string &output);

@@ -3,7 +3,7 @@
 
 #include "remote/rolmodremctrl.h"
 
-#include "config/rolabbrv.h"
+#include "config/rolxml.h"
 #include "model/src/rolchampionship.h"
 #include "model/src/rolcompetition.h"
 #include "platform/codepage.h"

@@ -2,6 +2,7 @@
 
 #include "model/src/roltypes.h"
 
+#include "config/roltexts.h"
 #include "platform/rolplatform.h"
 
 #include <cstring>
@@ -105,6 +106,16 @@ bool IsDanceKind(int iKind)
 bool IsInternationalMethod(int iCalcMethod)
 {
     return iCalcMethod == CM_CIPA_OLD_VARIANT || iCalcMethod == CM_CIPA;
+}
+
+void GetCompetitionText(const KDA &kda, int iBase, int iOffset, char *pOut, std::size_t capacity)
+{
+    GetTitleText(iBase, iOffset, IsInternationalMethod(kda.CalcMethod) ? LANG_BOTH : LANG_FIRST, pOut, capacity);
+}
+
+std::string GetCompetitionText(const KDA &kda, int iBase, int iOffset)
+{
+    return GetTitleText(iBase, iOffset, IsInternationalMethod(kda.CalcMethod) ? LANG_BOTH : LANG_FIRST);
 }
 
 bool IsRemovedCode(int iCode)

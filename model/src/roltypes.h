@@ -8,7 +8,9 @@
 // not necessarily NUL-terminated (see platform/fixedstr.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 // ---- limits --------------------------------------------------------------------
 
@@ -217,6 +219,14 @@ struct Erg {
 // its first row (TovRow *), which is what `new Tov` returns.
 using TovRow = int16_t[TMaxTene];
 using Tov = TovRow[TMaxTene];
+
+// ---- report titles -------------------------------------------------------------------------------
+
+// The title text of slot iBase + iOffset (GetTitleText of config/roltexts.h)
+// in the competition's languages: both for the international rule sets, the
+// first language for every other rule set. The text is cut to fit pOut.
+void GetCompetitionText(const KDA &kda, int iBase, int iOffset, char *pOut, std::size_t capacity);
+std::string GetCompetitionText(const KDA &kda, int iBase, int iOffset);
 
 // ---- mark-line operations ------------------------------------------------------------------------
 

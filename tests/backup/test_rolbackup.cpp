@@ -1,7 +1,7 @@
 #include "backup/rolbackup.h"
 
 #include "backup/zipreader.h"
-#include "platform/clock.h"
+#include "support/fixedclock.h"
 #include "support/hookrecorder.h"
 #include "support/tempdir.h"
 
@@ -18,9 +18,12 @@ namespace fs = std::filesystem;
 using rol::eBackupNote;
 using rol::sBackupItem;
 using rol::sBackupOptions;
+using rol::test::FixedClock;
 using rol::test::HookRecorder;
+using rol::test::readText;
 using rol::test::readZipArchive;
 using rol::test::TempDir;
+using rol::test::writeText;
 
 namespace {
 
@@ -36,36 +39,6 @@ std::chrono::system_clock::time_point localTime(int y, int mo, int d, int h, int
     tm.tm_sec = s;
     tm.tm_isdst = -1;
     return std::chrono::system_clock::from_time_t(std::mktime(&tm)) + std::chrono::milliseconds(ms);
-}
-
-// Fixes the program's clock for one test.
-class FixedClock
-{
-public:
-    explicit FixedClock(std::chrono::system_clock::time_point t)
-        : m_old(rol::setClock([t] { return t; }))
-    {
-    }
-    ~FixedClock() { rol::setClock(m_old); }
-    void set(std::chrono::system_clock::time_point t)
-    {
-        rol::setClock([t] { return t; });
-    }
-
-private:
-    rol::ClockFunction m_old;
-};
-
-void writeText(const fs::path &path, const std::string &text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-std::string readText(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Everything in a folder, with contents and times, to show that a backup

@@ -3,6 +3,7 @@
 
 #include "config/rolstatus.h"
 #include "config/roltexts.h"
+#include "support/envguard.h"
 #include "support/hookrecorder.h"
 #include "support/tempdir.h"
 
@@ -14,18 +15,6 @@
 #include <string>
 
 namespace rol::test {
-
-inline void writeText(const std::string &path, const std::string &text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-inline std::string readText(const std::string &path)
-{
-    const auto bytes = readBytes(path);
-    return std::string(bytes.begin(), bytes.end());
-}
 
 // Runs a test inside its own temporary current directory, with the built-in
 // tables freshly loaded, and keeps the status record from leaving RERIZI.STS
@@ -51,33 +40,6 @@ protected:
 
 private:
     std::filesystem::path m_OldCwd;
-};
-
-// Sets an environment variable for the lifetime of the object.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const char *pszName, const std::string &value)
-        : m_Name(pszName)
-    {
-        if (const char *old = std::getenv(pszName)) {
-            m_bHadOld = true;
-            m_Old = old;
-        }
-        setenv(pszName, value.c_str(), 1);
-    }
-    ~ScopedEnv()
-    {
-        if (m_bHadOld)
-            setenv(m_Name.c_str(), m_Old.c_str(), 1);
-        else
-            unsetenv(m_Name.c_str());
-    }
-
-private:
-    std::string m_Name;
-    std::string m_Old;
-    bool m_bHadOld = false;
 };
 
 } // namespace rol::test

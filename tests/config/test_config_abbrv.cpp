@@ -1,4 +1,5 @@
 #include "config/rolabbrv.h"
+#include "config/rolxml.h"
 #include "configtesthelp.h"
 
 #include <gtest/gtest.h>
@@ -7,8 +8,8 @@
 #include <string>
 
 using rol::test::ConfigTest;
+using rol::test::EnvGuard;
 using rol::test::FatalExit;
-using rol::test::ScopedEnv;
 using rol::test::writeText;
 
 namespace {
@@ -104,7 +105,7 @@ TEST_F(AbbrvTest, LookupOutputs)
 
 TEST_F(AbbrvTest, WithoutAFileEveryLookupGivesTheCode)
 {
-    ScopedEnv davi("ZIZEZE_DAVI", m_Dir.path().string());
+    EnvGuard davi("ZIZEZE_DAVI", m_Dir.path().string());
     Abbreviations.AddEntry(u"GER", u"Deutschland", u"", u"GER", u"CLUB");
     Abbreviations.Sort();
     EXPECT_FALSE(LoadAbbreviations());

@@ -10,8 +10,8 @@
 #include <vector>
 
 using rol::test::ConfigTest;
+using rol::test::EnvGuard;
 using rol::test::FatalExit;
-using rol::test::ScopedEnv;
 using rol::test::writeText;
 
 namespace {
@@ -383,7 +383,7 @@ TEST_F(ParserTest, AFileThatCannotBeOpenedEndsTheProgram)
 
 TEST_F(ParserTest, LoadConfigurationFindsTheFileOrKeepsTheDefaults)
 {
-    ScopedEnv davi("ZIZEZE_DAVI", m_Dir.path().string() + "/nowhere");
+    EnvGuard davi("ZIZEZE_DAVI", m_Dir.path().string() + "/nowhere");
     EXPECT_EQ(LoadConfiguration(), 0);
     EXPECT_LOG("Loading configuration file RERIZI.INI.\nWARNING: No file RERIZI.INI!\n");
     EXPECT_EQ(GetText(3, false), "Wertungsgericht");

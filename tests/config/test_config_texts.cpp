@@ -1,18 +1,20 @@
 #include "config/roltexts.h"
 #include "configtesthelp.h"
-#include "model/src/roltypes.h"
 #include "platform/codepage.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 using rol::cp1252ToUtf8;
 using rol::test::ConfigTest;
+using rol::test::EnvGuard;
 using rol::test::FatalExit;
-using rol::test::ScopedEnv;
 using rol::test::writeText;
 
 namespace {
@@ -27,6 +29,38 @@ std::string slotText(const toStrStore &store, int iSlot)
     char buffer[256];
     store.GetString(iSlot, buffer, sizeof buffer);
     return buffer;
+}
+
+// The reviewed texts of one table ("de", "fr") in the fixture file: lines of
+// table, slot and text separated by tabs; '#' starts a comment line.
+const std::string kTextsFixture = std::string(ROL_TEST_DATA_DIR) + "/config/builtin-texts.tsv";
+
+struct ExpectedText {
+    int iSlot;
+    std::string text;
+};
+
+std::vector<ExpectedText> expectedTexts(const std::string &table)
+{
+    std::vector<ExpectedText> texts;
+    std::ifstream in(kTextsFixture, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
+        const std::size_t tab1 = line.find('\t');
+        const std::size_t tab2 = tab1 == std::string::npos ? tab1 : line.find('\t', tab1 + 1);
+        int iSlot = 0;
+        if (tab2 == std::string::npos || !(std::istringstream(line.substr(tab1 + 1, tab2 - tab1 - 1)) >> iSlot)) {
+            ADD_FAILURE() << kTextsFixture << ": malformed line \"" << line << "\"";
+            continue;
+        }
+        if (line.compare(0, tab1, table) == 0)
+            texts.push_back({iSlot, line.substr(tab2 + 1)});
+    }
+    return texts;
 }
 
 int filledSlots(const toStrStore &store)
@@ -46,124 +80,14 @@ TEST_F(BuiltinTexts, GermanTableHoldsEveryListedText)
     EXPECT_EQ(filledSlots(DefaultTexts), 193);
     EXPECT_EQ(filledSlots(FirstLanguageTexts), 193);
     // Expected texts in UTF-8: this also proves the Windows-1252 bytes. Every
-    // text given one by one is here; the series built from a kind word and
-    // the part words are sampled so that each word is met at least once.
-    const struct {
-        int iSlot;
-        const char *pszText;
-    } cases[] = {
-        {1, "Teilnehmerliste"},
-        {2, "Notenliste"},
-        {3, "Wertungsgericht"},
-        {4, "Ergebnisinformation"},
-        {5, "Information Nr."},
-        {6, "kein Ergebnis!"},
-        {11, "Startfolge Kurzkür"},
-        {23, "Ergebnis Pflicht und Kurzkür"},
-        {34, "Punktetabelle Kürlaufen"},
-        {46, "Platzziffern Pflicht Figur #"},
-        {52, "Majoritätstabelle Kür"},
-        {60, "Startfolge Pflichttänze"},
-        {73, "Ergebnis Pflicht (Tänze und OSP)"},
-        {84, "Punktetabelle Freier Spurenbildtanz und Kürtanz"},
-        {96, "Platzziffern Pflichttanz #"},
-        {105, "Majoritätstabelle Kombination"},
-        {110, "Ergebnisinformation Pflicht"},
-        {111, "Ergebnisinformation Kurkür"},
-        {112, "Ergebnisinformation Kür"},
-        {121, "Ergebnisinformation Freier Spurenbildtanz"},
-        {150, "Name"},
-        {151, "Namen"},
-        {152, "Nation"},
-        {153, "Verband"},
-        {154, "END"},
-        {155, "PF"},
-        {156, "KK"},
-        {157, "K"},
-        {158, "KP"},
-        {159, "PT"},
-        {160, "OSP"},
-        {161, "PF"},
-        {162, "KT"},
-        {163, "M.V."},
-        {164, "S.M.V."},
-        {165, "B-Kür"},
-        {166, "B-Kurzkür"},
-        {167, "B-OSP"},
-        {168, "Tot Vic"},
-        {169, "Punkte"},
-        {170, "PUNKTE"},
-        {171, "Krit"},
-        {172, "Schiedsrichter"},
-        {173, "Assistent"},
-        {174, "Calculator"},
-        {175, "Wertungsrichter #"},
-        {176, "Pflichtfigur #"},
-        {177, "Pflichttänze"},
-        {178, "Spurenbildtanz"},
-        {179, "Start der Tänze"},
-        {180, "Start der Figuren"},
-        {181, "Berechnungsvorschrift"},
-        {182, "Wettbewerbsart"},
-        {183, "Einzel"},
-        {184, "Paare"},
-        {185, "Gruppen"},
-        {186, "Tanz"},
-        {187, "Formation"},
-        {188, "Wettbewerbsteile"},
-        {189, "Anzahl der Pflichtfiguren"},
-        {190, "Anzahl der Läufer"},
-        {191, "Anzahl der Wertungsrichter"},
-        {192, "Multiplikator Pflicht"},
-        {193, "Multiplikator Kurzkür"},
-        {194, "Multiplikator Kür"},
-        {195, "Multiplikator Pflichttanz"},
-        {196, "Multiplikator Spurenbildtanz"},
-        {197, "Multiplikator Kürtanz"},
-        {198, "Preisrichter"},
-        {199, "Anzahl der Preisrichter"},
-        {200, "Bemerkung"},
-        {201, "Pflicht"},
-        {202, "Pflichttanz"},
-        {203, "Kurzkür"},
-        {204, "Kür"},
-        {205, "Kürtanz"},
-        {206, "Einlaufgruppen"},
-        {207, "Anzahl der bewerteten Teilnehmer"},
-        {208, "Anzahl der ausgefallenen Teilnehmer"},
-        {209, "Figur #"},
-        {210, "Tanz #"},
-        {211, "CEPA Show"},
-        {212, "Winner of the Gold Medal and World Champion"},
-        {213, "2nd place and Winner of the Silver Medal"},
-        {214, "3rd place and Winner of the Bronze Medal"},
-        {215, "OD"},
-        {216, "Original Tanz"},
-        {220, "AWARDS CEREMONY Compulsory Figures"},
-        {221, "AWARDS CEREMONY Short Programme"},
-        {222, "AWARDS CEREMONY Long Programme"},
-        {223, "AWARDS CEREMONY Compulsory and Short"},
-        {224, "AWARDS CEREMONY Free (Short and Long)"},
-        {225, "AWARDS CEREMONY Combined"},
-        {230, "AWARDS CEREMONY Compulsory Dance"},
-        {231, "AWARDS CEREMONY Original Dance"},
-        {232, "AWARDS CEREMONY Free Dance"},
-        {233, "AWARDS CEREMONY Compulsory Dance and O.D."},
-        {234, "AWARDS CEREMONY O.D. and Free Dance"},
-        {235, "AWARDS CEREMONY Dance Final"},
-        {242, "Startfolge Kürtanz"},
-        {276, "Platzziffern Pflichttanz #"},
-        {295, "Ergebnisinformation Kombination"},
-        {300, "AWARDS CEREMONY Compulsory Dance"},
-        {301, "AWARDS CEREMONY Original Set Pattern Dance"},
-        {302, "AWARDS CEREMONY Free Dance"},
-        {303, "AWARDS CEREMONY Compulsory Dance and O.S.P"},
-        {304, "AWARDS CEREMONY O.S.P. and Free Dance"},
-        {305, "AWARDS CEREMONY Dance Final"},
-    };
+    // text given one by one is in the fixture; the series built from a kind
+    // word and the part words are sampled so that each word is met at least
+    // once.
+    const std::vector<ExpectedText> cases = expectedTexts("de");
+    ASSERT_GE(cases.size(), 100u) << kTextsFixture << " is missing or cut short";
     for (const auto &c : cases) {
-        EXPECT_EQ(cp1252ToUtf8(slotText(DefaultTexts, c.iSlot)), c.pszText) << "slot " << c.iSlot;
-        EXPECT_EQ(cp1252ToUtf8(slotText(FirstLanguageTexts, c.iSlot)), c.pszText) << "slot " << c.iSlot;
+        EXPECT_EQ(cp1252ToUtf8(slotText(DefaultTexts, c.iSlot)), c.text) << "slot " << c.iSlot;
+        EXPECT_EQ(cp1252ToUtf8(slotText(FirstLanguageTexts, c.iSlot)), c.text) << "slot " << c.iSlot;
     }
     // The dance series from slot 240 on repeat those from slot 60.
     const int repeats[][3] = {{60, 240, 3}, {70, 250, 6}, {80, 260, 6}, {90, 270, 7}, {100, 280, 6}, {120, 290, 6}};
@@ -181,80 +105,10 @@ TEST_F(BuiltinTexts, FrenchTableHoldsItsSlots)
 {
     EXPECT_EQ(filledSlots(SecondLanguageTexts), 67);
     // Every one of its texts, so that with the count no slot is left unchecked.
-    const struct {
-        int iSlot;
-        const char *pszText;
-    } cases[] = {
-        {1, "Teilnehmerliste"},
-        {2, "Notenliste"},
-        {3, "Jury"},
-        {4, "Ergebnisinformation"},
-        {5, "Information Nr."},
-        {6, "pas de Résultats!"},
-        {10, "ordre de passage Figures imposées"},
-        {11, "ordre de passage Programme court"},
-        {12, "ordre de passage Programme long"},
-        {20, "Résultats Figures imposées"},
-        {21, "Résultats Programme court"},
-        {22, "Résultats Programme long"},
-        {23, "Résultats Figures imposées et Programme court"},
-        {24, "Résultats Programme libre"},
-        {25, "Résultats Combiné"},
-        {30, "Tableaux des Points Figures imposées"},
-        {31, "Tableaux des Points Programme court"},
-        {32, "Tableaux des Points Programme long"},
-        {33, "Tableaux des Points Figures imposées et Programme court"},
-        {34, "Tableaux des Points Programme libre"},
-        {35, "Tableaux des Points Combiné"},
-        {40, "Classement Figures imposées"},
-        {41, "Classement Programme court"},
-        {42, "Classement Programme long"},
-        {43, "Classement Figures imposées et Programme court"},
-        {44, "Classement Programme libre"},
-        {45, "Classement Combiné"},
-        {46, "Classement Figures imposée #"},
-        {50, "Tableau de Majoritée Figures imposées"},
-        {51, "Tableau de Majoritée Programme court"},
-        {52, "Tableau de Majoritée Programme longue"},
-        {53, "Tableau de Majoritée Figures imposées et Programme court"},
-        {54, "Tableau de Majoritée Programme libre"},
-        {55, "Tableau de Majoritée Combiné"},
-        {60, "ordre de passage Danses imposées"},
-        {61, "ordre de passage danses de créativité"},
-        {62, "ordre de passage Danse libre"},
-        {70, "Résultats Danses imposées"},
-        {71, "Résultats danses de créativité"},
-        {72, "Résultats Danse libre"},
-        {73, "Résultats danses imposées et O.S.P."},
-        {74, "Résultats O.S.P. et Danse libre"},
-        {75, "Résultats Combiné"},
-        {80, "Tableaux des Points Danses imposées"},
-        {81, "Tableaux des Points danses de créativité"},
-        {82, "Tableaux des Points Danse libre"},
-        {83, "Tableaux des Points danses imposées et O.S.P."},
-        {84, "Tableaux des Points O.S.P. et Danse libre"},
-        {85, "Tableaux des Points Combiné"},
-        {90, "Classement Danses imposées"},
-        {91, "Classement danses de créativité"},
-        {92, "Classement Danse libre"},
-        {93, "Classement danses imposées et O.S.P."},
-        {94, "Classement O.S.P. et Danse libre"},
-        {95, "Classement Combiné"},
-        {96, "Classement Danse imposée #"},
-        {100, "Tableau de Majoritée Danses imposées"},
-        {101, "Tableau de Majoritée danses de créativité"},
-        {102, "Tableau de Majoritée Danse libre"},
-        {103, "Tableau de Majoritée danses imposées et O.S.P."},
-        {104, "Tableau de Majoritée O.S.P. et Danse libre"},
-        {105, "Tableau de Majoritée Combiné"},
-        {209, "Figure #"},
-        {210, "Danse #"},
-        {211, "CEPA Show"},
-        {215, "OD"},
-        {216, "Original Tanz"},
-    };
+    const std::vector<ExpectedText> cases = expectedTexts("fr");
+    ASSERT_EQ(static_cast<int>(cases.size()), filledSlots(SecondLanguageTexts)) << kTextsFixture;
     for (const auto &c : cases)
-        EXPECT_EQ(cp1252ToUtf8(slotText(SecondLanguageTexts, c.iSlot)), c.pszText) << "slot " << c.iSlot;
+        EXPECT_EQ(cp1252ToUtf8(slotText(SecondLanguageTexts, c.iSlot)), c.text) << "slot " << c.iSlot;
     for (int empty : {110, 150, 212, 240})
         EXPECT_FALSE(SecondLanguageTexts.HasString(empty)) << "slot " << empty;
 }
@@ -304,16 +158,6 @@ TEST_F(TextLookup, TitlesCombineTheLanguages)
     char small[12];
     GetTitleText(3, 0, LANG_BOTH, small, sizeof small);
     EXPECT_STREQ(small, "Jury / Wert");
-
-    KDA kda{};
-    for (const int method : {CM_CIPA_OLD_VARIANT, CM_CIPA}) {
-        kda.CalcMethod = static_cast<uint8_t>(method);
-        EXPECT_EQ(cp1252ToUtf8(GetCompetitionText(kda, 20, 1)), "Résultats Programme court / Ergebnis Kurzkür");
-    }
-    for (const int method : {CM_WOK_OLD, CM_CIPA_OLD, CM_ISU, CM_WOK, CM_WOK99}) {
-        kda.CalcMethod = static_cast<uint8_t>(method);
-        EXPECT_EQ(cp1252ToUtf8(GetCompetitionText(kda, 20, 1)), "Ergebnis Kurzkür") << method;
-    }
 }
 
 TEST_F(TextLookup, ASlotMissingEverywhereIsAnInternalError)
@@ -442,8 +286,8 @@ TEST_F(LocateFileTest, SearchesTheEnvironmentFolderAndPathOnlyWhenAsked)
     std::filesystem::create_directories(bin);
     writeText((conf / "Rerizi.ini").string(), "");
     writeText((bin / "rolabbrv.xml").string(), "");
-    ScopedEnv davi("ZIZEZE_DAVI", conf.string());
-    ScopedEnv path("PATH", "/nonexistent:" + bin.string());
+    EnvGuard davi("ZIZEZE_DAVI", conf.string());
+    EnvGuard path("PATH", "/nonexistent:" + bin.string());
 
     char found[512];
     EXPECT_FALSE(LocateFile("RERIZI.INI", found, sizeof found, false));
@@ -452,7 +296,7 @@ TEST_F(LocateFileTest, SearchesTheEnvironmentFolderAndPathOnlyWhenAsked)
     EXPECT_EQ(std::string(found), (conf / "Rerizi.ini").string());
 
     // A trailing separator is not doubled.
-    ScopedEnv davi2("ZIZEZE_DAVI", conf.string() + "/");
+    EnvGuard davi2("ZIZEZE_DAVI", conf.string() + "/");
     EXPECT_TRUE(LocateFile("rerizi.ini", found, sizeof found, true));
     EXPECT_EQ(std::string(found), (conf / "Rerizi.ini").string());
 

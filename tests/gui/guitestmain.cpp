@@ -1,4 +1,5 @@
-// GoogleTest main for widget tests: one QApplication for the whole run.
+// GoogleTest main for widget tests: one QApplication for the whole run, on
+// the platform that tests/support/qtoffscreen.cpp chose.
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -6,7 +7,6 @@
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     // Settings the widgets keep (dialog sizes, links) go to a folder of the
     // run's own, never into the user's.
     QTemporaryDir config;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "launcher/rollookups.h"
+#include "support/envguard.h"
+#include "support/tempdir.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -93,14 +95,6 @@ inline void touchFile(const std::filesystem::path &path, const std::string &text
     out << text;
 }
 
-inline std::string readText(const std::filesystem::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 inline std::vector<std::string> readLines(const std::filesystem::path &path)
 {
     std::ifstream in(path);
@@ -127,35 +121,5 @@ template <typename Condition> bool waitUntil(Condition condition, std::chrono::s
     }
     return true;
 }
-
-// Sets environment variables for the lifetime of the object (nullptr unsets).
-class EnvGuard
-{
-public:
-    void set(const char *name, const char *value)
-    {
-        if (m_saved.find(name) == m_saved.end()) {
-            const char *old = std::getenv(name);
-            m_saved[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    void set(const char *name, const std::string &value) { set(name, value.c_str()); }
-    ~EnvGuard()
-    {
-        for (const auto &[name, value] : m_saved) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> m_saved;
-};
 
 } // namespace rol::test

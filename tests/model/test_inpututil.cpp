@@ -1,7 +1,7 @@
 #include "model/src/rolcompetition.h"
 #include "model/src/rolinpututil.h"
-#include "platform/clock.h"
 #include "platform/fixedstr.h"
+#include "support/fixedclock.h"
 #include "support/hookrecorder.h"
 #include "support/tempdir.h"
 
@@ -136,13 +136,12 @@ TEST_F(NextSkaterTest, TimeLogLines)
     comp.setCompFileName(dataFile.c_str());
     rol::setField(kda->szChampionship, "Landesmeisterschaft");
     rol::setField(kda->szCompetition, "Damen \"A\"");
-    const auto fixed =
-        std::chrono::system_clock::from_time_t(1767225600 + 3 * 3600 + 4 * 60 + 5); // 2026-01-01 03:04:05 UTC
-    rol::setClock([fixed] { return fixed; });
-
-    RolInputUtil::WriteTimeLog(&comp, "Short Programme", "5", "Short", "12", 5);
-    RolInputUtil::WriteTimeLog(&comp, "Short Programme", "5", "Short", "13", 5);
-    rol::setClock({});
+    {
+        // 2026-01-01 03:04:05 UTC
+        const rol::test::FixedClock clock(std::chrono::system_clock::from_time_t(1767225600 + 3 * 3600 + 4 * 60 + 5));
+        RolInputUtil::WriteTimeLog(&comp, "Short Programme", "5", "Short", "12", 5);
+        RolInputUtil::WriteTimeLog(&comp, "Short Programme", "5", "Short", "13", 5);
+    }
 
     const std::string log = dir.file("rurada.tlg");
     std::ifstream in(log);

@@ -1,8 +1,8 @@
 #include "model/src/rolforms.h"
 
 #include "config/roltexts.h"
-#include "platform/clock.h"
 #include "platform/fixedstr.h"
+#include "support/fixedclock.h"
 #include "support/hookrecorder.h"
 #include "support/tempdir.h"
 
@@ -72,12 +72,7 @@ struct Competition {
 class OrderFileTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        LoadBuiltinTables();
-        m_oldClock = rol::setClock([] { return localTime(2024, 5, 3, 14, 3, 9); });
-    }
-    void TearDown() override { rol::setClock(m_oldClock); }
+    void SetUp() override { LoadBuiltinTables(); }
 
     bool write(const Competition &c, int iFormType)
     {
@@ -92,7 +87,7 @@ protected:
     HookRecorder hooks;
     TempDir dir;
     std::string path = dir.file("rurada.sod");
-    rol::ClockFunction m_oldClock;
+    rol::test::FixedClock m_Clock{localTime(2024, 5, 3, 14, 3, 9)};
 };
 
 // ---- sheet templates ----------------------------------------------------------------

@@ -1,4 +1,6 @@
+#include "config/roltexts.h"
 #include "model/src/roltypes.h"
+#include "platform/codepage.h"
 #include "support/hookrecorder.h"
 
 #include <gtest/gtest.h>
@@ -193,4 +195,23 @@ TEST(Codes, StatusCodesAndKinds)
     EXPECT_FALSE(IsDanceKind(CK_Pairs));
     EXPECT_TRUE(IsInternationalMethod(CM_CIPA_OLD_VARIANT));
     EXPECT_FALSE(IsInternationalMethod(CM_WOK99));
+}
+
+TEST(CompetitionText, InternationalRuleSetsTitleInBothLanguages)
+{
+    LoadBuiltinTables();
+    KDA kda{};
+    for (const int method : {CM_CIPA_OLD_VARIANT, CM_CIPA}) {
+        kda.CalcMethod = static_cast<uint8_t>(method);
+        EXPECT_EQ(rol::cp1252ToUtf8(GetCompetitionText(kda, 20, 1)), "Résultats Programme court / Ergebnis Kurzkür");
+    }
+    for (const int method : {CM_WOK_OLD, CM_CIPA_OLD, CM_ISU, CM_WOK, CM_WOK99}) {
+        kda.CalcMethod = static_cast<uint8_t>(method);
+        EXPECT_EQ(rol::cp1252ToUtf8(GetCompetitionText(kda, 20, 1)), "Ergebnis Kurzkür") << method;
+    }
+    // The buffer form cuts the text to its capacity.
+    kda.CalcMethod = CM_CIPA;
+    char small[12];
+    GetCompetitionText(kda, 3, 0, small, sizeof small);
+    EXPECT_STREQ(small, "Jury / Wert");
 }

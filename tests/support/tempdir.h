@@ -1,4 +1,5 @@
-// A temporary folder that is removed with everything in it at the end of a test.
+// A temporary folder that is removed with everything in it at the end of a
+// test, and the helpers that read and write whole files in it.
 #pragma once
 
 #include <filesystem>
@@ -52,6 +53,19 @@ inline void writeBytes(const std::string &path, const std::vector<unsigned char>
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Text files are read and written byte for byte (no line-end conversion).
+inline std::string readText(const std::filesystem::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void writeText(const std::filesystem::path &path, const std::string &text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
 }
 
 } // namespace rol::test
