@@ -13,7 +13,7 @@ import java.util.regex.Pattern;
  */
 final class OrderFileParser {
     static final Charset WINDOWS_1252 = Charset.forName("windows-1252");
-    private static final Pattern JURY_LINE = Pattern.compile("^\\s*Jury:(.*)$", Pattern.MULTILINE);
+    private static final Pattern JURY_LINE = Pattern.compile("^[ \\t]*Jury:(.*)$", Pattern.MULTILINE);
 
     private enum Kind { WORD, NUMBER, STRING, SYMBOL, EOF }
 
