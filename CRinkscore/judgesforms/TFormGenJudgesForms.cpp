@@ -67,7 +67,7 @@ TFormGenJudgesForms::TFormGenJudgesForms(_Championship &championship, QWidget *p
     pLayout->addWidget(ListBoxForms, 1);
     pLayout->addLayout(pButtons);
 
-    connect(ListBoxForms, &QListWidget::currentRowChanged, this, &TFormGenJudgesForms::ListBoxFormsClick);
+    connect(ListBoxForms, &QListWidget::itemSelectionChanged, this, &TFormGenJudgesForms::ListBoxFormsClick);
     connect(ListBoxForms, &QListWidget::itemActivated, this, &TFormGenJudgesForms::ListBoxFormsDblClick);
     connect(BitBtnOk, &QPushButton::clicked, this, &TFormGenJudgesForms::BitBtnOkClick);
     connect(BitBtnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -96,27 +96,28 @@ std::string TFormGenJudgesForms::orderFilePath() const
 
 void TFormGenJudgesForms::showEvent(QShowEvent *event)
 {
-    BitBtnOk->setEnabled(false);
-    ListBoxForms->setCurrentRow(-1);
+    ListBoxForms->clearSelection();
     ListBoxForms->setFocus();
     QDialog::showEvent(event);
+    BitBtnOk->setEnabled(false);
 }
 
 void TFormGenJudgesForms::ListBoxFormsClick()
 {
-    BitBtnOk->setEnabled(ListBoxForms->currentRow() >= 0);
+    BitBtnOk->setEnabled(!ListBoxForms->selectedItems().isEmpty());
 }
 
 void TFormGenJudgesForms::ListBoxFormsDblClick()
 {
-    if (ListBoxForms->currentRow() < 0)
+    if (ListBoxForms->selectedItems().isEmpty())
         return;
     BitBtnOkClick();
 }
 
 void TFormGenJudgesForms::BitBtnOkClick()
 {
-    const int iRow = ListBoxForms->currentRow();
+    const QList<QListWidgetItem *> selected = ListBoxForms->selectedItems();
+    const int iRow = selected.isEmpty() ? -1 : ListBoxForms->row(selected.constFirst());
     if (iRow < 0 || iRow >= m_forms.count() || m_pCompetition == nullptr)
         return;
     KDA *pKda = nullptr;
