@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -142,7 +143,13 @@ TEST_F(JudgesFormsDialog, EndToEndToThePdfViewer)
     env.set("XDG_DATA_DIRS", (app.path() / "none").string());
     env.set("JAVA_HOME", ROL_JAVA_HOME);
     env.set("QT_QPA_PLATFORM", "offscreen");
-    dialog.setMainProgramPath((fs::path(ROL_PROGRAM_DIR) / "CRinkscore").string());
+    // The real launcher, started through a script that notes its process id:
+    // the launcher's window stays for a while after the sheets are made, and
+    // the test closes it when done.
+    const fs::path pidFile = app.path() / "launcher.pid";
+    writeScript(app.path() / "CSheetgen", "'" + (fs::path(ROL_PROGRAM_DIR) / "CSheetgen").string() +
+                                              "' \"$@\" </dev/null >/dev/null 2>&1 &\necho $! > '" +
+                                              pidFile.string() + "'\nwait\n");
 
     showAndPick(3);
     QTest::mouseClick(dialog.BitBtnOk, Qt::LeftButton);
@@ -151,6 +158,10 @@ TEST_F(JudgesFormsDialog, EndToEndToThePdfViewer)
                                      std::chrono::seconds(60)))
         << readText(args);
     EXPECT_TRUE(hooks.messages().empty());
+    ASSERT_TRUE(rol::test::waitUntil([&] { return !readText(pidFile).empty(); }));
+    const pid_t launcher = std::stoi(readText(pidFile));
+    ASSERT_GT(launcher, 1);
+    ::kill(launcher, SIGTERM);
     const auto r = rol::test::runProgram({ROL_PDFTOTEXT, pdf.string(), "-"}, app.path());
     EXPECT_NE(r.out.find("Judge 3:"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Skater 4"), std::string::npos) << r.out;
