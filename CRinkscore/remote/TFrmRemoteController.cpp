@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int WINDOW_WIDTH = 560;
+constexpr int WINDOW_WIDTH = 600;
 constexpr int WINDOW_HEIGHT = 480;
 
 QString fromRecord(const std::string &cp1252)
@@ -81,7 +81,8 @@ TFrmRemoteController::TFrmRemoteController(ModelRemoteMgmr &mgmr, _Championship 
         auto *pBox = new QGroupBox(QString("Remote Controller %1").arg(n), this);
         l.pCombo = new QComboBox(pBox);
         l.pCombo->setObjectName(QString("ComboBoxCompetition%1").arg(n));
-        l.pCombo->setMinimumWidth(200);
+        l.pCombo->setMinimumWidth(160);
+        l.pCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         l.pHost = new QLineEdit(QString::fromStdString(settings.link[n - 1].host), pBox);
         l.pHost->setObjectName(QString("EditHost%1").arg(n));
         l.pPort = new QLineEdit(QString::fromStdString(settings.link[n - 1].port), pBox);

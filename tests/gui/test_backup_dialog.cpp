@@ -7,6 +7,7 @@
 #include "backup/zipreader.h"
 #include "model/src/rolchampionship.h"
 #include "remote/remotetesthelp.h"
+#include "screenshot.h"
 #include "support/hookrecorder.h"
 #include "support/tempdir.h"
 
@@ -104,6 +105,7 @@ TEST_F(BackupDialog, MovingCompetitionsBetweenTheLists)
     EXPECT_TRUE(dialog.ExcludeBtn->isEnabled());
     QTest::mouseClick(dialog.IncludeBtn, Qt::LeftButton);
     EXPECT_EQ(texts(dialog.DstList), (QStringList{"Men", "Pairs"}));
+    rol::test::saveScreenshot(&dialog, "backup");
     // The second item stands out.
     EXPECT_EQ(dialog.DstList->item(1)->foreground().color(), QColor(Qt::red));
 

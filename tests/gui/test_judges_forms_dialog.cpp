@@ -6,6 +6,7 @@
 #include "../launcher/launchertesthelp.h"
 #include "model/src/rolchampionship.h"
 #include "remote/remotetesthelp.h"
+#include "screenshot.h"
 #include "support/hookrecorder.h"
 #include "support/tempdir.h"
 
@@ -73,6 +74,7 @@ TEST_F(JudgesFormsDialog, WritesTheOrderFileAndStartsTheLauncher)
     EXPECT_EQ(dialog.ListBoxForms->item(dialog.forms().count() - 1)->text(), QString::fromUtf8("Kür (FIRS)"));
 
     showAndPick(3);
+    rol::test::saveScreenshot(&dialog, "judges-forms");
     QTest::mouseClick(dialog.BitBtnOk, Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(dialog.isVisible());

@@ -6,6 +6,7 @@
 #include "remote/remotetesthelp.h"
 #include "remote/rolmodremctrl.h"
 #include "remote/rolremsettings.h"
+#include "screenshot.h"
 #include "support/hookrecorder.h"
 #include "support/tempdir.h"
 
@@ -132,6 +133,7 @@ TEST_F(RemoteWindow, ConnectConversationLossAndDisconnect)
     ASSERT_EQ(answer.size(), 1u);
     EXPECT_EQ(answer[0].rfind("SKATER,3,1,Skater ", 0), 0u) << answer[0];
     ASSERT_TRUE(waitFor([&] { return logHas("SEND: " + QString::fromStdString(answer[0])); })) << log().toStdString();
+    rol::test::saveScreenshot(window.get(), "remote-controller");
 
     // The controller goes away: the link is lost.
     controller.close();
