@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -53,9 +54,16 @@ int main(int argc, char **argv)
     const std::vector<std::string> args = {ROL_JAVA_PROGRAM, "-Dpdf.viewer=", "-jar", ROL_JSHEETGEN_JAR, order};
     std::printf("jsheetgen: 96 skaters, 9 judges, 4 figures (form 1, 54 sheets), %d runs\n", cntRuns);
     std::vector<double> times;
+    std::vector<double> cpuTimes;
+    auto childCpu = [] {
+        rusage usage{};
+        getrusage(RUSAGE_CHILDREN, &usage);
+        return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    };
     const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
     for (int run = 0; run < cntRuns; ++run) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuBefore = childCpu();
         if (!WriteOrderFile(&kda, tene.get(), 1, order.c_str())) {
             std::fprintf(stderr, "cannot write %s\n", order.c_str());
             return 1;
@@ -70,12 +78,14 @@ int main(int argc, char **argv)
             return 1;
         }
         times.push_back(seconds);
-        std::printf("run %d: %.3f s\n", run + 1, seconds);
+        cpuTimes.push_back(childCpu() - cpuBefore);
+        std::printf("run %d: %.3f s (generator's processor time %.3f s)\n", run + 1, seconds, cpuTimes.back());
     }
     close(quiet);
     std::sort(times.begin(), times.end());
-    std::printf("best %.3f s, median %.3f s, worst %.3f s (goal: under 3 s)\n", times.front(), times[times.size() / 2],
-                times.back());
+    std::sort(cpuTimes.begin(), cpuTimes.end());
+    std::printf("best %.3f s, median %.3f s, worst %.3f s (goal: under 3 s); processor time median %.3f s\n",
+                times.front(), times[times.size() / 2], times.back(), cpuTimes[cpuTimes.size() / 2]);
     std::filesystem::remove_all(folder);
     return 0;
 }
