@@ -1,5 +1,6 @@
 #include "CRinkscore/backup/TFrmDlgBackup.h"
 
+#include "CRinkscore/widgets/rolduallist.h"
 #include "backup/rolbackup.h"
 #include "model/src/rolchampionship.h"
 #include "platform/codepage.h"
@@ -18,7 +19,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -201,40 +201,6 @@ void TFrmDlgBackup::SetButtons()
     ExAllBtn->setEnabled(bDst);
 }
 
-int TFrmDlgBackup::GetFirstSelection(const QListWidget *pList)
-{
-    for (int i = 0; i < pList->count(); ++i) {
-        if (pList->item(i)->isSelected())
-            return i;
-    }
-    return -1;
-}
-
-void TFrmDlgBackup::MoveSelected(QListWidget *pSource, QListWidget *pTarget, bool bAll)
-{
-    // From the last item to the first, so the indexes still to visit stay put.
-    QList<QListWidgetItem *> moved;
-    for (int i = pSource->count() - 1; i >= 0; --i) {
-        if (bAll || pSource->item(i)->isSelected())
-            moved.prepend(pSource->takeItem(i));
-    }
-    for (QListWidgetItem *pItem : moved) {
-        pItem->setSelected(false);
-        pTarget->addItem(pItem);
-    }
-}
-
-void TFrmDlgBackup::SetItem(QListWidget *pList, int iIndex)
-{
-    if (pList->count() == 0)
-        return;
-    pList->setFocus();
-    const int i = std::clamp(iIndex, 0, pList->count() - 1);
-    pList->clearSelection();
-    pList->setCurrentRow(i);
-    pList->item(i)->setSelected(true);
-}
-
 // Every second item stands out in red on yellow, so long lists read easily.
 void TFrmDlgBackup::colourItems(QListWidget *pList)
 {
@@ -248,11 +214,9 @@ void TFrmDlgBackup::colourItems(QListWidget *pList)
 
 void TFrmDlgBackup::moveItems(QListWidget *pSource, QListWidget *pTarget, bool bAll)
 {
-    const int iFirst = GetFirstSelection(pSource);
-    MoveSelected(pSource, pTarget, bAll);
+    rol::gui::MoveAndReselect(pSource, pTarget, bAll);
     colourItems(pSource);
     colourItems(pTarget);
-    SetItem(pSource, iFirst);
     SetButtons();
 }
 

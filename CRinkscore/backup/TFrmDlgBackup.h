@@ -60,9 +60,6 @@ protected:
 private:
     void FormShow();
     void SetButtons();
-    static void MoveSelected(QListWidget *pSource, QListWidget *pTarget, bool bAll);
-    static int GetFirstSelection(const QListWidget *pList);
-    static void SetItem(QListWidget *pList, int iIndex);
     static void colourItems(QListWidget *pList);
     void moveItems(QListWidget *pSource, QListWidget *pTarget, bool bAll);
 
