@@ -3,6 +3,7 @@
 // files, the viewer it opens, and one run through the console launcher.
 #include "launchertesthelp.h"
 #include "model/src/rolcompetition.h"
+#include "model/src/rolforms.h"
 #include "platform/codepage.h"
 #include "platform/fixedstr.h"
 #include "support/clirun.h"
@@ -158,6 +159,33 @@ TEST(Generator, Windows1252NamesPrintWithTheirAccents)
     EXPECT_TRUE(inOrder(pages[1], {"Judge 2:", "Ana \"Ni\" Pe\u00f1a", "(ESP)"}));
     // The figure marks the template asks for, and where the figure starts.
     EXPECT_TRUE(inOrder(pages[0], {"Fig. 12", "Total", "Place"}));
+}
+
+// Every template the program can ask for is one the generator knows: one
+// order file with a page of each.
+TEST(Generator, KnowsEveryTemplateOfTheProgram)
+{
+    rol::test::TempDir tmp;
+    std::string text = "/* */\n";
+    std::vector<std::string> keys;
+    for (int iType = 0; iType < 256; ++iType) {
+        const sSheetTemplate *pTemplate = FindSheetTemplate(iType);
+        if (pTemplate == nullptr)
+            continue;
+        keys.push_back(pTemplate->pszKey);
+        text += std::string("sheetgen = ") + pTemplate->pszKey + ";\nevent = \"E\";\ncompetition = \"C\";\n" +
+                "skater 0 = {1, \"S\", \"\"};\ntypeset page;\n";
+    }
+    text += "end .\n";
+    ASSERT_GT(keys.size(), 60u);
+    const fs::path order = tmp.path() / "rurada.sod";
+    rol::test::touchFile(order, text);
+    const RunResult r = runProgram(generatorArgs(order), tmp.path());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> pages = pdfPages(tmp.path() / "rurada.pdf", tmp.path());
+    ASSERT_EQ(pages.size(), keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        EXPECT_NE(pages[i].find("Form " + keys[i]), std::string::npos) << pages[i];
 }
 
 struct Damaged {
