@@ -19,6 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -267,7 +268,10 @@ void TFrmDlgBackup::OKBtnClick()
 
     char szHome[CHAMP_PATH_BUFFER] = "";
     m_championship.getChampHome(szHome, sizeof szHome);
-    const std::string proposedName = rol::DefaultBackupArchiveName(rol::cp1252ToUtf8(m_szChampionship));
+    std::string proposedName = rol::DefaultBackupArchiveName(rol::cp1252ToUtf8(m_szChampionship));
+    // A championship name is no path: a slash in it must not name a folder.
+    std::replace(proposedName.begin(), proposedName.end(), '/', '-');
+    std::replace(proposedName.begin(), proposedName.end(), '\\', '-');
     // Proposed beside the championship folder, not inside it.
     const std::filesystem::path home(szHome);
     const std::filesystem::path proposed = (home.has_parent_path() ? home.parent_path() : home) / proposedName;

@@ -8,6 +8,7 @@ import java.nio.file.NoSuchFileException;
 import java.nio.file.Path;
 import java.nio.file.Paths;
 import java.nio.file.StandardCopyOption;
+import java.nio.file.attribute.PosixFilePermissions;
 
 /**
  * The judges' forms generator. Started by the forms launchers as
@@ -102,6 +103,12 @@ public final class Main {
             final int sheets;
             try (OutputStream out = Files.newOutputStream(temp)) {
                 sheets = SheetWriter.write(file, out, Main::say);
+            }
+            // A temporary file is private; the sheets are readable like any other file.
+            try {
+                Files.setPosixFilePermissions(temp, PosixFilePermissions.fromString("rw-r--r--"));
+            } catch (UnsupportedOperationException e) {
+                // not a POSIX file system: its own defaults apply
             }
             try {
                 Files.move(temp, pdf, StandardCopyOption.REPLACE_EXISTING, StandardCopyOption.ATOMIC_MOVE);
