@@ -183,6 +183,16 @@ bool TFrmRemoteController::isAnyLinkConnected() const
     return isLinkConnected(1) || isLinkConnected(2);
 }
 
+bool TFrmRemoteController::servesCompetition(const _Competition *pCompetition) const
+{
+    for (int n = 1; n <= 2; ++n) {
+        if (pCompetition != nullptr && m_pServed[n - 1] == pCompetition &&
+            (isLinkConnected(n) || m_iConnecting == n))
+            return true;
+    }
+    return false;
+}
+
 void TFrmRemoteController::fillCompetitions()
 {
     const int cntOpen = m_championship.count();
@@ -276,6 +286,7 @@ void TFrmRemoteController::connectLink(int iLink)
     // responsive while the controller does not answer (at most the link's
     // connect timeout).
     m_iConnecting = iLink;
+    m_pServed[iLink - 1] = pComp;
     pollLog();
     MemoLog->appendPlainText(QString("Connecting to %1:%2 ...").arg(QString::fromStdString(host)).arg(iPort));
     updateControls();

@@ -37,6 +37,8 @@ public:
 
     bool isLinkConnected(int iLink) const;
     bool isAnyLinkConnected() const;
+    // True while a link is connected (or connecting) for the competition.
+    bool servesCompetition(const _Competition *pCompetition) const;
     // Fills both competition choices with the open competitions (done on
     // every activation of the window).
     void fillCompetitions();
@@ -93,6 +95,7 @@ private:
     QTimer *m_logTimer = nullptr;
     bool m_bWasConnected = false;
     int m_iConnecting = 0; // the link being connected, 0 when none
+    const _Competition *m_pServed[2] = {nullptr, nullptr}; // per link, while connected or connecting
 };
 
 // What the main window's "Remote Controller..." does: reloads the event

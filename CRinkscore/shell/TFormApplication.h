@@ -40,6 +40,10 @@ class TFormRemoveFromResult;
 class TFormSelCompetition;
 class TFormSelectCompetitor;
 class TFormViewBitmap;
+class TFormGenJudgesForms;
+class TFrmDlgBackup;
+class TFrmRemAddComp;
+class TFrmRemoteController;
 
 // The tab bar, drawn by the program: the name single-line and vertically
 // centred 10 pixels from the left edge, a close box with an X at the right
@@ -199,6 +203,10 @@ public:
     TFormLogoBlur *FormLogoBlur = nullptr;
     TFormLogoInfo *FormLogoInfo = nullptr;
     TFormRemoveFromResult *FormRemoveFromResult = nullptr;
+    TFrmRemoteController *FrmRemoteController = nullptr;
+    TFrmRemAddComp *FrmRemAddComp = nullptr;
+    TFormGenJudgesForms *FormGenJudgesForms = nullptr;
+    TFrmDlgBackup *FrmDlgBackup = nullptr;
 
 public slots:
     void OpenChampionshipFolder1Click();
