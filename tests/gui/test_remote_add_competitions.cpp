@@ -3,6 +3,7 @@
 #include "CRinkscore/remote/TFrmRemAddComp.h"
 #include "model/src/rolchampionship.h"
 #include "remote/remotetesthelp.h"
+#include "screenshot.h"
 #include "support/tempdir.h"
 
 #include <QListWidget>
@@ -44,6 +45,7 @@ TEST(RemoteAddCompetitions, MovesCompetitionsAndReportsTheirFiles)
     QTest::mouseClick(dialog.IncludeBtn, Qt::LeftButton);
     EXPECT_EQ(texts(dialog.DstList), QStringList{"Dance"});
     EXPECT_EQ(dialog.SrcList->currentItem()->text(), "Pairs");
+    rol::test::saveScreenshot(&dialog, "remote-add-competitions");
     QTest::keyClick(dialog.SrcList, Qt::Key_Down); // "Show"
     QTest::mouseClick(dialog.IncludeBtn, Qt::LeftButton);
     EXPECT_EQ(dialog.chosenFiles(), (std::vector<std::string>{"DATA002B.ROL", "DATA001B.ROL"}));
