@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -240,6 +241,57 @@ TEST_F(RemoteWindow, RefusedConnectionIsLoggedAndShown)
     QTest::mouseClick(window->ButtonConnect1, Qt::LeftButton);
     ASSERT_EQ(hooks.messages().size(), 1u);
     EXPECT_EQ(hooks.messages()[0].text, "The port must be a number from 1 to 65535.");
+}
+
+// A controller whose host does not answer: connecting waits in the
+// background, the window keeps working meanwhile, and the failure is logged
+// when the wait ends.
+TEST_F(RemoteWindow, HostThatDoesNotAnswerLeavesTheWindowUsable)
+{
+    open(1);
+    // A listener whose queue is full takes no further connection: the
+    // handshake of the link goes unanswered.
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    socklen_t len = sizeof addr;
+    ::getsockname(listener, reinterpret_cast<sockaddr *>(&addr), &len);
+    std::vector<int> fillers;
+    for (int i = 0; i < 4; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        ::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
+        fillers.push_back(fd);
+    }
+    QTest::qWait(200);
+
+    window->EditHost1->setText("127.0.0.1");
+    window->EditPort1->setText(QString::number(ntohs(addr.sin_port)));
+    QElapsedTimer clock;
+    clock.start();
+    QTest::mouseClick(window->ButtonConnect1, Qt::LeftButton);
+    EXPECT_LT(clock.elapsed(), 1000); // the click returns at once
+    EXPECT_FALSE(window->ButtonConnect1->isEnabled());
+    EXPECT_FALSE(window->ButtonClose->isEnabled());
+    EXPECT_FALSE(window->EditPort1->isEnabled());
+    // The window answers meanwhile.
+    QTest::qWait(300);
+    QTest::mouseClick(window->ButtonClearLog, Qt::LeftButton);
+    EXPECT_TRUE(log().isEmpty());
+    window->close();
+    EXPECT_TRUE(window->isVisible()); // not while connecting
+
+    ASSERT_TRUE(waitFor([&] { return !hooks.messages().empty(); }, 15000));
+    EXPECT_GE(clock.elapsed(), 1000);
+    EXPECT_TRUE(log().contains("Can't connect: cannot connect to 127.0.0.1:")) << log().toStdString();
+    EXPECT_TRUE(window->ButtonConnect1->isEnabled());
+    EXPECT_TRUE(window->ButtonClose->isEnabled());
+    EXPECT_FALSE(ModelRemoteCtrl());
+    for (int fd : fillers)
+        ::close(fd);
+    ::close(listener);
 }
 
 } // namespace
