@@ -173,8 +173,8 @@ void TFrmDlgBackup::FormShow()
 
     std::vector<sRolFileSearchRec> files;
     char szChampionship[256] = "", szVenue[256] = "", szDate[256] = "";
-    m_championship.listCompetitionFiles(files, szChampionship, sizeof szChampionship, szVenue, sizeof szVenue,
-                                        szDate, sizeof szDate);
+    m_championship.listCompetitionFiles(files, szChampionship, sizeof szChampionship, szVenue, sizeof szVenue, szDate,
+                                        sizeof szDate);
     m_szChampionship = rol::fieldStr(szChampionship);
     m_szVenue = rol::fieldStr(szVenue);
     m_szDate = rol::fieldStr(szDate);

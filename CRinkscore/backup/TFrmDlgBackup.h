@@ -23,8 +23,8 @@ class TFrmDlgBackup : public QDialog
 public:
     // Asks for the archive to write (title, proposed path, filters); an empty
     // answer cancels. Tests set their own answer.
-    using SaveFileChooser = std::function<QString(QWidget *parent, const QString &title, const QString &proposed,
-                                                  const QString &filter)>;
+    using SaveFileChooser =
+        std::function<QString(QWidget *parent, const QString &title, const QString &proposed, const QString &filter)>;
     static void setSaveFileChooser(SaveFileChooser chooser);
 
     explicit TFrmDlgBackup(QWidget *parent = nullptr);

@@ -131,16 +131,14 @@ void TFormGenJudgesForms::BitBtnOkClick()
         return;
     }
 
-    const std::string mainProgram = m_mainProgramPath.empty()
-                                        ? QCoreApplication::applicationFilePath().toStdString()
-                                        : m_mainProgramPath;
+    const std::string mainProgram =
+        m_mainProgramPath.empty() ? QCoreApplication::applicationFilePath().toStdString() : m_mainProgramPath;
     const std::string launcher = rol::TSheetgenExecutor::launcherPath(mainProgram);
     if (::access(launcher.c_str(), X_OK) != 0) {
         // Without the launcher the sheets cannot be made; say so instead of
         // leaving the user waiting for a window that never comes.
-        rol::messageBox("The forms launcher " + forMessage(launcher) +
-                            " was not found.\rThe order file " + forMessage(path) +
-                            " has been written, but no sheets can be made.",
+        rol::messageBox("The forms launcher " + forMessage(launcher) + " was not found.\rThe order file " +
+                            forMessage(path) + " has been written, but no sheets can be made.",
                         "Error", rol::MsgButtons::Ok, rol::MsgIcon::Error);
         accept();
         return;

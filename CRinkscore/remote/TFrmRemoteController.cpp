@@ -186,8 +186,7 @@ bool TFrmRemoteController::isAnyLinkConnected() const
 bool TFrmRemoteController::servesCompetition(const _Competition *pCompetition) const
 {
     for (int n = 1; n <= 2; ++n) {
-        if (pCompetition != nullptr && m_pServed[n - 1] == pCompetition &&
-            (isLinkConnected(n) || m_iConnecting == n))
+        if (pCompetition != nullptr && m_pServed[n - 1] == pCompetition && (isLinkConnected(n) || m_iConnecting == n))
             return true;
     }
     return false;
@@ -210,8 +209,8 @@ void TFrmRemoteController::fillCompetitions()
             pComp->getCompName(szName, sizeof szName);
             l->pCombo->addItem(fromRecord(szName), QVariant::fromValue(reinterpret_cast<quintptr>(pComp)));
         }
-        l->pCombo->setCurrentIndex(pChosen ? l->pCombo->findData(QVariant::fromValue(reinterpret_cast<quintptr>(pChosen)))
-                                           : -1);
+        l->pCombo->setCurrentIndex(
+            pChosen ? l->pCombo->findData(QVariant::fromValue(reinterpret_cast<quintptr>(pChosen))) : -1);
     }
     if (cntOpen == 1 && ComboBoxCompetition1->isEnabled() && competitionOf(ComboBoxCompetition2) == nullptr)
         ComboBoxCompetition1->setCurrentIndex(0);

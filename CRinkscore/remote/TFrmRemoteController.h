@@ -94,7 +94,7 @@ private:
     std::unique_ptr<Link> m_links[2];
     QTimer *m_logTimer = nullptr;
     bool m_bWasConnected = false;
-    int m_iConnecting = 0; // the link being connected, 0 when none
+    int m_iConnecting = 0;                                 // the link being connected, 0 when none
     const _Competition *m_pServed[2] = {nullptr, nullptr}; // per link, while connected or connecting
 };
 

@@ -2,8 +2,8 @@
 // chosen through the save-dialog seam, written with a moving progress bar and
 // read back entry by entry, and the failure texts of an archive that cannot
 // be written.
-#include "CRinkscore/backup/TFrmDlgBackup.h"
 #include "../launcher/launchertesthelp.h"
+#include "CRinkscore/backup/TFrmDlgBackup.h"
 #include "backup/zipreader.h"
 #include "model/src/rolchampionship.h"
 #include "remote/remotetesthelp.h"
@@ -57,11 +57,11 @@ protected:
         rol::test::touchFile(dir.path() / "rurada.tlg", "time log\n");
         rol::test::touchFile(dir.path() / "rolabbrv.xml", "<abbreviations/>\n");
         ASSERT_TRUE(championship.setChampHome(dir.path().c_str()));
-        TFrmDlgBackup::setSaveFileChooser([this](QWidget *, const QString &title, const QString &proposed,
-                                                 const QString &filter) {
-            asked << title << proposed << filter;
-            return answer;
-        });
+        TFrmDlgBackup::setSaveFileChooser(
+            [this](QWidget *, const QString &title, const QString &proposed, const QString &filter) {
+                asked << title << proposed << filter;
+                return answer;
+            });
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     }

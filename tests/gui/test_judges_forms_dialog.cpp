@@ -2,8 +2,8 @@
 // the championship folder, the launcher it starts (a stand-in, and once the
 // real chain CSheetgen, Java and jsheetgen.jar up to the viewer), and what it
 // says when the launcher is missing or the skating order is empty.
-#include "CRinkscore/judgesforms/TFormGenJudgesForms.h"
 #include "../launcher/launchertesthelp.h"
+#include "CRinkscore/judgesforms/TFormGenJudgesForms.h"
 #include "model/src/rolchampionship.h"
 #include "remote/remotetesthelp.h"
 #include "screenshot.h"
@@ -150,14 +150,13 @@ TEST_F(JudgesFormsDialog, EndToEndToThePdfViewer)
     // the test closes it when done.
     const fs::path pidFile = app.path() / "launcher.pid";
     writeScript(app.path() / "CSheetgen", "'" + (fs::path(ROL_PROGRAM_DIR) / "CSheetgen").string() +
-                                              "' \"$@\" </dev/null >/dev/null 2>&1 &\necho $! > '" +
-                                              pidFile.string() + "'\nwait\n");
+                                              "' \"$@\" </dev/null >/dev/null 2>&1 &\necho $! > '" + pidFile.string() +
+                                              "'\nwait\n");
 
     showAndPick(3);
     QTest::mouseClick(dialog.BitBtnOk, Qt::LeftButton);
     const fs::path pdf = dir.path() / "rurada.pdf";
-    ASSERT_TRUE(rol::test::waitUntil([&] { return readText(args) == pdf.string() + "\n"; },
-                                     std::chrono::seconds(60)))
+    ASSERT_TRUE(rol::test::waitUntil([&] { return readText(args) == pdf.string() + "\n"; }, std::chrono::seconds(60)))
         << readText(args);
     EXPECT_TRUE(hooks.messages().empty());
     ASSERT_TRUE(rol::test::waitUntil([&] { return !readText(pidFile).empty(); }));

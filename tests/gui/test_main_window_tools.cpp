@@ -2,11 +2,11 @@
 // dialog reached through the real main window's menu: the hand-over timer
 // runs while a link is connected, the main window and the served
 // competition's tab stay open then, and the dialogs do their work.
+#include "../launcher/launchertesthelp.h"
 #include "CRinkscore/backup/TFrmDlgBackup.h"
 #include "CRinkscore/judgesforms/TFormGenJudgesForms.h"
 #include "CRinkscore/remote/TFrmRemoteController.h"
 #include "CRinkscore/shell/TFormApplication.h"
-#include "../launcher/launchertesthelp.h"
 #include "model/src/rolchampionship.h"
 #include "remote/remotetesthelp.h"
 #include "support/hookrecorder.h"
@@ -132,8 +132,9 @@ TEST_F(MainWindowTools, FormsOfTheSelectedCompetition)
 TEST_F(MainWindowTools, BackupOfTheChampionshipFolder)
 {
     const std::string chosen = (app_dir.path() / "backup").string();
-    TFrmDlgBackup::setSaveFileChooser(
-        [chosen](QWidget *, const QString &, const QString &, const QString &) { return QString::fromStdString(chosen); });
+    TFrmDlgBackup::setSaveFileChooser([chosen](QWidget *, const QString &, const QString &, const QString &) {
+        return QString::fromStdString(chosen);
+    });
     ASSERT_TRUE(app->Backup1->isEnabled());
     inNextModal([](QWidget *pModal) {
         auto *pDialog = qobject_cast<TFrmDlgBackup *>(pModal);

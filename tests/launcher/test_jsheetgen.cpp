@@ -15,8 +15,8 @@
 
 namespace fs = std::filesystem;
 using rol::test::readText;
-using rol::test::RunResult;
 using rol::test::runProgram;
+using rol::test::RunResult;
 using rol::test::writeScript;
 
 namespace {
@@ -79,8 +79,8 @@ TEST_P(DemoSheets, EveryJudgeEverySkaterInSkatingOrder)
     rol::test::TempDir tmp;
     fs::copy(fs::path(ROL_DEMO_DIR) / c.pszFile, tmp.path() / c.pszFile);
     const fs::path order = tmp.path() / "rurada.sod";
-    const auto cli = rol::test::cli({"forms", (tmp.path() / c.pszFile).string(), std::to_string(c.iFormType), "-o",
-                                     order.string()});
+    const auto cli =
+        rol::test::cli({"forms", (tmp.path() / c.pszFile).string(), std::to_string(c.iFormType), "-o", order.string()});
     ASSERT_EQ(cli.rc, 0) << cli.err;
 
     _Competition comp;
@@ -129,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(Demo, DemoSheets,
 // A hand-made order file: a sheet per figure, accents of Windows-1252, a
 // doubled quote, and the start of each figure marked.
 const char *const kOrderFile = "/*\n"
-                               "   Jury:     {1, \"J\xfcrgen K\xf6hler\", \"GER\"} {2, \"Ana \"\"Ni\"\" Pe\xf1""a\", \"ESP\"}\n"
+                               "   Jury:     {1, \"J\xfcrgen K\xf6hler\", \"GER\"} {2, \"Ana \"\"Ni\"\" Pe\xf1"
+                               "a\", \"ESP\"}\n"
                                "\n"
                                "   Creator:  CRinkscore.EXE\n"
                                "*/\n\n\n"
@@ -153,8 +154,8 @@ TEST(Generator, Windows1252NamesPrintWithTheirAccents)
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     const std::vector<std::string> pages = pdfPages(tmp.path() / "rurada.pdf", tmp.path());
     ASSERT_EQ(pages.size(), 2u);
-    EXPECT_TRUE(inOrder(pages[0], {"Coupe d'\u00c9t\u00e9", "Compulsory Figures", "Figure 1", "Judge 1:",
-                                   "J\u00fcrgen K\u00f6hler", "Zo\u00eb \u00c5str\u00f6m",
+    EXPECT_TRUE(inOrder(pages[0], {"Coupe d'\u00c9t\u00e9", "Compulsory Figures", "Figure 1",
+                                   "Judge 1:", "J\u00fcrgen K\u00f6hler", "Zo\u00eb \u00c5str\u00f6m",
                                    "\u0160\u017e\u00e6 Fran\u00e7ois"}));
     EXPECT_TRUE(inOrder(pages[1], {"Judge 2:", "Ana \"Ni\" Pe\u00f1a", "(ESP)"}));
     // The figure marks the template asks for, and where the figure starts.
@@ -245,13 +246,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "line 32 lies outside the page (0 to 31)"},
         Damaged{"NoPageEnd", replaced(kOrderFile, "typeset page;", ""), 28,
                 "\"end .\" inside a page: \"typeset page;\" is missing before it"},
-        Damaged{"UnknownStatement", replaced(kOrderFile, "mark  0;", "marx  0;"), 19,
-                "unknown statement \"marx\""},
-        Damaged{"BadJury", replaced(kOrderFile, "{2, \"Ana", "{2 \"Ana"), 2,
-                "expected \",\", found a text"},
+        Damaged{"UnknownStatement", replaced(kOrderFile, "mark  0;", "marx  0;"), 19, "unknown statement \"marx\""},
+        Damaged{"BadJury", replaced(kOrderFile, "{2, \"Ana", "{2 \"Ana"), 2, "expected \",\", found a text"},
         Damaged{"NoPage", "/* */\nend .\n", 2, "the order file lists no page"},
-        Damaged{"ControlCharacter", replaced(kOrderFile, "mark  0;", "mark \x01 0;"), 19,
-                "unexpected character"}),
+        Damaged{"ControlCharacter", replaced(kOrderFile, "mark  0;", "mark \x01 0;"), 19, "unexpected character"}),
     [](const auto &info) { return std::string(info.param.pszName); });
 
 // The viewer is started with the PDF; a viewer that cannot be started is
