@@ -25,7 +25,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
     cmake --build "$build" --target CRinkscore --parallel "$jobs"
-    ROL_DEMO_CHAMPIONSHIP="$PWD/examples/demo-championship" exec "$build/CRinkscore/CRinkscore"
+    ROL_DEMO_CHAMPIONSHIP="$PWD/examples/demo-championship" exec "$build/bin/CRinkscore"
 fi
 
 echo "No display (DISPLAY and WAYLAND_DISPLAY are not set): running the headless demo with rinkscore-cli instead of CRinkscore."

@@ -9,6 +9,10 @@
 #include "CRinkscore/forms/TFormSelectCompetitor.h"
 #include "CRinkscore/forms/roltextedge.h"
 #include "CRinkscore/live/TFormLiveResults.h"
+#include "CRinkscore/backup/TFrmDlgBackup.h"
+#include "CRinkscore/judgesforms/TFormGenJudgesForms.h"
+#include "CRinkscore/remote/TFrmRemAddComp.h"
+#include "CRinkscore/remote/TFrmRemoteController.h"
 #include "CRinkscore/forms/rolwithdraw.h"
 #include "CRinkscore/reports/TFormViewBitmap.h"
 #include "CRinkscore/reports/TTVHFormViewBitmap.h"
@@ -18,6 +22,7 @@
 #include "CRinkscore/widgets/rolicons.h"
 #include "model/src/rolchampionship.h"
 #include "platform/rolplatform.h"
+#include "remote/rolmodremctrl.h"
 
 #include <QAction>
 #include <QApplication>
@@ -403,7 +408,7 @@ void TFormApplication::createActions()
 
     // Entries whose windows are not part of this build yet stay disabled;
     // each is enabled where its window is created in createForms.
-    for (QAction *pAction : {Backup1, Forms1, SetCompetitionRelation1, RemoteController1})
+    for (QAction *pAction : {SetCompetitionRelation1})
         pAction->setEnabled(false);
 }
 
@@ -480,6 +485,26 @@ void TFormApplication::createForms()
     page(FormLogoInfo);
     FormRemoveFromResult = new TFormRemoveFromResult(this);
     FormLiveResults = new TFormLiveResults(m_championship, this);
+
+    // The remote controller window lives beside the main window; the
+    // hand-over timer runs while one of its links is connected, and the main
+    // window stays open while one is.
+    FrmRemoteController = new TFrmRemoteController(ModelRemoteMgmr::instance(), m_championship, std::string(), this);
+    connect(FrmRemoteController, &TFrmRemoteController::remoteConnectedChanged, this, [this](bool bConnected) {
+        if (bConnected)
+            startTimer1();
+        else
+            stopTimer1();
+    });
+    setRemoteControllerHooks([this] { return FrmRemoteController->isAnyLinkConnected(); },
+                             [this] {
+                                 FrmRemoteController->show();
+                                 FrmRemoteController->raise();
+                                 FrmRemoteController->activateWindow();
+                             });
+    FrmRemAddComp = new TFrmRemAddComp(m_championship, this);
+    FormGenJudgesForms = new TFormGenJudgesForms(m_championship, this);
+    FrmDlgBackup = new TFrmDlgBackup(m_championship, this);
 }
 
 // The node table. Pages not listed here show the placeholder page; a new
@@ -887,6 +912,15 @@ bool TFormApplication::closeActiveTab()
     _Competition *pComp = activeCompetition();
     if (pComp == nullptr)
         return false;
+    if (FrmRemoteController->servesCompetition(pComp)) {
+        // A connected link answers from this competition: it must stay open.
+        rol::messageBox("A remote controller is connected to this competition!\rDisconnect it before you close the "
+                        "competition.",
+                        "Error", rol::MsgButtons::Ok, rol::MsgIcon::Error);
+        FrmRemoteController->show();
+        FrmRemoteController->raise();
+        return false;
+    }
     if (!pComp->queryAllowChange()) {
         if (!rol::AskDiscardChanges())
             return false;
@@ -1058,12 +1092,19 @@ void TFormApplication::OpenCompetition1Click()
 
 void TFormApplication::Backup1Click()
 {
-    // Bound to the backup dialog when it is part of the program.
+    FrmDlgBackup->exec();
 }
 
 void TFormApplication::Forms1Click()
 {
-    // Bound to the judges' forms window when it is part of the program.
+    _Competition *pComp = actionCompetition();
+    if (pComp == nullptr) {
+        rol::messageBox("Please open the competition whose judges' forms you want to print.", "Information",
+                        rol::MsgButtons::Ok, rol::MsgIcon::Information);
+        return;
+    }
+    FormGenJudgesForms->setCompetition(pComp);
+    FormGenJudgesForms->exec();
 }
 
 void TFormApplication::Exit1Click()
@@ -1166,7 +1207,7 @@ void TFormApplication::CalculateResults1Click()
 
 void TFormApplication::RemoteController1Click()
 {
-    // Bound to the remote controller windows when they are part of the program.
+    OpenRemoteController(*FrmRemoteController, ModelRemoteMgmr::instance(), m_championship);
 }
 
 // A window of its own beside the main window; the server keeps running while it is closed.

@@ -41,6 +41,10 @@ class TFormRemoveFromResult;
 class TFormSelCompetition;
 class TFormSelectCompetitor;
 class TFormViewBitmap;
+class TFormGenJudgesForms;
+class TFrmDlgBackup;
+class TFrmRemAddComp;
+class TFrmRemoteController;
 
 // The tab bar, drawn by the program: the name single-line and vertically
 // centred 10 pixels from the left edge, a close box with an X at the right
@@ -203,6 +207,10 @@ public:
     TFormLogoInfo *FormLogoInfo = nullptr;
     TFormRemoveFromResult *FormRemoveFromResult = nullptr;
     TFormLiveResults *FormLiveResults = nullptr;
+    TFrmRemoteController *FrmRemoteController = nullptr;
+    TFrmRemAddComp *FrmRemAddComp = nullptr;
+    TFormGenJudgesForms *FormGenJudgesForms = nullptr;
+    TFrmDlgBackup *FrmDlgBackup = nullptr;
 
 public slots:
     void OpenChampionshipFolder1Click();

@@ -259,6 +259,23 @@ void appendSkater(std::string &out, const KDA &kda, const Teilnehmer &skater, in
     out += "};\n";
 }
 
+// The header's notice line. With a jury it lists the judges, so that the
+// generator can head each judge's sheets with the judge's name and nation:
+// "   Jury:     {1, "name", "nation"} {2, ...}", quotes doubled as everywhere.
+// Being part of the comment it changes nothing for a reader of the statements.
+std::string noticeLine(const KDA &kda)
+{
+    const int cntJudges = std::clamp<int>(kda.cntJudges, 0, MaxJudges);
+    if (cntJudges == 0)
+        return "   Order file of the judges' forms. It is written anew each time forms are created.\n";
+    std::string line = "   Jury:     ";
+    for (int j = 0; j < cntJudges; ++j) {
+        appendf(line, "%s{%i, \"%s\", \"%s\"}", j == 0 ? "" : " ", j + 1,
+                quoted(rol::fieldStr(kda.Judge[j].szName)).c_str(), quoted(rol::fieldStr(kda.Judge[j].szNation)).c_str());
+    }
+    return line + "\n";
+}
+
 std::string orderFileText(const KDA &kda, const Teilnehmer *pTene, const sSheetTemplate &tmpl, int n, int cntItems)
 {
     const bool bPerFigure = IsSheetPerFigure(tmpl.iType);
@@ -273,7 +290,7 @@ std::string orderFileText(const KDA &kda, const Teilnehmer *pTene, const sSheetT
     std::string out;
     const std::tm tm = rol::toLocalTime(rol::now());
     out += "/*\n";
-    out += "   Order file of the judges' forms. It is written anew each time forms are created.\n";
+    out += noticeLine(kda);
     out += "\n";
     appendf(out, "   Date:     %02i/%02i/%02i\n", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
     appendf(out, "   Time:     %02i:%02i:%02i\n", tm.tm_hour, tm.tm_min, tm.tm_sec);

@@ -2,6 +2,7 @@
 // programs written as shell scripts, environment changes undone at the end.
 #pragma once
 
+#include "launcher/rolprocess.h"
 #include "launcher/rollookups.h"
 #include "support/envguard.h"
 #include "support/tempdir.h"
@@ -17,6 +18,10 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace rol::test {
 
@@ -120,6 +125,37 @@ template <typename Condition> bool waitUntil(Condition condition, std::chrono::s
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
+}
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs a program to its end with its output streams caught in files of dir.
+inline RunResult runProgram(const std::vector<std::string> &args, const std::filesystem::path &dir)
+{
+    const std::filesystem::path outFile = dir / "stdout.txt";
+    const std::filesystem::path errFile = dir / "stderr.txt";
+    const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    rol::SpawnOptions options;
+    options.iStdin = in;
+    options.iStdout = out;
+    options.iStderr = err;
+    const pid_t pid = rol::spawnProgram(args, options);
+    close(in);
+    close(out);
+    close(err);
+    RunResult result;
+    const int status = rol::waitForProgram(pid);
+    if (status >= 0 && WIFEXITED(status))
+        result.exitCode = WEXITSTATUS(status);
+    result.out = readText(outFile);
+    result.err = readText(errFile);
+    return result;
 }
 
 } // namespace rol::test

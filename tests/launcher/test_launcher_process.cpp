@@ -14,42 +14,14 @@
 
 namespace fs = std::filesystem;
 using rol::test::EnvGuard;
+using rol::test::RunResult;
+using rol::test::runProgram;
 using rol::test::readLines;
 using rol::test::readText;
 using rol::test::touchFile;
 using rol::test::writeScript;
 
 namespace {
-
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-RunResult runProgram(const std::vector<std::string> &args, const fs::path &dir)
-{
-    const fs::path outFile = dir / "stdout.txt";
-    const fs::path errFile = dir / "stderr.txt";
-    const int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    rol::SpawnOptions options;
-    options.iStdin = in;
-    options.iStdout = out;
-    options.iStderr = err;
-    const pid_t pid = rol::spawnProgram(args, options);
-    close(in);
-    close(out);
-    close(err);
-    RunResult result;
-    const int status = rol::waitForProgram(pid);
-    if (status >= 0 && WIFEXITED(status))
-        result.exitCode = WEXITSTATUS(status);
-    result.out = readText(outFile);
-    result.err = readText(errFile);
-    return result;
-}
 
 // A folder with the console launcher and its archive, a Java runtime that
 // records its arguments and prints a line on each stream, and a default PDF

@@ -513,6 +513,27 @@ TEST_F(OrderFileTest, QuotesInNamesAreDoubled)
     EXPECT_EQ(text(), expected);
 }
 
+// The header names the jury for the generator's sheets, quotes doubled, and
+// only the judges the competition counts.
+TEST_F(OrderFileTest, HeaderNamesTheJury)
+{
+    Competition c(CK_Single, CM_WOK99, 1);
+    c.kda.bPartActive[3] = 1;
+    c.setOrder(3, {1});
+    c.kda.cntJudges = 2;
+    rol::setField(c.kda.Judge[0].szName, "J\xFCrgen \"Jo\" K\xF6hler");
+    rol::setField(c.kda.Judge[0].szNation, "GER");
+    rol::setField(c.kda.Judge[1].szName, "Ana Pe\xF1a");
+    rol::setField(c.kda.Judge[1].szNation, "ESP");
+    rol::setField(c.kda.Judge[2].szName, "Not Counted");
+    ASSERT_TRUE(write(c, 3));
+
+    std::string expected = kHeader;
+    expected.replace(expected.find("   Order file"), expected.find("\n\n") - expected.find("   Order file"),
+                     "   Jury:     {1, \"J\xFCrgen \"\"Jo\"\" K\xF6hler\", \"GER\"} {2, \"Ana Pe\xF1a\", \"ESP\"}");
+    EXPECT_EQ(text().substr(0, expected.size()), expected);
+}
+
 TEST_F(OrderFileTest, DanceCountsItsOriginalSetPatternWithTheCompulsoryDances)
 {
     Competition c(CK_Dance, CM_CIPA, 4);
