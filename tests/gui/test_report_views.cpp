@@ -443,7 +443,8 @@ TEST_F(ReportViews, CapabilitiesOfEveryReport)
         auto handler = c.make(&form);
         EXPECT_TRUE(handler->canPrint());
         EXPECT_TRUE(handler->canCopy());
-        EXPECT_EQ(handler->canMove(), c.kind == RK_MARKLIST);
+        // Every report pages with the move buttons.
+        EXPECT_TRUE(handler->canMove());
         EXPECT_FALSE(handler->canSeek());
         EXPECT_FALSE(handler->canInjured());
         EXPECT_EQ(handler->getPartNum(), c.iArg);

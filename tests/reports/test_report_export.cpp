@@ -136,12 +136,12 @@ TEST_F(CliExport, PdfWritesEveryPrintedPage)
         ASSERT_EQ(run.rc, 0) << run.err;
         const std::string pdf = fileText(output);
         EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
-        const int cntPages = ReportPageCount(comp.get(), r.kind);
+        const int cntPages = ReportPageCount(comp.get(), r.kind, r.iArg, PrintedPageGeometry(0, 0, 11906), 1200);
         EXPECT_EQ(pdfPages(pdf), cntPages);
         EXPECT_EQ(run.out, output + ": " + std::to_string(cntPages) + (cntPages == 1 ? " page\n" : " pages\n"));
     }
     // Two competitors a page: five competitors take three.
-    EXPECT_EQ(ReportPageCount(comp.get(), RK_MARKLIST), 3);
+    EXPECT_EQ(ReportPageCount(comp.get(), RK_MARKLIST, 0, PrintedPageGeometry(0, 0, 11906)), 3);
 }
 
 TEST_F(CliExport, PdfOfEveryReport)
