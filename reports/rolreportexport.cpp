@@ -45,7 +45,21 @@ QString fileNamePart(const QString &text)
     return part.left(MAX_NAME_IN_FILE);
 }
 
+// An A4 page of a PDF file: no unprintable border, so the device's origin is
+// the paper's corner and its size the paper's.
+sPageGeometry pdfGeometry()
+{
+    const QSize paper = QPageSize(QPageSize::A4).sizePixels(PDF_RESOLUTION);
+    return PrintedPageGeometry(0, 0, paper.width() * TWIPS_PER_INCH / PDF_RESOLUTION,
+                               paper.height() * TWIPS_PER_INCH / PDF_RESOLUTION);
+}
+
 } // namespace
+
+int ReportPdfPageCount(_Competition *pComp, eReportKind kind, int iArg)
+{
+    return ReportPageCount(pComp, kind, iArg, pdfGeometry(), PDF_RESOLUTION);
+}
 
 std::vector<sReportRef> ReportsOfCompetition(_Competition *pComp)
 {
@@ -102,12 +116,7 @@ int WriteReportPdf(const std::string &pdfPath, _Competition *pComp, eReportKind 
             return 0;
         }
         SetTwipsMapping(painter);
-        // The PDF page has no unprintable border: the device's origin is the
-        // paper's corner and its size the paper's.
-        const int iPaperWidth = writer.width() * TWIPS_PER_INCH / writer.logicalDpiX();
-        const int iPaperHeight = writer.height() * TWIPS_PER_INCH / writer.logicalDpiY();
-        const sPageGeometry geometry = PrintedPageGeometry(0, 0, iPaperWidth, iPaperHeight);
-        cntPages = DrawReportPages(painter, pComp, kind, iArg, geometry, [&writer] { writer.newPage(); });
+        cntPages = DrawReportPages(painter, pComp, kind, iArg, pdfGeometry(), [&writer] { writer.newPage(); });
         painter.end();
     }
     if (file.error() != QFileDevice::NoError || !file.commit()) {

@@ -30,6 +30,9 @@ std::vector<sReportRef> ReportsOfCompetition(_Competition *pComp);
 // report with its argument.
 std::string ReportPdfFileName(_Competition *pComp, const std::string &dataFileName, const sReportRef &report);
 
+// Pages of the report in a PDF file.
+int ReportPdfPageCount(_Competition *pComp, eReportKind kind, int iArg);
+
 // Writes every page of the report to pdfPath. Returns the number of pages,
 // or 0 with *pError (file and reason) when the file cannot be written.
 int WriteReportPdf(const std::string &pdfPath, _Competition *pComp, eReportKind kind, int iArg, std::string *pError);

@@ -611,23 +611,29 @@ void layoutReport(TPageFlow &flow, _Competition *pComp, eReportKind kind, int iA
         const TXDCMarkList title;
         flow.title(title, false);
         TMarkTables marks(pComp);
-        const int cntPages = MarkListPageCount(kda);
-        for (int p = 0; p < cntPages && !flow.done(); ++p) {
-            if (p > 0)
+        // A page holds as many competitors as the list's rule gives, or
+        // fewer where the page has less room (printed pages carry the
+        // headlines).
+        const int iPerPage = MarkListCompetitorsPerPage(kda);
+        const int cntSkater = std::clamp<int>(kda.cntSkater, 0, TMaxTene);
+        int cntOnPage = 0;
+        for (int s = 1; s <= cntSkater && !flow.done(); ++s) {
+            if (cntOnPage == iPerPage) {
                 flow.pageBreak();
-            int iFirst = 0;
-            int iLast = 0;
-            markListRange(kda, p, &iFirst, &iLast);
-            for (int s = iFirst; s <= iLast; ++s) {
-                marks.setSkater(s);
-                const std::vector<const TTblDtaCntainr *> tables = marks.tables(kda);
-                int iHeight = 0;
-                for (const TTblDtaCntainr *pTable : tables)
-                    iHeight += flow.tableHeight(*pTable);
-                flow.keepTogether(iHeight);
-                for (const TTblDtaCntainr *pTable : tables)
-                    flow.table(*pTable);
+                cntOnPage = 0;
             }
+            marks.setSkater(s);
+            const std::vector<const TTblDtaCntainr *> tables = marks.tables(kda);
+            int iHeight = 0;
+            for (const TTblDtaCntainr *pTable : tables)
+                iHeight += flow.tableHeight(*pTable);
+            const int iPage = flow.pageCount();
+            flow.keepTogether(iHeight);
+            if (flow.pageCount() != iPage)
+                cntOnPage = 0;
+            for (const TTblDtaCntainr *pTable : tables)
+                flow.table(*pTable);
+            ++cntOnPage;
         }
         break;
     }
