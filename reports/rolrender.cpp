@@ -195,6 +195,19 @@ int TIRenderTable::unitWidth() const
 
 // ---- TRenderTable -----------------------------------------------------------------------
 
+struct TRenderTable::sMetrics {
+    sMetrics(const QFont &f, QPaintDevice *pDevice)
+        : font(f)
+        , metrics(f, pDevice)
+    {
+    }
+    QFont font;
+    QFontMetricsF metrics;
+};
+
+TRenderTable::TRenderTable() = default;
+TRenderTable::~TRenderTable() = default;
+
 void TRenderTable::setOrigin(int x, int y)
 {
     m_xOrigin = x;
@@ -252,6 +265,16 @@ void TRenderTable::selectFont(int iSize, int iStyle)
     m_pPainter->setFont(CreateReportFont(m_pPainter, REPORT_FONT_FACE, iSize, iStyle, true, &h));
     m_iLineHeight = static_cast<int>(h * 1.2);
     m_iLineSpacing = static_cast<int>(h * 1.44);
+    m_pMetrics.reset();
+}
+
+const QFontMetricsF &TRenderTable::metrics()
+{
+    // Text widths of the font selected last; measuring is the costly part of
+    // drawing a cell.
+    if (!m_pMetrics || m_pMetrics->font != m_pPainter->font())
+        m_pMetrics = std::make_unique<sMetrics>(m_pPainter->font(), m_pPainter->device());
+    return m_pMetrics->metrics;
 }
 
 void TRenderTable::drawCellText(const std::string &text, int iAlignment, int y, int iColumn)
@@ -272,8 +295,7 @@ void TRenderTable::drawCellTextWithin(const std::string &text, int iAlignment, i
         x = m_Right[iColumn];
     else if (iAlignment == RA_CENTRE)
         x = m_Centre[iColumn];
-    DrawFittedText(*m_pPainter, QFontMetricsF(m_pPainter->font(), m_pPainter->device()), x + m_iOffset, y,
-                   ReportString(text), iAlignment, std::max(iMaxWidth, 1));
+    DrawFittedText(*m_pPainter, metrics(), x + m_iOffset, y, ReportString(text), iAlignment, std::max(iMaxWidth, 1));
 }
 
 void TRenderTable::drawHeaderRow(const TTblDtaCntainr &container)

@@ -12,6 +12,8 @@
 
 #include <QFont>
 
+#include <memory>
+
 class QFontMetricsF;
 
 class QPainter;
@@ -124,6 +126,9 @@ protected:
 class TRenderTable : public TIRenderTable
 {
 public:
+    TRenderTable();
+    ~TRenderTable() override;
+
     // Draws the header (when shown), every body row and the footer (when
     // shown); a container without rows draws nothing at all.
     void render(const TTblDtaCntainr &container) override;
@@ -159,7 +164,10 @@ public:
     int lineSpacing() const { return m_iLineSpacing; }
 
 private:
+    struct sMetrics;
+
     void selectFont(int iSize, int iStyle);
+    const QFontMetricsF &metrics();
     // Lines of the row's tallest cell.
     static int rowLines(const TTblDtaCntainr &container, int iRow);
 
@@ -172,4 +180,5 @@ private:
     int m_yCurrent = 0;
     QPainter *m_pPainter = nullptr;
     bool m_bDrawing = true;
+    std::unique_ptr<sMetrics> m_pMetrics;
 };

@@ -4,7 +4,9 @@
 #include "model/src/rolchampionship.h"
 #include "model/src/rolcompetition.h"
 #include "platform/codepage.h"
+#include "platform/fixedstr.h"
 #include "platform/rolplatform.h"
+#include "reports/rolrender.h"
 #include "reports/rolreportexport.h"
 
 #include <QApplication>
@@ -154,7 +156,11 @@ TFormExportReports::TFormExportReports(QWidget *pParent, _Competition *pActive, 
     RadioFolder = new QRadioButton(QStringLiteral("&Whole championship folder"), this);
     RadioFolder->setObjectName(QStringLiteral("RadioFolder"));
     if (pActive != nullptr) {
-        RadioActive->setText(QStringLiteral("&Active competition: ") + QFileInfo(local(m_activeFile)).fileName());
+        KDA *pKda = nullptr;
+        pActive->getKDA(&pKda);
+        RadioActive->setText(QStringLiteral("&Active competition: ") +
+                             ReportString(rol::fieldStr(pKda->szCompetition)) + QStringLiteral(" (") +
+                             QFileInfo(local(m_activeFile)).fileName() + QLatin1Char(')'));
         RadioActive->setChecked(true);
     } else {
         RadioActive->setEnabled(false);
