@@ -366,3 +366,72 @@ TEST(WideTexts, NameLeavesTheNationColumnAlone)
         EXPECT_TRUE(hasInk(longName, nations));
     }
 }
+
+namespace {
+
+// Two columns of 10 units, one row: the texts given.
+class TwoCells : public LeadingColumns
+{
+public:
+    TwoCells(std::string left, std::string right)
+        : LeadingColumns({10, 10})
+        , m_left(std::move(left))
+        , m_right(std::move(right))
+    {
+        setRowCount(1);
+    }
+    void getCellData(std::string &text, int iColumn, int, int) const override
+    {
+        text = iColumn == 0 ? m_left : m_right;
+    }
+
+private:
+    std::string m_left;
+    std::string m_right;
+};
+
+QImage drawTable(const TTblDtaCntainr &table, int dpi, TRenderTable *pLayout)
+{
+    QImage image = a4(dpi);
+    QPainter painter(&image);
+    SetTwipsMapping(painter);
+    pLayout->setPainter(&painter);
+    pLayout->setWidth(8640);
+    pLayout->setCharsPerInch(10);
+    pLayout->setColumnGap(100);
+    pLayout->setOrigin(1440, 1440);
+    pLayout->render(table);
+    return image;
+}
+
+} // namespace
+
+// A left-aligned text too wide for its cell runs on over an empty cell to
+// its right; beside a filled cell it is condensed and cut with an ellipsis
+// and the neighbour's band stays as it is.
+TEST(WideTexts, RunOnOverEmptyCellsOnly)
+{
+    const int dpi = 150;
+    const std::string wide(40, 'M');
+    TRenderTable layout;
+    const QImage alone = drawTable(TwoCells("", "GER"), dpi, &layout);
+    const QImage beside = drawTable(TwoCells(wide, "GER"), dpi, &layout);
+    const QRect second((layout.columnLeft(1) - 50) * dpi / 1440 + 1, 0,
+                       (layout.columnWidth(1) + 100) * dpi / 1440 - 2, alone.height());
+    const QRect first(layout.columnLeft(0) * dpi / 1440, 0, layout.columnWidth(0) * dpi / 1440, alone.height());
+    EXPECT_EQ(alone.copy(second), beside.copy(second));
+    EXPECT_TRUE(hasInk(beside, first));
+
+    const QImage runOn = drawTable(TwoCells(wide, ""), dpi, &layout);
+    EXPECT_TRUE(hasInk(runOn, second));
+    // Cut short beside a text, whole over an empty cell: the cut text ends
+    // further left.
+    int xBeside = 0, xRunOn = 0;
+    for (int x = 0; x < runOn.width(); ++x) {
+        if (hasInk(beside, QRect(x, 0, 1, beside.height())))
+            xBeside = x < second.left() ? x : xBeside;
+        if (hasInk(runOn, QRect(x, 0, 1, runOn.height())))
+            xRunOn = x;
+    }
+    EXPECT_LT(xBeside, xRunOn);
+}
