@@ -348,7 +348,8 @@ TEST_F(MainWindowTest, ResultShortShowsTheReportOnlyWithTheShortPart)
     EXPECT_EQ(app->statusText(), "");
     EXPECT_TRUE(app->Print1->isEnabled());
     EXPECT_TRUE(app->Copy1->isEnabled());
-    EXPECT_FALSE(app->ToolButtonNext->isEnabled());
+    // Every report pages with the move buttons.
+    EXPECT_TRUE(app->ToolButtonNext->isEnabled());
 }
 
 TEST_F(MainWindowTest, JuryReportNeedsAnOddNumberOfJudges)

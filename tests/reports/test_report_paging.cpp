@@ -282,6 +282,28 @@ TEST_F(LargePairs, ListOfMarksKeepsItsCouplesPerPageWhereTheyFit)
     EXPECT_EQ(ReportPageCount(s_comp, RK_MARKLIST, 0, PrintedPageGeometry(0, 0, 11906)), 32);
 }
 
+// Page numbers and block labels follow the language of the lists: English
+// for the international rule sets.
+TEST_F(LargePairs, InternationalListsNumberTheirPagesInEnglish)
+{
+    KDA *kda = nullptr;
+    s_comp->getKDA(&kda);
+    const uint8_t iMethod = kda->CalcMethod;
+    kda->CalcMethod = CM_CIPA;
+    rol::test::TempDir out;
+    std::string error;
+    const std::string path = out.file("tov.pdf");
+    const int cntPages = WriteReportPdf(path, s_comp, RK_TOV, 5, &error);
+    kda->CalcMethod = iMethod;
+    ASSERT_GT(cntPages, 1) << error;
+    const std::vector<QString> pages = pdfPagesText(path);
+    ASSERT_EQ(static_cast<int>(pages.size()), cntPages);
+    EXPECT_TRUE(pages.back().contains(QStringLiteral("Page %1 of %1").arg(cntPages)));
+    EXPECT_TRUE(pages.front().contains(QStringLiteral("Columns 1")));
+    for (const QString &page : pages)
+        EXPECT_FALSE(page.contains(QStringLiteral("Seite")) || page.contains(QStringLiteral("Spalten")));
+}
+
 // ---- texts wider than their cells ---------------------------------------------------------------
 
 // Columns of the given widths in a table aligned left, for their layout.
