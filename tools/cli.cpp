@@ -3,6 +3,7 @@
 #include "tools/cli_backup.h"
 #include "tools/cli_forms.h"
 #include "tools/cli_office.h"
+#include "tools/cli_serve.h"
 
 #include "config/roltexts.h"
 #include "platform/codepage.h"
@@ -51,6 +52,8 @@ const std::vector<Command> &commands()
         {"pdf", "write a report's printed pages (or every report, --all) to PDF",
          "pdf FILE REPORT [ARG] -o OUTPUT | pdf --all FILE|FOLDER -o FOLDER [--long-club-names] [--skating-order]",
          cmdPdf},
+        {"serve", "serve the live results of a championship folder over HTTP",
+         "serve FOLDER [--port P] [--lan] [--seconds N]", cmdServe},
     };
     return list;
 }
