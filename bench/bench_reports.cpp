@@ -6,6 +6,7 @@
 #include "model/src/roldrv.h"
 #include "platform/fixedstr.h"
 #include "reports/rolrender.h"
+#include "reports/rolreportexport.h"
 #include "reports/rolreportpage.h"
 #include "reports/rolrtfdocs.h"
 
@@ -69,6 +70,7 @@ public:
         m_comp.save();
     }
     _Competition *get() { return &m_comp; }
+    std::string path() const { return m_folder.filePath(QStringLiteral("DATA001B.ROL")).toStdString(); }
 
 private:
     QTemporaryDir m_folder;
@@ -121,6 +123,40 @@ void BM_ResultPage(benchmark::State &state)
     }
 }
 BENCHMARK(BM_ResultPage)->Arg(96)->Arg(300)->Unit(benchmark::kMillisecond);
+
+// One page of the table of victories, the page with the most cells.
+void BM_TovPage(benchmark::State &state)
+{
+    _Competition *pComp = largest().get();
+    const int dpi = 96;
+    QImage image(static_cast<int>(8.2677 * dpi), static_cast<int>(11.6929 * dpi), QImage::Format_RGB32);
+    image.setDotsPerMeterX(static_cast<int>(dpi / 0.0254 + 0.5));
+    image.setDotsPerMeterY(static_cast<int>(dpi / 0.0254 + 0.5));
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        SetTwipsMapping(painter);
+        DrawReportPage(painter, pComp, RK_TOV, RES_COMBINED, 0, PreviewPageGeometry());
+    }
+    state.counters["pages"] = ReportPageCount(pComp, RK_TOV, RES_COMBINED, PreviewPageGeometry(), dpi);
+}
+BENCHMARK(BM_TovPage)->Unit(benchmark::kMillisecond);
+
+// Every report of the competition as PDF files into a folder, as
+// rinkscore-cli pdf --all and the main window's export write them.
+void BM_ExportEveryReportPdf(benchmark::State &state)
+{
+    const std::string file = largest().path();
+    QTemporaryDir out;
+    sExportSummary summary;
+    for (auto _ : state) {
+        ExportAllReportPdfs({file}, out.path().toStdString(), nullptr, &summary);
+    }
+    state.counters["files"] = summary.cntFiles;
+    state.counters["pages"] = summary.cntPages;
+    state.counters["errors"] = static_cast<double>(summary.errors.size());
+}
+BENCHMARK(BM_ExportEveryReportPdf)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -9,7 +9,9 @@
 #include <QString>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <vector>
 
 #define ROL_MODULE "reports/rolrender"
 
@@ -66,6 +68,43 @@ QString ReportString(const std::string &cp1252)
     return s;
 }
 
+// Narrowest a text is condensed to before it is cut.
+constexpr double MIN_CONDENSE = 0.75;
+
+void DrawFittedText(QPainter &painter, const QFontMetricsF &metrics, int x, int y, const QString &s, int iAlignment,
+                    int iMaxWidth)
+{
+    const double dWidth = metrics.horizontalAdvance(s);
+    if (dWidth <= iMaxWidth || iMaxWidth <= 0) {
+        int xStart = x;
+        if (iAlignment == RA_RIGHT)
+            xStart = x - static_cast<int>(dWidth);
+        else if (iAlignment == RA_CENTRE)
+            xStart = x - static_cast<int>(dWidth / 2);
+        painter.drawText(QPoint(xStart, y), s);
+        return;
+    }
+    QString text = s;
+    double dNatural = dWidth;
+    double dScale = iMaxWidth / dWidth;
+    if (dScale < MIN_CONDENSE) {
+        dScale = MIN_CONDENSE;
+        text = metrics.elidedText(s, Qt::ElideRight, iMaxWidth / MIN_CONDENSE);
+        dNatural = metrics.horizontalAdvance(text);
+    }
+    const double dDrawn = dNatural * dScale;
+    double xStart = x;
+    if (iAlignment == RA_RIGHT)
+        xStart = x - dDrawn;
+    else if (iAlignment == RA_CENTRE)
+        xStart = x - dDrawn / 2;
+    painter.save();
+    painter.translate(xStart, y);
+    painter.scale(dScale, 1.0);
+    painter.drawText(QPointF(0, 0), text);
+    painter.restore();
+}
+
 // ---- TRenderText ----------------------------------------------------------------------
 
 void TRenderText::setOrigin(int x, int y)
@@ -105,15 +144,21 @@ void TRenderText::draw(const TTextDataContainer &container, bool bExtraSpace)
     m_iLineSpacing = static_cast<int>(h * 1.44);
     beforeDrawing();
 
-    const QString s = ReportString(text);
-    const int iTextWidth =
-        static_cast<int>(QFontMetricsF(m_pPainter->font(), m_pPainter->device()).horizontalAdvance(s));
-    int x = m_xOrigin;
-    if (container.getAlignment() == RA_RIGHT)
-        x = m_xOrigin + m_iWidth - iTextWidth;
-    else if (container.getAlignment() == RA_CENTRE)
-        x = m_xOrigin + (m_iWidth - iTextWidth) / 2;
-    m_pPainter->drawText(QPoint(x, m_yCurrent), s);
+    if (m_bDrawing) {
+        const QString s = ReportString(text);
+        const QFontMetricsF metrics(m_pPainter->font(), m_pPainter->device());
+        const int iTextWidth = static_cast<int>(metrics.horizontalAdvance(s));
+        if (iTextWidth <= m_iWidth || m_iWidth <= 0) {
+            int x = m_xOrigin;
+            if (container.getAlignment() == RA_RIGHT)
+                x = m_xOrigin + m_iWidth - iTextWidth;
+            else if (container.getAlignment() == RA_CENTRE)
+                x = m_xOrigin + (m_iWidth - iTextWidth) / 2;
+            m_pPainter->drawText(QPoint(x, m_yCurrent), s);
+        } else {
+            DrawFittedText(*m_pPainter, metrics, m_xOrigin, m_yCurrent, s, RA_LEFT, m_iWidth);
+        }
+    }
 
     m_yCurrent += m_iLineHeight;
     if (bExtraSpace)
@@ -149,6 +194,19 @@ int TIRenderTable::unitWidth() const
 }
 
 // ---- TRenderTable -----------------------------------------------------------------------
+
+struct TRenderTable::sMetrics {
+    sMetrics(const QFont &f, QPaintDevice *pDevice)
+        : font(f)
+        , metrics(f, pDevice)
+    {
+    }
+    QFont font;
+    QFontMetricsF metrics;
+};
+
+TRenderTable::TRenderTable() = default;
+TRenderTable::~TRenderTable() = default;
 
 void TRenderTable::setOrigin(int x, int y)
 {
@@ -207,20 +265,37 @@ void TRenderTable::selectFont(int iSize, int iStyle)
     m_pPainter->setFont(CreateReportFont(m_pPainter, REPORT_FONT_FACE, iSize, iStyle, true, &h));
     m_iLineHeight = static_cast<int>(h * 1.2);
     m_iLineSpacing = static_cast<int>(h * 1.44);
+    m_pMetrics.reset();
+}
+
+const QFontMetricsF &TRenderTable::metrics()
+{
+    // Text widths of the font selected last; measuring is the costly part of
+    // drawing a cell.
+    if (!m_pMetrics || m_pMetrics->font != m_pPainter->font())
+        m_pMetrics = std::make_unique<sMetrics>(m_pPainter->font(), m_pPainter->device());
+    return m_pMetrics->metrics;
 }
 
 void TRenderTable::drawCellText(const std::string &text, int iAlignment, int y, int iColumn)
 {
-    if (text.empty())
+    // A cell's text may reach into half of the gap on its open side and no
+    // further: the other half belongs to the neighbour.
+    const int iHalfGap = m_iColumnGap / 2;
+    drawCellTextWithin(text, iAlignment, y, iColumn,
+                       m_Width[iColumn] + (iAlignment == RA_CENTRE ? 2 * iHalfGap : iHalfGap));
+}
+
+void TRenderTable::drawCellTextWithin(const std::string &text, int iAlignment, int y, int iColumn, int iMaxWidth)
+{
+    if (text.empty() || !m_bDrawing)
         return;
-    const QString s = ReportString(text);
     int x = m_Left[iColumn];
-    if (iAlignment == RA_RIGHT || iAlignment == RA_CENTRE) {
-        const double dWidth = QFontMetricsF(m_pPainter->font(), m_pPainter->device()).horizontalAdvance(s);
-        x = iAlignment == RA_RIGHT ? m_Right[iColumn] - static_cast<int>(dWidth)
-                                   : m_Centre[iColumn] - static_cast<int>(dWidth / 2);
-    }
-    m_pPainter->drawText(QPoint(x + m_iOffset, y), s);
+    if (iAlignment == RA_RIGHT)
+        x = m_Right[iColumn];
+    else if (iAlignment == RA_CENTRE)
+        x = m_Centre[iColumn];
+    DrawFittedText(*m_pPainter, metrics(), x + m_iOffset, y, ReportString(text), iAlignment, std::max(iMaxWidth, 1));
 }
 
 void TRenderTable::drawHeaderRow(const TTblDtaCntainr &container)
@@ -237,18 +312,44 @@ void TRenderTable::drawHeaderRow(const TTblDtaCntainr &container)
 
 void TRenderTable::drawBodyRow(const TTblDtaCntainr &container, int iRow)
 {
-    std::string text;
-    int yBottom = m_yCurrent;
-    for (int c = 0; c < container.getColumnCount(); ++c) {
-        const int cntLines = container.getLineCount(c, iRow);
-        int y = m_yCurrent;
-        for (int l = 0; l < cntLines; ++l) {
-            text.clear();
-            container.getCellData(text, c, iRow, l);
-            drawCellText(text, container.getColumnAlignment(c), y, c);
-            y += m_iLineHeight;
+    const int cntColumns = container.getColumnCount();
+    int cntRowLines = 0;
+    for (int c = 0; c < cntColumns; ++c)
+        cntRowLines = std::max(cntRowLines, container.getLineCount(c, iRow));
+    const int yBottom = m_yCurrent + cntRowLines * m_iLineHeight;
+    if (m_bDrawing) {
+        // Every text of the row first: a left-aligned text may run on over
+        // the cells to its right that are empty on its line, up to the
+        // page's right edge, and never into a text.
+        std::vector<std::string> texts(static_cast<std::size_t>(cntColumns * cntRowLines));
+        for (int c = 0; c < cntColumns; ++c) {
+            const int cntLines = std::min(container.getLineCount(c, iRow), cntRowLines);
+            for (int l = 0; l < cntLines; ++l)
+                container.getCellData(texts[c * cntRowLines + l], c, iRow, l);
         }
-        yBottom = std::max(yBottom, y);
+        const int iHalfGap = m_iColumnGap / 2;
+        for (int c = 0; c < cntColumns; ++c) {
+            const int iAlignment = container.getColumnAlignment(c);
+            for (int l = 0; l < cntRowLines; ++l) {
+                const std::string &text = texts[c * cntRowLines + l];
+                if (text.empty())
+                    continue;
+                const int y = m_yCurrent + l * m_iLineHeight;
+                if (iAlignment != RA_LEFT) {
+                    drawCellText(text, iAlignment, y, c);
+                    continue;
+                }
+                int xLimit = m_xOrigin + m_iWidth - m_iOffset;
+                for (int n = c + 1; n < cntColumns; ++n) {
+                    if (!texts[n * cntRowLines + l].empty()) {
+                        xLimit = m_Left[n] - iHalfGap;
+                        break;
+                    }
+                }
+                xLimit = std::max(xLimit, m_Right[c] + iHalfGap);
+                drawCellTextWithin(text, iAlignment, y, c, xLimit - m_Left[c]);
+            }
+        }
     }
     m_yCurrent = container.getRowGap() ? yBottom - m_iLineHeight + m_iLineSpacing : yBottom;
 }
@@ -267,9 +368,41 @@ void TRenderTable::drawFooterRow(const TTblDtaCntainr &container)
 
 void TRenderTable::render(const TTblDtaCntainr &container)
 {
+    renderRows(container, 0, INT_MAX, true);
+}
+
+int TRenderTable::rowLines(const TTblDtaCntainr &container, int iRow)
+{
+    int cntLines = 0;
+    for (int c = 0; c < container.getColumnCount(); ++c)
+        cntLines = std::max(cntLines, container.getLineCount(c, iRow));
+    return cntLines;
+}
+
+int TRenderTable::headAndRowHeight(const TTblDtaCntainr &container, int iRow)
+{
     ROL_ASSERT(m_pPainter != NULL);
-    if (container.getRowCount() <= 0)
-        return;
+    const QFont oldFont = m_pPainter->font();
+    int iHeight = 0;
+    if (container.isHeaderShown()) {
+        selectFont(container.getHeaderFontSize(), RFS_BOLD);
+        iHeight += m_iLineSpacing;
+    }
+    selectFont(container.getBodyFontSize(), 0);
+    if (iRow < container.getRowCount())
+        iHeight += rowLines(container, iRow) * m_iLineHeight;
+    m_pPainter->setFont(oldFont);
+    return iHeight;
+}
+
+int TRenderTable::renderRows(const TTblDtaCntainr &container, int iFirstRow, int yLimit, bool bAtLeastOneRow)
+{
+    ROL_ASSERT(m_pPainter != NULL);
+    const int cntRows = container.getRowCount();
+    if (cntRows <= 0 || iFirstRow >= cntRows)
+        return std::max(cntRows, 0);
+    if (!bAtLeastOneRow && m_yCurrent + headAndRowHeight(container, iFirstRow) > yLimit)
+        return iFirstRow;
     layoutColumns(container);
     beforeTable();
 
@@ -277,9 +410,19 @@ void TRenderTable::render(const TTblDtaCntainr &container)
     if (container.isHeaderShown())
         drawHeaderRow(container);
     selectFont(container.getBodyFontSize(), 0);
-    for (int r = 0; r < container.getRowCount(); ++r)
+    int r = iFirstRow;
+    for (; r < cntRows; ++r) {
+        // A row ends where its last line's text ends: one line height below
+        // that line's baseline at most.
+        if (r > iFirstRow && m_yCurrent + rowLines(container, r) * m_iLineHeight > yLimit)
+            break;
         drawBodyRow(container, r);
+    }
     m_pPainter->setFont(oldFont);
+    if (r < cntRows) {
+        afterTable();
+        return r;
+    }
     if (container.isFooterShown())
         drawFooterRow(container);
     m_pPainter->setFont(oldFont);
@@ -287,4 +430,5 @@ void TRenderTable::render(const TTblDtaCntainr &container)
     afterTable();
     if (container.getSpaceAfterTable())
         m_yCurrent += static_cast<int>(container.getSpaceFactor() * m_iLineSpacing);
+    return cntRows;
 }

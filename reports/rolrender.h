@@ -12,6 +12,10 @@
 
 #include <QFont>
 
+#include <memory>
+
+class QFontMetricsF;
+
 class QPainter;
 class QString;
 
@@ -51,8 +55,12 @@ public:
     // Draws the container's text bold in its size at the current y and moves
     // down by the line height (with bExtraSpace also two thirds of the line
     // spacing). An empty text draws nothing and does not move.
+    // A text wider than the width is condensed to fit it.
     virtual void draw(const TTextDataContainer &container, bool bExtraSpace);
 
+    // Without drawing the renderer only moves down as it would when drawing:
+    // the page layout measures with it.
+    void setDrawing(bool bDrawing) { m_bDrawing = bDrawing; }
     int currentY() const { return m_yCurrent; }
     int lineHeight() const { return m_iLineHeight; }
     int lineSpacing() const { return m_iLineSpacing; }
@@ -65,7 +73,15 @@ protected:
     int m_iLineHeight = 0;
     int m_iLineSpacing = 0;
     QPainter *m_pPainter = nullptr;
+    bool m_bDrawing = true;
 };
+
+// Draws s with its baseline at y, starting at x (RA_LEFT), ending at x
+// (RA_RIGHT) or centred on x (RA_CENTRE), no wider than iMaxWidth: a wider
+// text is condensed down to three quarters of its width and, if that is
+// still too wide, cut with an ellipsis.
+void DrawFittedText(QPainter &painter, const QFontMetricsF &metrics, int x, int y, const QString &s, int iAlignment,
+                    int iMaxWidth);
 
 // The column layout shared by the canvas and the RTF table renderers.
 class TIRenderTable
@@ -110,9 +126,21 @@ protected:
 class TRenderTable : public TIRenderTable
 {
 public:
+    TRenderTable();
+    ~TRenderTable() override;
+
     // Draws the header (when shown), every body row and the footer (when
     // shown); a container without rows draws nothing at all.
     void render(const TTblDtaCntainr &container) override;
+    // Draws the header (when shown) and the rows from iFirstRow on, as many as
+    // end above yLimit; a row is never cut. With bAtLeastOneRow the first row
+    // is drawn even when it does not fit. After the last row come the footer
+    // and the space after the table. Returns the first row not drawn (the row
+    // count when the table is complete); iFirstRow when nothing fitted.
+    int renderRows(const TTblDtaCntainr &container, int iFirstRow, int yLimit, bool bAtLeastOneRow);
+    // The height from the current y that the header (when shown) and body row
+    // iRow take.
+    int headAndRowHeight(const TTblDtaCntainr &container, int iRow);
     virtual void setOrigin(int x, int y);
     // Width available to the table: the page's text width.
     virtual void setWidth(int iWidth);
@@ -120,18 +148,28 @@ public:
     int getHeight() const override;
     void layoutColumns(const TTblDtaCntainr &container) override;
     virtual void beforeTable() {}
+    // Draws a text within its column and half of the gaps on its sides.
     virtual void drawCellText(const std::string &text, int iAlignment, int y, int iColumn);
+    // Draws a text no wider than iMaxWidth (DrawFittedText).
+    void drawCellTextWithin(const std::string &text, int iAlignment, int y, int iColumn, int iMaxWidth);
     virtual void drawHeaderRow(const TTblDtaCntainr &container);
     virtual void drawBodyRow(const TTblDtaCntainr &container, int iRow);
     virtual void drawFooterRow(const TTblDtaCntainr &container);
     virtual void afterTable() {}
 
+    // See TRenderText::setDrawing.
+    void setDrawing(bool bDrawing) { m_bDrawing = bDrawing; }
     int currentY() const { return m_yCurrent; }
     int lineHeight() const { return m_iLineHeight; }
     int lineSpacing() const { return m_iLineSpacing; }
 
 private:
+    struct sMetrics;
+
     void selectFont(int iSize, int iStyle);
+    const QFontMetricsF &metrics();
+    // Lines of the row's tallest cell.
+    static int rowLines(const TTblDtaCntainr &container, int iRow);
 
     int m_iWidth = 0;
     int m_iLineHeight = 0;
@@ -141,4 +179,6 @@ private:
     int m_xCurrent = 0;
     int m_yCurrent = 0;
     QPainter *m_pPainter = nullptr;
+    bool m_bDrawing = true;
+    std::unique_ptr<sMetrics> m_pMetrics;
 };

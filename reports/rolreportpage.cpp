@@ -10,7 +10,11 @@
 #include "reports/rolreportresult.h"
 #include "reports/rolrtfdocs.h"
 
+#include <QImage>
 #include <QPainter>
+
+#include <cstdio>
+#include <utility>
 
 #include <algorithm>
 #include <memory>
@@ -30,6 +34,15 @@ constexpr int COPY_COLUMN_GAP = 30;
 
 const char *const LIST_OF_MARKS = "List of Marks";
 
+// Size of the page footer, in tenths of a point.
+constexpr int FOOTER_FONT_SIZE = 90;
+// Where content ends above the paper's bottom edge, and the footer's
+// baseline, in twips.
+constexpr int BOTTOM_MARGIN = 1080;
+constexpr int FOOTER_ABOVE_EDGE = 600;
+// Labels of the blocks of a wide table of victories.
+constexpr int BLOCK_LABEL_FONT_SIZE = 90;
+
 KDA &kdaOf(_Competition *pComp)
 {
     KDA *pKda = nullptr;
@@ -46,48 +59,235 @@ bool hasResultKind(_Competition *pComp, int iKind)
     return pComp->hasResult(iKind);
 }
 
-// Lays out one page from the top down: each element starts where the last ended.
-class TPageWriter
+// A text fixed when it is built: block labels and the page footer.
+class TXDCPlainText : public TTextDataContainer
 {
 public:
-    TPageWriter(QPainter &painter, const sPageGeometry &geometry, int iCharsPerInch)
-        : m_geometry(geometry)
+    TXDCPlainText(std::string text, int iFontSize, int iAlignment)
+        : m_text(std::move(text))
+        , m_iFontSize(iFontSize)
+        , m_iAlignment(iAlignment)
+    {
+    }
+    int getAlignment() const override { return m_iAlignment; }
+    void getText(std::string &text) const override { text = m_text; }
+    int getFontSize() const override { return m_iFontSize; }
+
+private:
+    std::string m_text;
+    int m_iFontSize;
+    int m_iAlignment;
+};
+
+// Some of the columns of a table, in the order given: the blocks of a table
+// too wide for the page.
+class TTDCColumnView : public TTblDtaCntainr
+{
+public:
+    TTDCColumnView(const TTblDtaCntainr &base, std::vector<int> columns)
+        : m_base(base)
+        , m_columns(std::move(columns))
+    {
+        for (const int c : m_columns)
+            addColumn(base.getColumnWidth(c), base.getColumnAlignment(c));
+        setRowCount(base.getRowCount());
+        setHeaderShown(base.isHeaderShown());
+        setFooterShown(base.isFooterShown());
+        setRowGap(base.getRowGap());
+        setSpaceAfterTable(base.getSpaceAfterTable());
+        setSpaceFactor(base.getSpaceFactor());
+    }
+    int getHeaderFontSize() const override { return m_base.getHeaderFontSize(); }
+    int getFooterFontSize() const override { return m_base.getFooterFontSize(); }
+    int getTableAlignment() const override { return m_base.getTableAlignment(); }
+    int getBodyFontSize() const override { return m_base.getBodyFontSize(); }
+    int getLineCount(int iColumn, int iRow) const override { return m_base.getLineCount(m_columns[iColumn], iRow); }
+    void getCellData(std::string &text, int iColumn, int iRow, int iLine) const override
+    {
+        m_base.getCellData(text, m_columns[iColumn], iRow, iLine);
+    }
+    void getHeaderText(int iColumn, std::string &text) const override { m_base.getHeaderText(m_columns[iColumn], text); }
+    void getFooterText(int iColumn, std::string &text) const override { m_base.getFooterText(m_columns[iColumn], text); }
+
+private:
+    const TTblDtaCntainr &m_base;
+    std::vector<int> m_columns;
+};
+
+// Lays out a report from the top of its first page down, each element where
+// the last ended, and goes on to a new page where the next line or row
+// would pass the page's bottom. Every page begins with the headlines
+// (printed pages) and the report's title. The same run serves to count the
+// pages (nothing drawn), to draw one page, or to draw all of them.
+class TPageFlow
+{
+public:
+    static constexpr int MEASURE = -1;
+    static constexpr int ALL_PAGES = -2;
+
+    // iTarget: the page to draw, ALL_PAGES or MEASURE. cntPages: the pages
+    // the report has (for the footer; 0 when measuring).
+    TPageFlow(QPainter &painter, _Competition *pComp, const sPageGeometry &geometry, int iCharsPerInch, int iTarget,
+              int cntPages, const std::function<void()> &newPage)
+        : m_painter(painter)
+        , m_pComp(pComp)
+        , m_geometry(geometry)
+        , m_iTarget(iTarget)
+        , m_cntPages(cntPages)
+        , m_newPage(newPage)
         , m_y(geometry.yTop)
     {
-        m_text.setPainter(&painter);
-        m_text.setWidth(geometry.iTextWidth);
-        m_table.setPainter(&painter);
-        m_table.setWidth(geometry.iTextWidth);
-        m_table.setCharsPerInch(iCharsPerInch);
-        m_table.setColumnGap(PAGE_COLUMN_GAP);
+        for (TRenderText *pText : {&m_text, &m_probeText}) {
+            pText->setPainter(&painter);
+            pText->setWidth(geometry.iTextWidth);
+        }
+        for (TRenderTable *pTable : {&m_table, &m_probeTable}) {
+            pTable->setPainter(&painter);
+            pTable->setWidth(geometry.iTextWidth);
+            pTable->setCharsPerInch(iCharsPerInch);
+            pTable->setColumnGap(PAGE_COLUMN_GAP);
+        }
+        m_probeText.setDrawing(false);
+        m_probeTable.setDrawing(false);
+        updateDrawing();
     }
 
+    // The title of the report, below the headlines; both begin every page.
+    void title(const TTextDataContainer &container, bool bExtraSpace)
+    {
+        m_pTitle = &container;
+        m_bTitleExtraSpace = bExtraSpace;
+        pageHead();
+    }
     void text(const TTextDataContainer &container, bool bExtraSpace = false)
+    {
+        keepTogether(textHeight(container, false));
+        m_text.setOrigin(m_geometry.xLeft, m_y);
+        m_text.draw(container, bExtraSpace);
+        m_y = m_text.currentY();
+        m_bPageEmpty = false;
+    }
+    // Rows go on over pages; the header row is repeated on each.
+    void table(const TTblDtaCntainr &container)
+    {
+        const int cntRows = container.getRowCount();
+        int iRow = 0;
+        for (;;) {
+            m_table.setOrigin(m_geometry.xLeft, m_y);
+            const int iNext = m_table.renderRows(container, iRow, m_geometry.yBottom, m_bPageEmpty);
+            m_y = m_table.currentY();
+            if (iNext > iRow)
+                m_bPageEmpty = false;
+            iRow = iNext;
+            if (iRow >= cntRows)
+                break;
+            pageBreak();
+        }
+    }
+    // Goes to a new page unless iHeight fits below the current y (or the
+    // page holds nothing yet).
+    void keepTogether(int iHeight)
+    {
+        if (!m_bPageEmpty && m_y + iHeight > m_geometry.yBottom)
+            pageBreak();
+    }
+    void pageBreak()
+    {
+        footer();
+        ++m_iPage;
+        if (m_iTarget == ALL_PAGES && m_newPage)
+            m_newPage();
+        updateDrawing();
+        m_y = m_geometry.yTop;
+        pageHead();
+    }
+    // The footer of the last page.
+    void finish() { footer(); }
+
+    int textHeight(const TTextDataContainer &container, bool bExtraSpace)
+    {
+        m_probeText.setOrigin(0, 0);
+        m_probeText.draw(container, bExtraSpace);
+        return m_probeText.currentY();
+    }
+    int tableHeight(const TTblDtaCntainr &container)
+    {
+        m_probeTable.setOrigin(0, 0);
+        m_probeTable.render(container);
+        return m_probeTable.currentY();
+    }
+    int headHeight(const TTblDtaCntainr &container)
+    {
+        m_probeTable.setOrigin(0, 0);
+        return m_probeTable.headAndRowHeight(container, 0);
+    }
+    // Column layout of the table on this page: its width in twips.
+    int tableWidth(const TTblDtaCntainr &container)
+    {
+        m_probeTable.setOrigin(m_geometry.xLeft, 0);
+        m_probeTable.layoutColumns(container);
+        return m_probeTable.tableWidth();
+    }
+    // Nothing more to draw: the target page lies behind.
+    bool done() const { return m_iTarget >= 0 && m_iPage > m_iTarget; }
+    int pageCount() const { return m_iPage + 1; }
+    bool secondLanguage() const { return TReportSource(m_pComp).secondLanguage(); }
+
+private:
+    void updateDrawing()
+    {
+        const bool bDrawing = m_iTarget == ALL_PAGES || m_iTarget == m_iPage;
+        m_text.setDrawing(bDrawing);
+        m_table.setDrawing(bDrawing);
+        m_bDrawing = bDrawing;
+    }
+    void headline(const TTextDataContainer &container, bool bExtraSpace)
     {
         m_text.setOrigin(m_geometry.xLeft, m_y);
         m_text.draw(container, bExtraSpace);
         m_y = m_text.currentY();
     }
-    void table(const TTblDtaCntainr &container)
+    void pageHead()
     {
-        m_table.setOrigin(m_geometry.xLeft, m_y);
-        m_table.render(container);
-        m_y = m_table.currentY();
+        if (m_geometry.bHeadlines) {
+            headline(TTXDCHeadlineChamp(m_pComp), false);
+            headline(TTXDCHeadlineVenue(m_pComp), false);
+            headline(TTXDCHeadlineDate(m_pComp), true);
+        }
+        if (m_pTitle != nullptr)
+            headline(*m_pTitle, m_bTitleExtraSpace);
+        m_bPageEmpty = true;
     }
-    void headlines(_Competition *pComp)
+    void footer()
     {
-        if (!m_geometry.bHeadlines)
+        if (!m_bDrawing || m_cntPages <= 1)
             return;
-        text(TTXDCHeadlineChamp(pComp));
-        text(TTXDCHeadlineVenue(pComp));
-        text(TTXDCHeadlineDate(pComp), true);
+        char szText[64];
+        std::snprintf(szText, sizeof szText, secondLanguage() ? "Page %d of %d" : "Seite %d von %d", m_iPage + 1,
+                      m_cntPages);
+        TRenderText footer;
+        footer.setPainter(&m_painter);
+        footer.setWidth(m_geometry.iTextWidth);
+        footer.setOrigin(m_geometry.xLeft, m_geometry.yFooter);
+        footer.draw(TXDCPlainText(szText, FOOTER_FONT_SIZE, RA_CENTRE), false);
     }
 
-private:
+    QPainter &m_painter;
+    _Competition *m_pComp;
     sPageGeometry m_geometry;
+    int m_iTarget;
+    int m_cntPages;
+    const std::function<void()> &m_newPage;
     int m_y;
+    int m_iPage = 0;
+    bool m_bPageEmpty = true;
+    bool m_bDrawing = false;
+    const TTextDataContainer *m_pTitle = nullptr;
+    bool m_bTitleExtraSpace = false;
     TRenderText m_text;
     TRenderTable m_table;
+    TRenderText m_probeText;
+    TRenderTable m_probeTable;
 };
 
 // Competitors 1-based on mark-list page iPage (every one for a negative
@@ -201,13 +401,22 @@ int ReportArgumentMax(eReportKind kind)
 
 sPageGeometry PreviewPageGeometry()
 {
-    return sPageGeometry{TWIPS_PER_INCH, TWIPS_PER_INCH, 8 * TWIPS_PER_INCH - 2 * TWIPS_PER_INCH, false};
+    return sPageGeometry{TWIPS_PER_INCH,
+                         TWIPS_PER_INCH,
+                         8 * TWIPS_PER_INCH - 2 * TWIPS_PER_INCH,
+                         false,
+                         A4_HEIGHT_TWIPS - BOTTOM_MARGIN,
+                         A4_HEIGHT_TWIPS - FOOTER_ABOVE_EDGE};
 }
 
-sPageGeometry PrintedPageGeometry(int iPhysOffsetX, int iPhysOffsetY, int iPhysWidth)
+sPageGeometry PrintedPageGeometry(int iPhysOffsetX, int iPhysOffsetY, int iPhysWidth, int iPhysHeight)
 {
-    return sPageGeometry{TWIPS_PER_INCH - iPhysOffsetX, TWIPS_PER_INCH - iPhysOffsetY, iPhysWidth - 2 * TWIPS_PER_INCH,
-                         true};
+    return sPageGeometry{TWIPS_PER_INCH - iPhysOffsetX,
+                         TWIPS_PER_INCH - iPhysOffsetY,
+                         iPhysWidth - 2 * TWIPS_PER_INCH,
+                         true,
+                         iPhysHeight - iPhysOffsetY - BOTTOM_MARGIN,
+                         iPhysHeight - iPhysOffsetY - FOOTER_ABOVE_EDGE};
 }
 
 bool CanShowReport(_Competition *pComp, eReportKind kind, int iArg)
@@ -265,14 +474,6 @@ int MarkListPageCount(const KDA &kda)
     return (cntSkater + perPage - 1) / perPage;
 }
 
-int ReportPageCount(_Competition *pComp, eReportKind kind)
-{
-    ROL_ASSERT(pComp != NULL);
-    if (kind != RK_MARKLIST)
-        return 1;
-    return std::max(MarkListPageCount(kdaOf(pComp)), 1);
-}
-
 std::string ReportJobTitle(_Competition *pComp, eReportKind kind)
 {
     ROL_ASSERT(pComp != NULL);
@@ -292,88 +493,208 @@ std::string ReportJobTitle(_Competition *pComp, eReportKind kind)
     }
 }
 
-void DrawReportPage(QPainter &painter, _Competition *pComp, eReportKind kind, int iArg, int iPage,
-                    const sPageGeometry &geometry)
-{
-    ROL_ASSERT(pComp != NULL);
-    checkArgument(kind, iArg);
-    const KDA &kda = kdaOf(pComp);
-    const int iCharsPerInch =
-        kind == RK_ORDER || kind == RK_COMPETITORS || kind == RK_JURY || kind == RK_POINTS ? 10 : 18;
-    TPageWriter page(painter, geometry, iCharsPerInch);
-    page.headlines(pComp);
+namespace {
 
+int charsPerInchOf(eReportKind kind)
+{
+    return kind == RK_ORDER || kind == RK_COMPETITORS || kind == RK_JURY || kind == RK_POINTS ? 10 : 18;
+}
+
+// The table of victories; a matrix wider than the page goes in blocks of
+// columns, one after the other, each with the competitor's number, name and
+// nation in front and the majority value behind, and labelled with the
+// columns it holds.
+void layoutTov(TPageFlow &flow, const TTDCTovList &list, int iCharsPerInch, int iTextWidth)
+{
+    if (flow.tableWidth(list) <= iTextWidth) {
+        flow.table(list);
+        return;
+    }
+    const int cntMatrix = list.getColumnCount() - 4;
+    const int u = TWIPS_PER_INCH / iCharsPerInch;
+    const int iLast = list.getColumnCount() - 1;
+    int iFixed = 0;
+    for (const int c : {0, 1, 2, iLast})
+        iFixed += u * list.getColumnWidth(c) + PAGE_COLUMN_GAP;
+    const int iPerBlock = std::max(1, (iTextWidth - iFixed) / (u * list.getColumnWidth(3) + PAGE_COLUMN_GAP));
+    const bool bSecond = flow.secondLanguage();
+    for (int iFirst = 0; iFirst < cntMatrix && !flow.done(); iFirst += iPerBlock) {
+        const int iEnd = std::min(iFirst + iPerBlock, cntMatrix);
+        std::vector<int> columns{0, 1, 2};
+        for (int k = iFirst; k < iEnd; ++k)
+            columns.push_back(3 + k);
+        columns.push_back(iLast);
+        const TTDCColumnView block(list, std::move(columns));
+        char szLabel[80];
+        std::snprintf(szLabel, sizeof szLabel, bSecond ? "Columns %d \x96 %d of %d" : "Spalten %d \x96 %d von %d",
+                      iFirst + 1, iEnd, cntMatrix);
+        const TXDCPlainText label(szLabel, BLOCK_LABEL_FONT_SIZE, RA_LEFT);
+        flow.keepTogether(flow.textHeight(label, false) + flow.headHeight(block));
+        flow.text(label);
+        flow.table(block);
+    }
+}
+
+// Every element of the report, in page order, into the flow.
+void layoutReport(TPageFlow &flow, _Competition *pComp, eReportKind kind, int iArg, const sPageGeometry &geometry)
+{
+    const KDA &kda = kdaOf(pComp);
     switch (kind) {
-    case RK_ORDER:
-        page.text(TXDCOrderList(pComp, iArg), true);
-        page.table(TTDCOrderList(pComp, iArg));
+    case RK_ORDER: {
+        const TXDCOrderList title(pComp, iArg);
+        flow.title(title, true);
+        flow.table(TTDCOrderList(pComp, iArg));
         if (iArg == PART_COMP) {
             if (kda.Wettbewerb == CK_Single) {
-                page.table(TTDCFigsList(pComp));
-                page.text(TXDCFigsStartList(pComp));
+                const TTDCFigsList figures(pComp);
+                const TXDCFigsStartList start(pComp);
+                flow.keepTogether(flow.tableHeight(figures) + flow.textHeight(start, false));
+                flow.table(figures);
+                flow.text(start);
             } else if (kda.Wettbewerb == CK_Dance || kda.Wettbewerb == CK_SoloDance) {
-                page.table(TTDCDanceList(pComp));
-                page.text(TXDCDanceStartList(pComp));
+                const TTDCDanceList dances(pComp);
+                const TXDCDanceStartList start(pComp);
+                flow.keepTogether(flow.tableHeight(dances) + flow.textHeight(start, false));
+                flow.table(dances);
+                flow.text(start);
             }
         }
         break;
-    case RK_COMPETITORS:
-        page.text(TTXDCCompList(pComp));
-        page.table(TTDCCompList(pComp));
+    }
+    case RK_COMPETITORS: {
+        const TTXDCCompList title(pComp);
+        flow.title(title, false);
+        flow.table(TTDCCompList(pComp));
         break;
+    }
     case RK_RESULT:
     case RK_PLACEMARKS: {
         TReportResult result;
         LoadReportResult(pComp, iArg, result);
+        std::unique_ptr<TTextDataContainer> title;
         if (kind == RK_RESULT)
-            page.text(TXDCResList(pComp, iArg));
+            title = std::make_unique<TXDCResList>(pComp, iArg);
         else
-            page.text(TXDCPlacemList(pComp, iArg));
+            title = std::make_unique<TXDCPlacemList>(pComp, iArg);
+        flow.title(*title, false);
         TTDCResultList list(pComp, iArg);
         list.setResult(result.pErg.get());
         list.setPlacement(result.pPlacement.get());
-        page.table(list);
-        page.table(TTDCJuryExtList(pComp, iArg, kind == RK_PLACEMARKS, result.pPlacement.get()));
+        flow.table(list);
+        const TTDCJuryExtList jury(pComp, iArg, kind == RK_PLACEMARKS, result.pPlacement.get());
+        flow.keepTogether(flow.tableHeight(jury));
+        flow.table(jury);
         break;
     }
-    case RK_JURY:
-        page.text(TXDCJuryList(pComp));
-        page.table(TTDCJuryList(pComp));
+    case RK_JURY: {
+        const TXDCJuryList title(pComp);
+        flow.title(title, false);
+        flow.table(TTDCJuryList(pComp));
         break;
-    case RK_POINTS:
-        page.text(TXDCPointsList(pComp, iArg));
-        page.table(TTDCPointsList(pComp, iArg));
+    }
+    case RK_POINTS: {
+        const TXDCPointsList title(pComp, iArg);
+        flow.title(title, false);
+        flow.table(TTDCPointsList(pComp, iArg));
         break;
+    }
     case RK_TOV: {
         auto data = std::make_unique<TTovData>();
         prepareTov(pComp, iArg, *data);
-        page.text(TXDCTovList(pComp, iArg));
-        page.table(TTDCTovList(pComp, iArg, &data->order, data->result.pTov.get(), data->result.pErg.get()));
+        const TXDCTovList title(pComp, iArg);
+        flow.title(title, false);
+        const TTDCTovList list(pComp, iArg, &data->order, data->result.pTov.get(), data->result.pErg.get());
+        layoutTov(flow, list, charsPerInchOf(kind), geometry.iTextWidth);
         break;
     }
     case RK_MARKLIST: {
-        page.text(TXDCMarkList());
-        int iFirst = 0;
-        int iLast = 0;
-        markListRange(kda, iPage, &iFirst, &iLast);
+        const TXDCMarkList title;
+        flow.title(title, false);
         TMarkTables marks(pComp);
-        for (int s = iFirst; s <= iLast; ++s) {
+        // A page holds as many competitors as the list's rule gives, or
+        // fewer where the page has less room (printed pages carry the
+        // headlines).
+        const int iPerPage = MarkListCompetitorsPerPage(kda);
+        const int cntSkater = std::clamp<int>(kda.cntSkater, 0, TMaxTene);
+        int cntOnPage = 0;
+        for (int s = 1; s <= cntSkater && !flow.done(); ++s) {
+            if (cntOnPage == iPerPage) {
+                flow.pageBreak();
+                cntOnPage = 0;
+            }
             marks.setSkater(s);
-            for (const TTblDtaCntainr *pTable : marks.tables(kda))
-                page.table(*pTable);
+            const std::vector<const TTblDtaCntainr *> tables = marks.tables(kda);
+            int iHeight = 0;
+            for (const TTblDtaCntainr *pTable : tables)
+                iHeight += flow.tableHeight(*pTable);
+            const int iPage = flow.pageCount();
+            flow.keepTogether(iHeight);
+            if (flow.pageCount() != iPage)
+                cntOnPage = 0;
+            for (const TTblDtaCntainr *pTable : tables)
+                flow.table(*pTable);
+            ++cntOnPage;
         }
         break;
     }
     case RK_CEREMONY: {
         TReportResult result;
         LoadReportResult(pComp, iArg, result);
-        page.text(TXDCCeremonyList(pComp, iArg));
+        const TXDCCeremonyList title(pComp, iArg);
+        flow.title(title, false);
         TTDCCeremonyList list(pComp, iArg);
         list.setResult(result.pErg.get());
-        page.table(list);
+        flow.table(list);
         break;
     }
     }
+    flow.finish();
+}
+
+const std::function<void()> NO_NEW_PAGE;
+
+} // namespace
+
+int ReportPageCount(QPainter &painter, _Competition *pComp, eReportKind kind, int iArg, const sPageGeometry &geometry)
+{
+    ROL_ASSERT(pComp != NULL);
+    checkArgument(kind, iArg);
+    TPageFlow flow(painter, pComp, geometry, charsPerInchOf(kind), TPageFlow::MEASURE, 0, NO_NEW_PAGE);
+    layoutReport(flow, pComp, kind, iArg, geometry);
+    return flow.pageCount();
+}
+
+int ReportPageCount(_Competition *pComp, eReportKind kind, int iArg, const sPageGeometry &geometry, int iDpi)
+{
+    ROL_ASSERT(iDpi > 0);
+    // Only the resolution counts: a one-pixel image of that resolution
+    // measures as the whole page would.
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(static_cast<int>(iDpi / 0.0254 + 0.5));
+    device.setDotsPerMeterY(static_cast<int>(iDpi / 0.0254 + 0.5));
+    QPainter painter(&device);
+    SetTwipsMapping(painter);
+    return ReportPageCount(painter, pComp, kind, iArg, geometry);
+}
+
+void DrawReportPage(QPainter &painter, _Competition *pComp, eReportKind kind, int iArg, int iPage,
+                    const sPageGeometry &geometry)
+{
+    ROL_ASSERT(iPage >= 0);
+    const int cntPages = ReportPageCount(painter, pComp, kind, iArg, geometry);
+    if (iPage >= cntPages)
+        return;
+    TPageFlow flow(painter, pComp, geometry, charsPerInchOf(kind), iPage, cntPages, NO_NEW_PAGE);
+    layoutReport(flow, pComp, kind, iArg, geometry);
+}
+
+int DrawReportPages(QPainter &painter, _Competition *pComp, eReportKind kind, int iArg, const sPageGeometry &geometry,
+                    const std::function<void()> &newPage)
+{
+    const int cntPages = ReportPageCount(painter, pComp, kind, iArg, geometry);
+    TPageFlow flow(painter, pComp, geometry, charsPerInchOf(kind), TPageFlow::ALL_PAGES, cntPages, newPage);
+    layoutReport(flow, pComp, kind, iArg, geometry);
+    return cntPages;
 }
 
 void BuildReportRtf(TRtfBuffer *pBuffer, _Competition *pComp, eReportKind kind, int iArg, int iPage,

@@ -12,7 +12,9 @@
 
 #include "reports/rolrtf.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 class QPainter;
 class _Competition;
@@ -39,19 +41,25 @@ bool ReportKindFromName(const std::string &name, eReportKind *pKind);
 bool ReportHasArgument(eReportKind kind);
 int ReportArgumentMax(eReportKind kind);
 
+// Height of A4 paper in twips.
+constexpr int A4_HEIGHT_TWIPS = 16837;
+
 // Where a page's content goes, in twips.
 struct sPageGeometry {
     int xLeft;
     int yTop;
     int iTextWidth;
     bool bHeadlines; // championship, venue and date above the title
+    int yBottom;     // no row of a table, no line of text goes below
+    int yFooter;     // baseline of "Seite n von m" on reports of several pages
 };
 // A4 preview at any resolution: one inch from the left and the top, 6 inches
 // of text, no headlines.
 sPageGeometry PreviewPageGeometry();
 // A printed page: one inch from the paper's edges (the device's origin lies
 // at its physical offset), the paper width less two inches, with headlines.
-sPageGeometry PrintedPageGeometry(int iPhysOffsetX, int iPhysOffsetY, int iPhysWidth);
+sPageGeometry PrintedPageGeometry(int iPhysOffsetX, int iPhysOffsetY, int iPhysWidth,
+                                  int iPhysHeight = A4_HEIGHT_TWIPS);
 
 // Whether the report can be shown for the competition (the tree node may be
 // selected). The argument must be within the report's range.
@@ -61,17 +69,29 @@ bool CanShowReport(_Competition *pComp, eReportKind kind, int iArg);
 int MarkListLinesPerCompetitor(const KDA &kda);
 int MarkListCompetitorsPerPage(const KDA &kda);
 int MarkListPageCount(const KDA &kda);
-// Pages a report prints: the mark list's pages (at least one), else 1.
-int ReportPageCount(_Competition *pComp, eReportKind kind);
+// Pages of the report: every list goes on over as many pages as it needs.
+// Rows of one competitor stay on one page, the column headers and the title
+// (on printed pages also the headlines) are repeated on every page, and the
+// list of marks also begins a new page after each of its pages. The count
+// depends on the device's resolution only through the rounding of font
+// heights: the first form measures with the painter's device, the second
+// with a device of iDpi dots per inch. At least 1.
+int ReportPageCount(QPainter &painter, _Competition *pComp, eReportKind kind, int iArg, const sPageGeometry &geometry);
+int ReportPageCount(_Competition *pComp, eReportKind kind, int iArg, const sPageGeometry &geometry, int iDpi = 96);
 
 // Title of the print job (and of an exported PDF).
 std::string ReportJobTitle(_Competition *pComp, eReportKind kind);
 
-// Draws page iPage (0-based; only the mark list has more than one) onto the
-// painter, whose logical units must be twips (SetTwipsMapping). Content
-// below the page's bottom is cut off by the device.
+// Draws page iPage (0-based) onto the painter, whose logical units must be
+// twips (SetTwipsMapping). Reports of more than one page carry "Seite n von
+// m" ("Page n of m" in the second language) at the page's foot. A page
+// beyond the last draws nothing.
 void DrawReportPage(QPainter &painter, _Competition *pComp, eReportKind kind, int iArg, int iPage,
                     const sPageGeometry &geometry);
+// Draws every page in one run, calling newPage between two pages (for a
+// printer or a PDF writer). Returns the number of pages.
+int DrawReportPages(QPainter &painter, _Competition *pComp, eReportKind kind, int iArg, const sPageGeometry &geometry,
+                    const std::function<void()> &newPage);
 
 // The report's RTF document as the copy command builds it: the result
 // documents for order, result, placements (with bResultInformation the

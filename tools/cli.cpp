@@ -49,8 +49,9 @@ const std::vector<Command> &commands()
          "rtf FILE REPORT [ARG] -o OUTPUT [--page N|all] [--long-club-names] [--result-information] "
          "[--skating-order]",
          cmdRtf},
-        {"pdf", "write a report's printed pages to a PDF file",
-         "pdf FILE REPORT [ARG] -o OUTPUT [--long-club-names] [--skating-order]", cmdPdf},
+        {"pdf", "write a report's printed pages (or every report, --all) to PDF",
+         "pdf FILE REPORT [ARG] -o OUTPUT | pdf --all FILE|FOLDER -o FOLDER [--long-club-names] [--skating-order]",
+         cmdPdf},
         {"serve", "serve the live results of a championship folder over HTTP",
          "serve FOLDER [--port P] [--lan] [--seconds N]", cmdServe},
     };

@@ -1,5 +1,7 @@
 // rtf and pdf: a report of a competition as the RTF document its copy command
-// builds, or as its printed pages (A4, with the page headlines) in a PDF file.
+// builds, or as its printed pages (A4, with the page headlines) in a PDF file;
+// pdf --all: every report of a competition or of a championship folder, one
+// PDF file per report.
 #include "config/rolabbrv.h"
 #include "config/toparseini.h"
 #include "model/src/rolchampionship.h"
@@ -7,25 +9,23 @@
 #include "platform/fixedstr.h"
 #include "platform/rolplatform.h"
 #include "reports/rolrender.h"
+#include "reports/rolreportexport.h"
 #include "reports/rolreportpage.h"
 #include "reports/rolrtf.h"
 #include "tools/cli.h"
 #include "tools/cli_util.h"
 
 #include <QGuiApplication>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 
 namespace rol::cli {
 
 namespace {
-
-// Resolution of the PDF's coordinates; the text itself stays vector.
-constexpr int PDF_RESOLUTION = 1200;
 
 struct ExportRequest {
     std::string file;
@@ -195,6 +195,114 @@ void loadConfiguration(const ExportRequest &req)
         LoadAbbreviations();
 }
 
+KDA *kdaOf(_Competition &comp)
+{
+    KDA *pKda = nullptr;
+    comp.getKDA(&pKda);
+    return pKda;
+}
+
+// Qt's own messages: its warnings about the environment (such as a missing
+// runtime folder of the offscreen platform) say nothing about the export;
+// the rest goes to the error stream of the command.
+void qtMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg)
+        return;
+    if (message.contains(QLatin1String("XDG_RUNTIME_DIR")) || message.contains(QLatin1String("runtime directory")))
+        return;
+    std::fprintf(stderr, "rinkscore-cli: Qt: %s\n", message.toLocal8Bit().constData());
+}
+
+// Fonts and the PDF writer need a GUI application; without a display the
+// offscreen platform does. The application lives while the command runs.
+class GuiScope
+{
+public:
+    GuiScope()
+    {
+        m_oldHandler = qInstallMessageHandler(qtMessages);
+        if (QGuiApplication::instance() != nullptr)
+            return;
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "rinkscore-cli";
+        static char *argv[] = {name, nullptr};
+        m_app = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    ~GuiScope()
+    {
+        m_app.reset();
+        qInstallMessageHandler(m_oldHandler);
+    }
+    GuiScope(const GuiScope &) = delete;
+    GuiScope &operator=(const GuiScope &) = delete;
+
+private:
+    std::unique_ptr<QGuiApplication> m_app;
+    QtMessageHandler m_oldHandler = nullptr;
+};
+
+// pdf --all FILE|FOLDER -o FOLDER [options]
+int exportAll(const Command &self, const Args &args, std::ostream &out, std::ostream &err)
+{
+    ExportRequest req;
+    std::vector<std::string> positional;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        if (a == "--all") {
+            continue;
+        } else if (a == "-o" && i + 1 < args.size() && req.output.empty()) {
+            req.output = args[++i];
+        } else if (a == "--long-club-names") {
+            req.bLongClubNames = true;
+        } else if (a == "--skating-order") {
+            req.bSkatingOrder = true;
+        } else if (a.size() > 1 && a[0] == '-') {
+            err << "rinkscore-cli: " << self.name << ": unknown option '" << a << "'\n";
+            printUsage(err, self);
+            return EXIT_USAGE;
+        } else {
+            positional.push_back(a);
+        }
+    }
+    if (positional.size() != 1 || req.output.empty()) {
+        printUsage(err, self);
+        return EXIT_USAGE;
+    }
+    const std::string &source = positional[0];
+    std::error_code ec;
+    std::vector<std::string> files;
+    if (std::filesystem::is_directory(source, ec)) {
+        files = CompetitionFilesOf(source);
+        if (files.empty()) {
+            err << "rinkscore-cli: " << self.name << ": " << source << ": no competition data files in the folder\n";
+            return EXIT_FAILED;
+        }
+    } else if (std::filesystem::is_regular_file(source, ec)) {
+        files.push_back(std::filesystem::absolute(source, ec).string());
+    } else {
+        err << "rinkscore-cli: " << self.name << ": " << source << ": no such competition data file or folder\n";
+        return EXIT_FAILED;
+    }
+
+    MessagesToErr messages(err);
+    loadConfiguration(req);
+    DisplayOptionsScope options(req);
+    GuiScope gui;
+    sExportSummary summary;
+    const bool bOk = ExportAllReportPdfs(files, req.output, nullptr, &summary);
+    for (const std::string &path : summary.written)
+        out << path << "\n";
+    for (const std::string &error : summary.errors)
+        err << "rinkscore-cli: " << self.name << ": " << error << "\n";
+    out << summary.cntFiles << (summary.cntFiles == 1 ? " report, " : " reports, ") << summary.cntPages
+        << (summary.cntPages == 1 ? " page\n" : " pages\n");
+    return bOk ? EXIT_OK : EXIT_FAILED;
+}
+
 // Opens the competition and checks that the report exists for it.
 bool openForReport(const Command &self, const ExportRequest &req, std::unique_ptr<_Competition> &comp,
                    std::ostream &err)
@@ -209,9 +317,9 @@ bool openForReport(const Command &self, const ExportRequest &req, std::unique_pt
         err << " report\n";
         return false;
     }
-    if (req.kind == RK_MARKLIST && req.iPage >= ReportPageCount(comp.get(), RK_MARKLIST)) {
-        err << "rinkscore-cli: " << self.name << ": the list of marks has " << ReportPageCount(comp.get(), RK_MARKLIST)
-            << " pages\n";
+    if (req.kind == RK_MARKLIST && req.iPage >= std::max(MarkListPageCount(*kdaOf(*comp)), 1)) {
+        err << "rinkscore-cli: " << self.name << ": the list of marks has "
+            << std::max(MarkListPageCount(*kdaOf(*comp)), 1) << " pages\n";
         return false;
     }
     return true;
@@ -258,9 +366,17 @@ int cmdPdf(const Args &args, std::ostream &out, std::ostream &err)
     if (wantsHelp(args)) {
         printUsage(out, self);
         out << "\nWrites the report's pages as they are printed: A4, with championship,\n"
-               "venue and date above the title; the list of marks with all its pages.\n";
+               "venue and date above the title, as many pages as the report needs.\n"
+               "\nWith --all, FILE may also be a championship folder: every report of its\n"
+               "competitions goes into the folder OUTPUT (created when missing), one PDF\n"
+               "file per report, named after the data file, the competition and the\n"
+               "report, e.g. DATA001B_Damen_result-5.pdf.\n";
         printReportHelp(out);
         return EXIT_OK;
+    }
+    for (const std::string &a : args) {
+        if (a == "--all")
+            return exportAll(self, args, out, err);
     }
     ExportRequest req;
     const int rc = parseRequest(self, args, false, req, err);
@@ -274,46 +390,12 @@ int cmdPdf(const Args &args, std::ostream &out, std::ostream &err)
     if (!openForReport(self, req, comp, err))
         return EXIT_FAILED;
 
-    // Fonts and the PDF writer need a GUI application; without a display
-    // the offscreen platform does.
-    std::unique_ptr<QGuiApplication> app;
-    if (QGuiApplication::instance() == nullptr) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "rinkscore-cli";
-        static char *argv[] = {name, nullptr};
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    }
-
-    const int cntPages = ReportPageCount(comp.get(), req.kind);
-    {
-        QPdfWriter writer(QString::fromLocal8Bit(req.output.c_str()));
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setResolution(PDF_RESOLUTION);
-        writer.setTitle(ReportString(ReportJobTitle(comp.get(), req.kind)));
-        writer.setCreator(QStringLiteral("rinkscore-cli"));
-        QPainter painter;
-        if (!painter.begin(&writer)) {
-            err << "rinkscore-cli: pdf: cannot write " << req.output << "\n";
-            return EXIT_FAILED;
-        }
-        SetTwipsMapping(painter);
-        // The PDF page has no unprintable border: the device's origin is the
-        // paper's corner and its width the paper's.
-        const int iPaperWidth = writer.width() * TWIPS_PER_INCH / writer.logicalDpiX();
-        const sPageGeometry geometry = PrintedPageGeometry(0, 0, iPaperWidth);
-        for (int p = 0; p < cntPages; ++p) {
-            if (p > 0)
-                writer.newPage();
-            DrawReportPage(painter, comp.get(), req.kind, req.iArg, p, geometry);
-        }
-        if (!painter.end()) {
-            err << "rinkscore-cli: pdf: cannot write " << req.output << "\n";
-            return EXIT_FAILED;
-        }
+    GuiScope gui;
+    std::string error;
+    const int cntPages = WriteReportPdf(req.output, comp.get(), req.kind, req.iArg, &error);
+    if (cntPages == 0) {
+        err << "rinkscore-cli: pdf: cannot write " << error << "\n";
+        return EXIT_FAILED;
     }
     out << req.output << ": " << cntPages << (cntPages == 1 ? " page\n" : " pages\n");
     return EXIT_OK;

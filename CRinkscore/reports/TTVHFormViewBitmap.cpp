@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMimeData>
 #include <QPainter>
 #include <QPrinter>
@@ -28,6 +29,11 @@ int toTwips(int iDeviceUnits, int iPixelsPerInch)
 {
     return iPixelsPerInch > 0 ? iDeviceUnits * TWIPS_PER_INCH / iPixelsPerInch : 0;
 }
+
+// A4 paper width in twips, and the resolution at which the print dialog's
+// page count is taken.
+constexpr int A4_WIDTH_TWIPS = 11906;
+constexpr int PRINT_COUNT_DPI = 1200;
 
 } // namespace
 
@@ -80,6 +86,7 @@ bool PrintReport(QPrinter &printer, _Competition *pComp, eReportKind kind, int i
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
+    bool bFirst = true;
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const int iLogX = printer.logicalDpiX();
         const int iLogY = printer.logicalDpiY();
@@ -102,7 +109,7 @@ bool PrintReport(QPrinter &printer, _Competition *pComp, eReportKind kind, int i
         const int iLPPhysHeight = toTwips(paper.height(), iLogY);
         const int iLPPhysOfsX = toTwips(offset.x(), iLogX);
         const int iLPPhysOfsY = toTwips(offset.y(), iLogY);
-        const sPageGeometry geometry = PrintedPageGeometry(iLPPhysOfsX, iLPPhysOfsY, iLPPhysWidth);
+        const sPageGeometry geometry = PrintedPageGeometry(iLPPhysOfsX, iLPPhysOfsY, iLPPhysWidth, iLPPhysHeight);
 
         debugPrint("Competitor: iLogX      %5d    iLogY      %5d\n", iLogX, iLogY);
         debugPrint("Competitor: Pg width   %5d    Pg height  %5d\n", iPageWidth, iPageHeight);
@@ -114,9 +121,13 @@ bool PrintReport(QPrinter &printer, _Competition *pComp, eReportKind kind, int i
         debugPrint("Competitor: LP PhyOfsX %5d    LP PhyOfsY %5d\n", iLPPhysOfsX, iLPPhysOfsY);
         debugPrint("Competitor: xPos       %5d    yPos       %5d\n", geometry.xLeft, geometry.yTop);
 
-        DrawReportPage(painter, pComp, kind, iArg, pages[i], geometry);
-        if (i + 1 < pages.size())
+        // The dialog counted the pages on A4; another paper may have fewer.
+        if (pages[i] >= ReportPageCount(painter, pComp, kind, iArg, geometry))
+            continue;
+        if (!bFirst)
             printer.newPage();
+        bFirst = false;
+        DrawReportPage(painter, pComp, kind, iArg, pages[i], geometry);
     }
     return painter.end();
 }
@@ -135,13 +146,61 @@ TTVHFormViewBitmap::TTVHFormViewBitmap(TFormViewBitmap *pForm, eReportKind kind,
         ROL_ASSERT(iArg == 0);
 }
 
+void TTVHFormViewBitmap::updatePages(_Competition *pComp)
+{
+    m_cntPages = ReportPageCount(pComp, m_kind, iPartNum, PreviewPageGeometry(), m_pForm->Image1->logicalDpiY());
+    m_iPage = std::clamp(m_iPage, 0, std::max(m_cntPages - 1, 0));
+}
+
 void TTVHFormViewBitmap::doBefore(_Competition *pComp)
 {
     if (pComp == nullptr) {
         m_pForm->clearReport();
         return;
     }
-    m_pForm->showReport(pComp, m_kind, iPartNum, currentPage());
+    updatePages(pComp);
+    m_pForm->showReport(pComp, m_kind, iPartNum, m_iPage);
+}
+
+void TTVHFormViewBitmap::moveFirst(_Competition *pComp)
+{
+    if (pComp == nullptr)
+        return;
+    m_iPage = 0;
+    doBefore(pComp);
+}
+
+void TTVHFormViewBitmap::movePrev(_Competition *pComp)
+{
+    if (pComp == nullptr)
+        return;
+    if (m_iPage > 0)
+        --m_iPage;
+    doBefore(pComp);
+}
+
+void TTVHFormViewBitmap::moveNext(_Competition *pComp)
+{
+    if (pComp == nullptr)
+        return;
+    updatePages(pComp);
+    if (m_iPage < m_cntPages - 1)
+        ++m_iPage;
+    doBefore(pComp);
+}
+
+void TTVHFormViewBitmap::moveLast(_Competition *pComp)
+{
+    if (pComp == nullptr)
+        return;
+    updatePages(pComp);
+    m_iPage = std::max(m_cntPages - 1, 0);
+    doBefore(pComp);
+}
+
+bool TTVHFormViewBitmap::canMove()
+{
+    return true;
 }
 
 void TTVHFormViewBitmap::doAfter(_Competition *) {}
@@ -160,7 +219,10 @@ void TTVHFormViewBitmap::doPrint(_Competition *pComp)
 {
     if (pComp == nullptr)
         return;
-    const int cntPages = ReportPageCount(pComp, m_kind);
+    // Counted on A4 at the printer's usual resolution; the print run counts
+    // again on the printer chosen.
+    const int cntPages = ReportPageCount(pComp, m_kind, iPartNum, PrintedPageGeometry(0, 0, A4_WIDTH_TWIPS),
+                                         PRINT_COUNT_DPI);
     sPrintDialogSetup setup;
     setup.pParent = m_pForm->window();
     setup.iMinPage = 1;
@@ -170,7 +232,7 @@ void TTVHFormViewBitmap::doPrint(_Competition *pComp)
     const std::shared_ptr<QPrinter> printer = RunPrintDialog(setup);
     if (!printer)
         return;
-    if (!PrintReport(*printer, pComp, m_kind, iPartNum, PagesToPrint(*printer, cntPages, currentPage())))
+    if (!PrintReport(*printer, pComp, m_kind, iPartNum, PagesToPrint(*printer, cntPages, m_iPage)))
         rol::messageBox("The printer cannot be started.", "Error", rol::MsgButtons::Ok, rol::MsgIcon::Error);
 }
 
@@ -181,7 +243,7 @@ void TTVHFormViewBitmap::doCopy(_Competition *pComp)
     std::string rtf;
     try {
         TRtfBuffer buffer(m_kind == RK_MARKLIST ? RTF_MARKLIST_BUFFER_SIZE : RTF_BUFFER_SIZE);
-        BuildReportRtf(&buffer, pComp, m_kind, iPartNum, currentPage(), GetDisplayOption(DO_RESULT_INFORMATION),
+        BuildReportRtf(&buffer, pComp, m_kind, iPartNum, m_kind == RK_MARKLIST ? m_iPage : 0, GetDisplayOption(DO_RESULT_INFORMATION),
                        RURADA_RTF);
         rtf = buffer.text();
     } catch (const std::bad_alloc &) {
@@ -245,59 +307,17 @@ TTVHFormViewBitmapMarkList::TTVHFormViewBitmapMarkList(TFormViewBitmap *pForm)
 {
 }
 
-void TTVHFormViewBitmapMarkList::updatePages(_Competition *pComp)
+int TTVHFormViewBitmapMarkList::competitorsPerPage() const
 {
-    KDA *pKda = nullptr;
-    pComp->getKDA(&pKda);
-    m_cntPerPage = MarkListCompetitorsPerPage(*pKda);
-    m_cntPages = MarkListPageCount(*pKda);
-    m_iPage = std::clamp(m_iPage, 0, std::max(m_cntPages - 1, 0));
+    return m_cntPerPage;
 }
 
 void TTVHFormViewBitmapMarkList::doBefore(_Competition *pComp)
 {
-    if (pComp != nullptr)
-        updatePages(pComp);
+    if (pComp != nullptr) {
+        KDA *pKda = nullptr;
+        pComp->getKDA(&pKda);
+        m_cntPerPage = MarkListCompetitorsPerPage(*pKda);
+    }
     TTVHFormViewBitmap::doBefore(pComp);
-}
-
-void TTVHFormViewBitmapMarkList::moveFirst(_Competition *pComp)
-{
-    if (pComp == nullptr)
-        return;
-    m_iPage = 0;
-    doBefore(pComp);
-}
-
-void TTVHFormViewBitmapMarkList::movePrev(_Competition *pComp)
-{
-    if (pComp == nullptr)
-        return;
-    if (m_iPage > 0)
-        --m_iPage;
-    doBefore(pComp);
-}
-
-void TTVHFormViewBitmapMarkList::moveNext(_Competition *pComp)
-{
-    if (pComp == nullptr)
-        return;
-    updatePages(pComp);
-    if (m_iPage < m_cntPages - 1)
-        ++m_iPage;
-    doBefore(pComp);
-}
-
-void TTVHFormViewBitmapMarkList::moveLast(_Competition *pComp)
-{
-    if (pComp == nullptr)
-        return;
-    updatePages(pComp);
-    m_iPage = std::max(m_cntPages - 1, 0);
-    doBefore(pComp);
-}
-
-bool TTVHFormViewBitmapMarkList::canMove()
-{
-    return true;
 }

@@ -47,21 +47,37 @@ public:
     void doPrint(_Competition *pComp) override;
     void doCopy(_Competition *pComp) override;
     bool canSelect(_Competition *pComp) override;
+    // The move operations page through the report; the page stays where it
+    // was when the node is shown again (within the report's pages).
+    void moveFirst(_Competition *pComp) override;
+    void movePrev(_Competition *pComp) override;
+    void moveNext(_Competition *pComp) override;
+    void moveLast(_Competition *pComp) override;
+    bool canMove() override;
 
     eReportKind reportKind() const { return m_kind; }
     // The part or result kind, 0 for reports without one.
     int getPartNum() const { return iPartNum; }
+    // Zero-based page shown (also copied for the list of marks and printed
+    // for a selection) and pages of the preview, as of the last doBefore.
+    int pageIndex() const { return m_iPage; }
+    int pageCount() const { return m_cntPages; }
 
 protected:
     // The report kind and its argument, which must lie in the report's range.
     TTVHFormViewBitmap(TFormViewBitmap *pForm, eReportKind kind, int iArg);
 
-    // The page shown in the preview, copied, and printed for a selection.
-    virtual int currentPage() const { return 0; }
-
     TFormViewBitmap *m_pForm;
     const eReportKind m_kind;
     const int iPartNum;
+
+private:
+    // Counts the report's pages for the preview and keeps the page index
+    // within them.
+    void updatePages(_Competition *pComp);
+
+    int m_iPage = 0;
+    int m_cntPages = 0;
 };
 
 class TTVHFormViewBitmapOrder : public TTVHFormViewBitmap
@@ -106,37 +122,19 @@ public:
     TTVHFormViewBitmapTov(TFormViewBitmap *pForm, int iResultKind);
 };
 
-// The list of marks, several competitors per page. The move operations page
-// through it; the page stays where it was when the node is shown again.
+// The list of marks, several competitors per page; its copy takes the
+// competitors of the page shown.
 class TTVHFormViewBitmapMarkList : public TTVHFormViewBitmap
 {
 public:
     explicit TTVHFormViewBitmapMarkList(TFormViewBitmap *pForm);
 
     void doBefore(_Competition *pComp) override;
-    void moveFirst(_Competition *pComp) override;
-    void movePrev(_Competition *pComp) override;
-    void moveNext(_Competition *pComp) override;
-    void moveLast(_Competition *pComp) override;
-    bool canMove() override;
-
-    // Zero-based page index, competitors per page and pages, as of the
-    // last doBefore.
-    int pageIndex() const { return m_iPage; }
-    int competitorsPerPage() const { return m_cntPerPage; }
-    int pageCount() const { return m_cntPages; }
-
-protected:
-    int currentPage() const override { return m_iPage; }
+    // Competitors per page, as of the last doBefore.
+    int competitorsPerPage() const;
 
 private:
-    // Takes the page layout of the competition and keeps the page index
-    // within it.
-    void updatePages(_Competition *pComp);
-
-    int m_iPage = 0;
     int m_cntPerPage = 0;
-    int m_cntPages = 0;
 };
 
 class TTVHFormViewBitmapCeremony : public TTVHFormViewBitmap

@@ -16,6 +16,7 @@
 #include "CRinkscore/forms/rolwithdraw.h"
 #include "CRinkscore/reports/TFormViewBitmap.h"
 #include "CRinkscore/reports/TTVHFormViewBitmap.h"
+#include "CRinkscore/reports/reportexportui.h"
 #include "CRinkscore/shell/TFormAbout.h"
 #include "CRinkscore/shell/TFormLogo.h"
 #include "CRinkscore/shell/rolmainactions.h"
@@ -348,6 +349,10 @@ void TFormApplication::createActions()
     make(Print1, "Print1", QStringLiteral("Print..."), &TFormApplication::Print1Click);
     Print1->setIcon(rol::gui::PrintIcon());
     Print1->setShortcut(QKeySequence::Print);
+    make(ExportPdf1, "ExportPdf1", QStringLiteral("Export PDF..."), &TFormApplication::ExportPdf1Click);
+    ExportPdf1->setIcon(pStyle->standardIcon(QStyle::SP_DialogSaveButton));
+    make(ExportAllReports1, "ExportAllReports1", QStringLiteral("Export All Reports..."),
+         &TFormApplication::ExportAllReports1Click);
     make(Forms1, "Forms1", QStringLiteral("Forms..."), &TFormApplication::Forms1Click);
     make(Exit1, "Exit1", QStringLiteral("Exit"), &TFormApplication::Exit1Click);
 
@@ -418,7 +423,8 @@ void TFormApplication::createMenus()
     pBar->setObjectName(QStringLiteral("MainMenu1"));
     QMenu *pFile = pBar->addMenu(QStringLiteral("&File"));
     pFile->setObjectName(QStringLiteral("File1"));
-    pFile->addActions({OpenChampionshipFolder1, NewCompetition1, OpenCompetition1, Backup1, Print1, Forms1});
+    pFile->addActions({OpenChampionshipFolder1, NewCompetition1, OpenCompetition1, Backup1, Print1, ExportPdf1,
+                       ExportAllReports1, Forms1});
     pFile->addSeparator();
     pFile->addAction(Exit1);
     QMenu *pEdit = pBar->addMenu(QStringLiteral("&Edit"));
@@ -450,7 +456,7 @@ void TFormApplication::createToolBar()
     ToolBar1->addSeparator();
     ToolBar1->addAction(Copy1);
     ToolBar1->addSeparator();
-    ToolBar1->addAction(Print1);
+    ToolBar1->addActions({Print1, ExportPdf1});
     ToolBar1->addSeparator();
     ToolBar1->addActions({ToolButtonSeek, ToolButtonInjured});
     ToolBar1->addSeparator();
@@ -773,6 +779,7 @@ void TFormApplication::enableNodeActions(TTreeViewHandler *pHandler)
 {
     Copy1->setEnabled(pHandler->canCopy());
     Print1->setEnabled(pHandler->canPrint());
+    ExportPdf1->setEnabled(CanExportReportPdf(pHandler, m_model.currentCompetition()));
     const bool bMove = pHandler->canMove();
     for (QAction *pAction : {ToolButtonFirst, ToolButtonPrev, ToolButtonNext, ToolButtonLast})
         pAction->setEnabled(bMove);
@@ -782,8 +789,8 @@ void TFormApplication::enableNodeActions(TTreeViewHandler *pHandler)
 
 void TFormApplication::disableNodeActions()
 {
-    for (QAction *pAction : {Copy1, Print1, ToolButtonFirst, ToolButtonPrev, ToolButtonNext, ToolButtonLast,
-                             ToolButtonSeek, ToolButtonInjured})
+    for (QAction *pAction : {Copy1, Print1, ExportPdf1, ToolButtonFirst, ToolButtonPrev, ToolButtonNext,
+                             ToolButtonLast, ToolButtonSeek, ToolButtonInjured})
         pAction->setEnabled(false);
 }
 
@@ -870,6 +877,27 @@ void TFormApplication::ToolButtonInjuredClick()
         pHandler->doInjured(m_model.currentCompetition());
         setStatusText(QString());
     }
+}
+
+void TFormApplication::ExportPdf1Click()
+{
+    QTreeWidgetItem *pItem = TreeView1->currentItem();
+    TTreeViewHandler *pHandler = pItem ? m_model.handler(nodeOf(pItem)) : nullptr;
+    if (pHandler == nullptr || m_pPaneWindow == FormLogoBlur ||
+        !CanExportReportPdf(pHandler, m_model.currentCompetition())) {
+        rol::messageBox("Select a report to export it as PDF.", "Warning", rol::MsgButtons::Ok,
+                        rol::MsgIcon::Warning);
+        return;
+    }
+    if (ExportReportPdf(this, pHandler, m_model.currentCompetition()))
+        setStatusText(QStringLiteral("PDF export done"));
+}
+
+void TFormApplication::ExportAllReports1Click()
+{
+    char szHome[512] = {};
+    m_championship.getChampHome(szHome, sizeof szHome);
+    ShowExportAllReports(this, activeCompetition(), szHome);
 }
 
 // ---- tabs -----------------------------------------------------------------------------------

@@ -160,6 +160,8 @@ public:
     QAction *OpenCompetition1 = nullptr;
     QAction *Backup1 = nullptr;
     QAction *Print1 = nullptr;
+    QAction *ExportPdf1 = nullptr;
+    QAction *ExportAllReports1 = nullptr;
     QAction *Forms1 = nullptr;
     QAction *Exit1 = nullptr;
     // "&Edit"
@@ -218,6 +220,8 @@ public slots:
     void OpenCompetition1Click();
     void Backup1Click();
     void Print1Click();
+    void ExportPdf1Click();
+    void ExportAllReports1Click();
     void Forms1Click();
     void Exit1Click();
     void Copy1Click();

@@ -259,8 +259,8 @@ TEST_F(MainWindowTest, MenusAndToolBarInTheirOrder)
 {
     const std::vector<std::pair<std::string, std::vector<std::string>>> menus = {
         {"&File",
-         {"Open Championship Folder...", "New Competition", "Open Competition...", "Backup...", "Print...", "Forms...",
-          "", "Exit"}},
+         {"Open Championship Folder...", "New Competition", "Open Competition...", "Backup...", "Print...",
+          "Export PDF...", "Export All Reports...", "Forms...", "", "Exit"}},
         {"&Edit", {"Copy", "Paste"}},
         {"View", {"Long Club Names", "Display Result Information", "Display Skating Order on Competitor Report"}},
         {"Debug",
@@ -286,6 +286,7 @@ TEST_F(MainWindowTest, MenusAndToolBarInTheirOrder)
                                           app->Copy1,
                                           nullptr,
                                           app->Print1,
+                                          app->ExportPdf1,
                                           nullptr,
                                           app->ToolButtonSeek,
                                           app->ToolButtonInjured,
@@ -426,7 +427,8 @@ TEST_F(MainWindowTest, ResultShortShowsTheReportOnlyWithTheShortPart)
     EXPECT_EQ(app->statusText(), "");
     EXPECT_TRUE(app->Print1->isEnabled());
     EXPECT_TRUE(app->Copy1->isEnabled());
-    EXPECT_FALSE(app->ToolButtonNext->isEnabled());
+    // Every report pages with the move buttons.
+    EXPECT_TRUE(app->ToolButtonNext->isEnabled());
 }
 
 TEST_F(MainWindowTest, JuryReportNeedsAnOddNumberOfJudges)

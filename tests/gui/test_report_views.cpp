@@ -5,9 +5,11 @@
 #include "CRinkscore/reports/TFormViewBitmap.h"
 #include "CRinkscore/reports/TTVHFormViewBitmap.h"
 #include "CRinkscore/reports/printdialog.h"
+#include "CRinkscore/reports/reportexportui.h"
 #include "config/roltexts.h"
 #include "reports/reportfixture.h"
 #include "reports/rolrender.h"
+#include "reports/rolreportexport.h"
 #include "reports/rolreportpage.h"
 #include "reports/rolrtf.h"
 #include "support/hookrecorder.h"
@@ -17,6 +19,10 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
@@ -443,7 +449,8 @@ TEST_F(ReportViews, CapabilitiesOfEveryReport)
         auto handler = c.make(&form);
         EXPECT_TRUE(handler->canPrint());
         EXPECT_TRUE(handler->canCopy());
-        EXPECT_EQ(handler->canMove(), c.kind == RK_MARKLIST);
+        // Every report pages with the move buttons.
+        EXPECT_TRUE(handler->canMove());
         EXPECT_FALSE(handler->canSeek());
         EXPECT_FALSE(handler->canInjured());
         EXPECT_EQ(handler->getPartNum(), c.iArg);
@@ -804,4 +811,206 @@ TEST_F(ReportViews, CopyWithoutCompetitionLeavesTheClipboard)
     handler.doCopy(nullptr);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
     EXPECT_FALSE(std::filesystem::exists(cwd.path() / "rurada.rtf"));
+}
+
+// ---- reports of many pages ------------------------------------------------------------------
+
+namespace {
+
+// 96 couples, nine judges, short and long programme: every list runs over
+// several pages.
+class LongReportViews : public ReportViews
+{
+protected:
+    void SetUp() override
+    {
+        CompetitionSpec spec;
+        spec.iKind = CK_Pairs;
+        spec.cntSkater = TMaxTene;
+        spec.cntJudges = MaxJudges;
+        spec.bShort = true;
+        spec.bLong = true;
+        comp = reporttest::makeCompetitionFile(dir, spec);
+        form.resize(400, 300);
+    }
+};
+
+} // namespace
+
+TEST_F(LongReportViews, MoveButtonsStepThroughThePagesOfEveryList)
+{
+    const int dpi = form.Image1->logicalDpiX();
+    const std::vector<HandlerCase> cases = {
+        {"competitors", factory<TTVHFormViewBitmapCompetitors>(), RK_COMPETITORS, 0},
+        {"result", factory<TTVHFormViewBitmapResult>(5), RK_RESULT, 5},
+        {"table of victories", factory<TTVHFormViewBitmapTov>(3), RK_TOV, 3},
+    };
+    for (const HandlerCase &c : cases) {
+        SCOPED_TRACE(c.label);
+        auto handler = c.make(&form);
+        handler->doBefore(comp.get());
+        const int cntPages = handler->pageCount();
+        ASSERT_GE(cntPages, 3);
+        EXPECT_EQ(cntPages, ReportPageCount(comp.get(), c.kind, c.iArg, PreviewPageGeometry(), dpi));
+        using Move = void (TTVHFormViewBitmap::*)(_Competition *);
+        struct Step {
+            const char *label;
+            Move move;
+            int page;
+        };
+        const Step steps[] = {
+            {"previous on the first page", &TTVHFormViewBitmap::movePrev, 0},
+            {"next", &TTVHFormViewBitmap::moveNext, 1},
+            {"next again", &TTVHFormViewBitmap::moveNext, 2},
+            {"last", &TTVHFormViewBitmap::moveLast, cntPages - 1},
+            {"next on the last page", &TTVHFormViewBitmap::moveNext, cntPages - 1},
+            {"previous", &TTVHFormViewBitmap::movePrev, cntPages - 2},
+            {"first", &TTVHFormViewBitmap::moveFirst, 0},
+        };
+        for (const Step &s : steps) {
+            SCOPED_TRACE(s.label);
+            (handler.get()->*s.move)(comp.get());
+            EXPECT_EQ(handler->pageIndex(), s.page);
+            EXPECT_TRUE(previewImage(form) == referencePage(comp.get(), c.kind, c.iArg, s.page, dpi));
+        }
+        EXPECT_FALSE(referencePage(comp.get(), c.kind, c.iArg, 0, dpi) ==
+                     referencePage(comp.get(), c.kind, c.iArg, 1, dpi));
+    }
+}
+
+TEST_F(LongReportViews, PrintDialogOffersEveryPageAndPrintsThem)
+{
+    PrintDialogAnswer answer;
+    const std::string pdf = dir.file("result.pdf");
+    answer.printTo(pdf);
+    TTVHFormViewBitmapResult handler(&form, 5);
+    handler.doPrint(comp.get());
+    ASSERT_EQ(answer.calls, 1);
+    const int cntPages = ReportPageCount(comp.get(), RK_RESULT, 5, PrintedPageGeometry(0, 0, 11906), 1200);
+    EXPECT_GE(cntPages, 3);
+    EXPECT_EQ(answer.lastSetup.iMaxPage, cntPages);
+    EXPECT_EQ(answer.lastSetup.iToPage, cntPages);
+    EXPECT_EQ(pdfPageCount(fileText(pdf)), cntPages);
+
+    // Pages 2 to 3 only.
+    answer.printTo(pdf).setPrintRange(QPrinter::PageRange);
+    answer.printer->setPageRanges(QPageRanges::fromString(QStringLiteral("2-3")));
+    handler.doPrint(comp.get());
+    EXPECT_EQ(pdfPageCount(fileText(pdf)), 2);
+}
+
+// ---- PDF export ------------------------------------------------------------------------------
+
+namespace {
+
+class SaveFileAnswer
+{
+public:
+    explicit SaveFileAnswer(QString answer)
+    {
+        m_old = SetSaveFileFunction([this, answer](QWidget *, const QString &, const QString &suggested) {
+            this->suggested = suggested;
+            ++calls;
+            return answer;
+        });
+    }
+    ~SaveFileAnswer() { SetSaveFileFunction(std::move(m_old)); }
+    SaveFileAnswer(const SaveFileAnswer &) = delete;
+    SaveFileAnswer &operator=(const SaveFileAnswer &) = delete;
+
+    QString suggested;
+    int calls = 0;
+
+private:
+    SaveFileFunction m_old;
+};
+
+} // namespace
+
+TEST_F(ReportViews, ExportPdfWritesTheReportShown)
+{
+    TTVHFormViewBitmapResult handler(&form, 6);
+    EXPECT_TRUE(CanExportReportPdf(&handler, comp.get()));
+    EXPECT_FALSE(CanExportReportPdf(&handler, nullptr));
+    EXPECT_FALSE(CanExportReportPdf(nullptr, comp.get()));
+    {
+        // The ".pdf" is added when the name has none.
+        SaveFileAnswer answer(QString::fromStdString(dir.file("result six")));
+        EXPECT_TRUE(ExportReportPdf(nullptr, &handler, comp.get()));
+        EXPECT_EQ(answer.suggested.toStdString(), dir.file("DATA001B_Damen_result-6.pdf"));
+        EXPECT_EQ(pdfPageCount(fileText(dir.file("result six.pdf"))), ReportPdfPageCount(comp.get(), RK_RESULT, 6));
+    }
+    {
+        SaveFileAnswer cancel{QString()};
+        EXPECT_FALSE(ExportReportPdf(nullptr, &handler, comp.get()));
+        EXPECT_EQ(cancel.calls, 1);
+    }
+    EXPECT_TRUE(hooks.messages().empty());
+    {
+        SaveFileAnswer unwritable(QString::fromStdString(dir.file("no-such-folder/x.pdf")));
+        EXPECT_FALSE(ExportReportPdf(nullptr, &handler, comp.get()));
+    }
+    ASSERT_EQ(hooks.messages().size(), 1u);
+    EXPECT_EQ(hooks.messages()[0].caption, "Error");
+    EXPECT_NE(hooks.messages()[0].text.find("cannot be written"), std::string::npos);
+    EXPECT_NE(hooks.messages()[0].text.find("no-such-folder/x.pdf"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("no-such-folder")));
+}
+
+TEST_F(ReportViews, ExportAllReportsOfTheActiveCompetitionOrTheFolder)
+{
+    CompetitionSpec pairs;
+    pairs.iKind = CK_Pairs;
+    pairs.cntSkater = 3;
+    pairs.pszName = "Paare";
+    auto second = reporttest::makeCompetitionFile(dir, pairs, "DATA002B.ROL");
+    const std::size_t cntActive = ReportsOfCompetition(comp.get()).size();
+    const std::size_t cntAll = cntActive + ReportsOfCompetition(second.get()).size();
+    auto filesIn = [](const std::string &folder) {
+        std::size_t n = 0;
+        for (const auto &entry : std::filesystem::directory_iterator(folder))
+            n += entry.path().extension() == ".pdf";
+        return n;
+    };
+
+    TFormExportReports dialog(nullptr, comp.get(), dir.path().string());
+    EXPECT_TRUE(dialog.RadioActive->isChecked());
+    EXPECT_EQ(dialog.EditFolder->text().toStdString(), dir.file("PDF"));
+
+    // Browse answers a folder; the export goes there.
+    FolderFunction old = SetFolderFunction(
+        [this](QWidget *, const QString &, const QString &) { return QString::fromStdString(dir.file("active")); });
+    QTest::mouseClick(dialog.BitBtnBrowse, Qt::LeftButton);
+    SetFolderFunction(std::move(old));
+    EXPECT_EQ(dialog.EditFolder->text().toStdString(), dir.file("active"));
+    QTest::mouseClick(dialog.BitBtnOk, Qt::LeftButton);
+    EXPECT_EQ(filesIn(dir.file("active")), cntActive);
+    EXPECT_EQ(dialog.ProgressBar1->value(), dialog.ProgressBar1->maximum());
+    EXPECT_EQ(dialog.ProgressBar1->maximum(), static_cast<int>(cntActive));
+    ASSERT_EQ(hooks.messages().size(), 1u);
+    EXPECT_EQ(hooks.messages()[0].caption, "Information");
+    EXPECT_EQ(hooks.messages()[0].text.rfind(std::to_string(cntActive) + " PDF files", 0), 0u);
+
+    QTest::mouseClick(dialog.RadioFolder, Qt::LeftButton);
+    dialog.EditFolder->setText(QString::fromStdString(dir.file("all")));
+    QTest::mouseClick(dialog.BitBtnOk, Qt::LeftButton);
+    EXPECT_EQ(filesIn(dir.file("all")), cntAll);
+    EXPECT_TRUE(std::filesystem::exists(dir.file("all/DATA002B_Paare_competitors.pdf")));
+
+    // No folder: the user is told and nothing is written.
+    hooks.clear();
+    dialog.EditFolder->clear();
+    QTest::mouseClick(dialog.BitBtnOk, Qt::LeftButton);
+    ASSERT_EQ(hooks.messages().size(), 1u);
+    EXPECT_EQ(hooks.messages()[0].caption, "Error");
+}
+
+TEST_F(ReportViews, ExportAllWithoutActiveCompetitionTakesTheFolder)
+{
+    TFormExportReports dialog(nullptr, nullptr, dir.path().string());
+    EXPECT_FALSE(dialog.RadioActive->isEnabled());
+    EXPECT_TRUE(dialog.RadioFolder->isChecked());
+    dialog.EditFolder->setText(QString::fromStdString(dir.file("out")));
+    EXPECT_TRUE(dialog.exportReports());
+    EXPECT_TRUE(std::filesystem::exists(dir.file("out/DATA001B_Damen_jury.pdf")));
 }

@@ -2,6 +2,7 @@
 // test's own: the pdf command has to bring its own. Where LibreOffice is
 // installed, it must open every exported document.
 #include "reportfixture.h"
+#include "reports/rolreportexport.h"
 #include "reports/rolreportpage.h"
 #include "support/clirun.h"
 #include "support/hookrecorder.h"
@@ -10,8 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -136,12 +141,12 @@ TEST_F(CliExport, PdfWritesEveryPrintedPage)
         ASSERT_EQ(run.rc, 0) << run.err;
         const std::string pdf = fileText(output);
         EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
-        const int cntPages = ReportPageCount(comp.get(), r.kind);
+        const int cntPages = ReportPageCount(comp.get(), r.kind, r.iArg, PrintedPageGeometry(0, 0, 11906), 1200);
         EXPECT_EQ(pdfPages(pdf), cntPages);
         EXPECT_EQ(run.out, output + ": " + std::to_string(cntPages) + (cntPages == 1 ? " page\n" : " pages\n"));
     }
     // Two competitors a page: five competitors take three.
-    EXPECT_EQ(ReportPageCount(comp.get(), RK_MARKLIST), 3);
+    EXPECT_EQ(ReportPageCount(comp.get(), RK_MARKLIST, 0, PrintedPageGeometry(0, 0, 11906)), 3);
 }
 
 TEST_F(CliExport, PdfOfEveryReport)
@@ -152,6 +157,85 @@ TEST_F(CliExport, PdfOfEveryReport)
         ASSERT_EQ(run.rc, 0) << r.name << ": " << run.err;
         EXPECT_GT(pdfPages(fileText(output)), 0) << r.name;
     }
+}
+
+// pdf --all: every report of a competition file, or of every competition of
+// a folder, one file each, named after file, competition and report; the
+// output folder is made when missing. Nothing but the list goes to the
+// terminal, not even Qt's remarks on a missing runtime folder.
+TEST_F(CliExport, PdfAllWritesEveryReportOfAFileOrAFolder)
+{
+    CompetitionSpec pairs;
+    pairs.iKind = CK_Pairs;
+    pairs.cntSkater = 3;
+    pairs.pszName = "Paare / Junioren";
+    auto second = reporttest::makeCompetitionFile(dir, pairs, "DATA002B.ROL");
+    const std::string runtime = qEnvironmentVariable("XDG_RUNTIME_DIR").toStdString();
+    unsetenv("XDG_RUNTIME_DIR");
+
+    struct Case {
+        std::string source;
+        std::vector<_Competition *> comps;
+    };
+    const Case cases[] = {{file, {comp.get()}}, {dir.path().string(), {comp.get(), second.get()}}};
+    int n = 0;
+    for (const Case &c : cases) {
+        const std::string out = dir.file("all" + std::to_string(++n)) + "/sub";
+        testing::internal::CaptureStderr();
+        const CliRun run = cli({"pdf", "--all", c.source, "-o", out});
+        const std::string stderrText = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(run.rc, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(stderrText, "");
+        std::size_t cntExpected = 0;
+        for (_Competition *pComp : c.comps) {
+            char szPath[512];
+            pComp->getCompFileName(szPath, sizeof szPath);
+            const std::string fileName = std::filesystem::path(szPath).filename().string();
+            for (const sReportRef &r : ReportsOfCompetition(pComp)) {
+                const std::string path = out + "/" + ReportPdfFileName(pComp, fileName, r);
+                EXPECT_EQ(pdfPages(fileText(path)), ReportPdfPageCount(pComp, r.kind, r.iArg)) << path;
+                EXPECT_NE(run.out.find(path + "\n"), std::string::npos) << path;
+                ++cntExpected;
+            }
+        }
+        EXPECT_EQ(static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(out),
+                                                         std::filesystem::directory_iterator())),
+                  cntExpected);
+        EXPECT_NE(run.out.find(std::to_string(cntExpected) + " reports, "), std::string::npos) << run.out;
+    }
+    EXPECT_TRUE(std::filesystem::exists(dir.file("all2/sub/DATA002B_Paare_Junioren_result-3.pdf")));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("all2/sub/DATA001B_Damen_tov-6.pdf")));
+    if (!runtime.empty())
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+}
+
+// Outputs that cannot be written are named with the reason, and nothing
+// half-written is left behind.
+TEST_F(CliExport, PdfThatCannotBeWrittenIsReported)
+{
+    const std::string blocker = dir.file("plain-file");
+    {
+        std::ofstream(blocker) << "x";
+    }
+    struct Case {
+        rol::cli::Args args;
+        const char *message;
+    };
+    const Case cases[] = {
+        {{"pdf", file, "result", "6", "-o", dir.file("missing/x.pdf")}, "cannot write"},
+        {{"pdf", file, "result", "6", "-o", dir.path().string()}, "cannot write"},
+        {{"pdf", "--all", file, "-o", blocker}, "cannot be created"},
+        {{"pdf", "--all", dir.file("nothing-here"), "-o", dir.file("out")}, "no such competition data file or folder"},
+        {{"pdf", "--all", file}, "usage: rinkscore-cli pdf"},
+    };
+    for (const Case &c : cases) {
+        const CliRun run = cli(c.args);
+        EXPECT_NE(run.rc, 0) << c.message;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out")));
 }
 
 TEST_F(CliExport, WrongCommandLinesAndMissingReports)

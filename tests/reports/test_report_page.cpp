@@ -178,8 +178,8 @@ TEST_F(ReportPages, PrintedPagesPutTheHeadlinesAboveTheTitle)
 TEST_F(ReportPages, MarkListPagesHoldTheirOwnCompetitors)
 {
     // Singles with three parts: 17 lines a competitor, two competitors a page.
-    EXPECT_EQ(ReportPageCount(comp.get(), RK_MARKLIST), 3);
-    EXPECT_EQ(ReportPageCount(comp.get(), RK_RESULT), 1);
+    EXPECT_EQ(ReportPageCount(comp.get(), RK_MARKLIST, 0, PreviewPageGeometry()), 3);
+    EXPECT_EQ(ReportPageCount(comp.get(), RK_RESULT, 6, PreviewPageGeometry()), 1);
     TRtfBuffer buffer;
     BuildReportRtf(&buffer, comp.get(), RK_MARKLIST, 0, 1, false, nullptr);
     const std::string &rtf = buffer.text();
@@ -197,8 +197,11 @@ TEST_F(ReportPages, MarkListPagesHoldTheirOwnCompetitors)
 
     const QImage second = drawPage(comp.get(), RK_MARKLIST, 0, 2, PreviewPageGeometry());
     const QImage first = drawPage(comp.get(), RK_MARKLIST, 0, 0, PreviewPageGeometry());
-    // The last page holds one competitor, the first two.
-    EXPECT_LT(inkRows(second).second, inkRows(first).second);
+    // The last page holds one competitor, the first two (the page number
+    // below the content left aside).
+    const int iContentBottom = PreviewPageGeometry().yBottom * 96 / 1440;
+    EXPECT_LT(inkRows(second.copy(0, 0, second.width(), iContentBottom)).second,
+              inkRows(first.copy(0, 0, first.width(), iContentBottom)).second);
 }
 
 TEST_F(ReportPages, CopiedCompetitorListIsTheFrameAroundTitleAndTable)
@@ -311,8 +314,9 @@ TEST(DemoChampionship, EveryReportOfEveryCompetition)
                 if (kind != RK_MARKLIST) {
                     EXPECT_NE(buffer.text().find(name), std::string::npos) << what;
                 }
-                for (int p = 0; p < ReportPageCount(&comp, kind); ++p) {
-                    const auto rows = inkRows(drawPage(&comp, kind, iArg, p, PrintedPageGeometry(0, 0, 11906), 72));
+                const sPageGeometry geometry = PrintedPageGeometry(0, 0, 11906);
+                for (int p = 0; p < ReportPageCount(&comp, kind, iArg, geometry, 72); ++p) {
+                    const auto rows = inkRows(drawPage(&comp, kind, iArg, p, geometry, 72));
                     EXPECT_GT(rows.second, rows.first + 72) << what << " page " << p + 1;
                 }
             }

@@ -1,0 +1,171 @@
+// The PDF export through the real main window: "Export PDF..." of the File
+// menu and the tool bar for the report shown, enabled only for reports, after
+// paging with the move buttons; "Export All Reports..." with its dialog.
+#include "CRinkscore/reports/TTVHFormViewBitmap.h"
+#include "CRinkscore/reports/reportexportui.h"
+#include "CRinkscore/shell/TFormApplication.h"
+#include "config/roltexts.h"
+#include "model/src/rolchampionship.h"
+#include "reports/reportfixture.h"
+#include "reports/rolreportexport.h"
+#include "support/hookrecorder.h"
+#include "support/tempdir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+using reporttest::CompetitionSpec;
+using rol::test::HookRecorder;
+using rol::test::TempDir;
+
+namespace {
+
+int pdfPageCount(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int n = 0;
+    for (const char *key : {"/Type /Page\n", "/Type /Page ", "/Type /Page/", "/Type /Page>"}) {
+        for (std::size_t p = pdf.find(key); p != std::string::npos; p = pdf.find(key, p + 1))
+            ++n;
+    }
+    return n;
+}
+
+class MainWindowExport : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        LoadBuiltinTables();
+        CompetitionSpec spec;
+        spec.iKind = CK_Pairs;
+        spec.cntSkater = TMaxTene;
+        spec.cntJudges = MaxJudges;
+        spec.bShort = true;
+        reporttest::makeCompetitionFile(dir, spec);
+        champ.setChampHome(dir.path().string().c_str());
+        app = std::make_unique<TFormApplication>(champ);
+        app->createMenuMapping();
+        app->show();
+        app->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(app.get()));
+        ASSERT_TRUE(app->openCompetition(dir.file("DATA001B.ROL").c_str()));
+    }
+    void TearDown() override
+    {
+        app.reset();
+        while (champ.count() > 0)
+            champ.close(champ.get(0));
+    }
+    void clickNode(int iNode)
+    {
+        QTreeWidgetItem *pItem = nullptr;
+        for (QTreeWidgetItemIterator it(app->TreeView1); *it; ++it) {
+            if (TFormApplication::nodeOf(*it) == iNode)
+                pItem = *it;
+        }
+        ASSERT_NE(pItem, nullptr) << "node " << iNode;
+        app->TreeView1->scrollToItem(pItem);
+        const QRect rect = app->TreeView1->visualItemRect(pItem);
+        QTest::mouseClick(app->TreeView1->viewport(), Qt::LeftButton, {},
+                          QPoint(rect.left() + qMin(rect.width() / 2, 20), rect.center().y()));
+        QCoreApplication::sendPostedEvents();
+    }
+
+    TempDir dir;
+    HookRecorder hooks{false};
+    reporttest::DisplayGuard display;
+    _Championship champ;
+    std::unique_ptr<TFormApplication> app;
+};
+
+// The node of the competitor list and of the competition's details page.
+constexpr int NODE_COMPETITOR_LIST = 56;
+constexpr int NODE_DETAILS = 4;
+
+} // namespace
+
+TEST_F(MainWindowExport, FileMenuAndToolBarCarryTheExportEntries)
+{
+    QMenu *pFile = app->menuBar()->actions().first()->menu();
+    ASSERT_NE(pFile, nullptr);
+    EXPECT_TRUE(pFile->actions().contains(app->ExportPdf1));
+    EXPECT_TRUE(pFile->actions().contains(app->ExportAllReports1));
+    EXPECT_EQ(app->ExportPdf1->text(), "Export PDF...");
+    EXPECT_EQ(app->ExportAllReports1->text(), "Export All Reports...");
+    EXPECT_TRUE(app->ToolBar1->actions().contains(app->ExportPdf1));
+
+    clickNode(NODE_DETAILS);
+    EXPECT_FALSE(app->ExportPdf1->isEnabled());
+    clickNode(NODE_COMPETITOR_LIST);
+    EXPECT_TRUE(app->ExportPdf1->isEnabled());
+}
+
+TEST_F(MainWindowExport, ExportPdfWritesEveryPageOfTheReportShown)
+{
+    clickNode(NODE_COMPETITOR_LIST);
+    auto *pList = dynamic_cast<TTVHFormViewBitmap *>(app->treeViewModel().handler(NODE_COMPETITOR_LIST));
+    ASSERT_NE(pList, nullptr);
+    ASSERT_GT(pList->pageCount(), 2);
+    app->ToolButtonNext->trigger();
+    app->ToolButtonNext->trigger();
+    EXPECT_EQ(pList->pageIndex(), 2);
+    app->ToolButtonLast->trigger();
+    EXPECT_EQ(pList->pageIndex(), pList->pageCount() - 1);
+
+    const std::string pdf = dir.file("Teilnehmer.pdf");
+    QString suggested;
+    SaveFileFunction old = SetSaveFileFunction([&](QWidget *, const QString &, const QString &s) {
+        suggested = s;
+        return QString::fromStdString(pdf);
+    });
+    app->ExportPdf1->trigger();
+    SetSaveFileFunction(std::move(old));
+    EXPECT_EQ(suggested.toStdString(), dir.file("DATA001B_Damen_competitors.pdf"));
+    // Every page, whichever the preview shows.
+    EXPECT_EQ(pdfPageCount(pdf), ReportPdfPageCount(app->activeCompetition(), RK_COMPETITORS, 0));
+    EXPECT_GT(pdfPageCount(pdf), 2);
+    EXPECT_EQ(app->statusText(), "PDF export done");
+    EXPECT_TRUE(hooks.messages().empty());
+}
+
+TEST_F(MainWindowExport, ExportAllReportsWritesTheActiveCompetitionsReports)
+{
+    const std::string out = dir.file("pdf-out");
+    bool bSeen = false;
+    QTimer::singleShot(0, [&] {
+        auto *pDialog = qobject_cast<TFormExportReports *>(QApplication::activeModalWidget());
+        ASSERT_NE(pDialog, nullptr);
+        bSeen = true;
+        EXPECT_TRUE(pDialog->RadioActive->isChecked());
+        pDialog->EditFolder->setText(QString::fromStdString(out));
+        QTest::mouseClick(pDialog->BitBtnOk, Qt::LeftButton);
+        QTest::mouseClick(pDialog->BitBtnCancel, Qt::LeftButton);
+    });
+    app->ExportAllReports1->trigger();
+    ASSERT_TRUE(bSeen);
+    const std::size_t cntReports = ReportsOfCompetition(app->activeCompetition()).size();
+    std::size_t cntFiles = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(out))
+        cntFiles += entry.path().extension() == ".pdf";
+    EXPECT_EQ(cntFiles, cntReports);
+    ASSERT_EQ(hooks.messages().size(), 1u);
+    EXPECT_EQ(hooks.messages()[0].caption, "Information");
+}
