@@ -176,11 +176,23 @@ void TFormCompComponents::setCompetition(_Competition *pComp)
     for (QWidget *pWidget : std::initializer_list<QWidget *>{CheckBox1, CheckBox2, CheckBox3, ComboBox1})
         pWidget->setEnabled(pComp != nullptr);
 
-    updatePage();
+    int loaded[CNT_PARTS][2];
+    for (int p = 0; p < CNT_PARTS; ++p)
+        m_model.getWeighting(p, &loaded[p][0], &loaded[p][1]);
     m_model.setChanged(false);
+    updatePage();
+    // The only weighting that fits is shown at once; when the file holds
+    // another one, the page holds an edit that still has to be saved.
+    bool bTaken = false;
+    for (int p = 0; p < CNT_PARTS; ++p) {
+        int n = 0, d = 1;
+        m_model.getWeighting(p, &n, &d);
+        bTaken = bTaken || n != loaded[p][0] || d != loaded[p][1];
+    }
+    m_model.setChanged(bTaken);
     if (pComp)
-        pComp->setAllowChange(true);
-    BitBtnSave->setEnabled(false);
+        pComp->setAllowChange(!bTaken);
+    BitBtnSave->setEnabled(bTaken && pComp != nullptr && m_model.validate());
 }
 
 void TFormCompComponents::partToggled(int iPart, bool bOn)
