@@ -97,8 +97,8 @@ TFormCompComponents::TFormCompComponents(QWidget *parent)
     StringGrid1 = new QTableWidget(this);
     StringGrid1->setObjectName("StringGrid1");
     rol::SetupSelectionGrid(StringGrid1, {"", "Comp.", "Short", "Long", "", "Comp.", "Short", "Long"},
-                            {60, 50, 50, 50, 55, 55, 55, 55}, false);
-    StringGrid1->setMinimumWidth(60 + 3 * 50 + 4 * 55 + 4);
+                            {70, 50, 50, 50, 55, 55, 55, 55}, false);
+    StringGrid1->setMinimumWidth(70 + 3 * 50 + 4 * 55 + 4);
 
     BitBtnSave = new QPushButton("Save", this);
     BitBtnSave->setObjectName("BitBtnSave");
