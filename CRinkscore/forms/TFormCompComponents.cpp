@@ -67,7 +67,7 @@ TFormCompComponents::TFormCompComponents(QWidget *parent)
     auto makeLabel = [this](const char *pszName, const QString &text = QString()) {
         auto *pLabel = new QLabel(text, this);
         pLabel->setObjectName(pszName);
-        pLabel->setMinimumWidth(60);
+        pLabel->setMinimumWidth(50);
         return pLabel;
     };
     Label9 = makeLabel("Label9", "Compulsory");
@@ -98,14 +98,15 @@ TFormCompComponents::TFormCompComponents(QWidget *parent)
     StringGrid1->setObjectName("StringGrid1");
     rol::SetupSelectionGrid(StringGrid1, {"", "Comp.", "Short", "Long", "", "Comp.", "Short", "Long"},
                             {70, 50, 50, 50, 55, 55, 55, 55}, false);
-    StringGrid1->setMinimumWidth(70 + 3 * 50 + 4 * 55 + 4);
 
     BitBtnSave = new QPushButton("Save", this);
     BitBtnSave->setObjectName("BitBtnSave");
 
+    auto *pLeft = new QVBoxLayout;
+    pLeft->addWidget(pParts);
+    pLeft->addWidget(GroupBox2);
     auto *pTop = new QHBoxLayout;
-    pTop->addWidget(pParts);
-    pTop->addWidget(GroupBox2);
+    pTop->addLayout(pLeft);
     pTop->addWidget(pRelation, 1);
     auto *pButtons = new QHBoxLayout;
     pButtons->addStretch();

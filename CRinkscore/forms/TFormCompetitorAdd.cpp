@@ -3,6 +3,7 @@
 #include "CRinkscore/forms/rolgrid.h"
 #include "CRinkscore/forms/rolsavecompetition.h"
 #include "CRinkscore/forms/roltextedge.h"
+#include "CRinkscore/widgets/rolfieldtext.h"
 #include "model/src/rolcompetition.h"
 #include "model/src/roltypes.h"
 #include "platform/rolplatform.h"
@@ -51,12 +52,10 @@ TFormCompetitorAdd::TFormCompetitorAdd(QWidget *parent)
 
     StringGrid1 = new QTableWidget(this);
     StringGrid1->setObjectName("StringGrid1");
-    StringGrid1->setMinimumWidth(450);
 
     Edit1 = makeEdit(this, "Edit1");
     Edit1->setReadOnly(true);
     Edit1->setFocusPolicy(Qt::NoFocus);
-    Edit1->setMaximumWidth(60);
     Edit2 = makeEdit(this, "Edit2");
     Edit3 = makeEdit(this, "Edit3");
     Edit4 = makeEdit(this, "Edit4");
@@ -68,9 +67,13 @@ TFormCompetitorAdd::TFormCompetitorAdd(QWidget *parent)
     Edit10 = makeEdit(this, "Edit10");
     Edit11 = makeEdit(this, "Edit11");
     Edit12 = makeEdit(this, "Edit12");
-    for (int s = 0; s < CNT_NAME_SLOTS; ++s)
-        nationEdit(s)->setMaximumWidth(60);
-    Edit4->setMaximumWidth(60);
+    // Names get room for a whole name of the data file; nations are codes.
+    for (int s = 0; s < CNT_NAME_SLOTS; ++s) {
+        rol::setFieldMinimumChars(nameEdit(s), cModSkater::FILE_NAME_LENGTH);
+        rol::setFieldFixedChars(nationEdit(s), SZ_NATION + 1);
+    }
+    rol::setFieldFixedChars(Edit4, SZ_NATION + 1);
+    rol::setFieldFixedChars(Edit1, 3);
 
     Label2 = new QLabel("Name", this);
     Label2->setObjectName("Label2");
@@ -99,7 +102,6 @@ TFormCompetitorAdd::TFormCompetitorAdd(QWidget *parent)
     pFields->addWidget(Label4, 1, 4);
     pFields->addWidget(Edit4, 1, 5);
     pFields->setColumnStretch(1, 1);
-    pFields->setColumnMinimumWidth(1, 260);
 
     auto *pButtons = new QHBoxLayout;
     pButtons->addStretch();
@@ -307,12 +309,12 @@ void TFormCompetitorAdd::loadEntry(int iNumber)
     Edit1->setText(QString::number(iNumber));
     const int cntSlots = usedSlots();
     for (int s = 0; s < CNT_NAME_SLOTS; ++s) {
-        nameEdit(s)->setText(s < cntSlots ? slotName(m_model, iNumber - 1, s) : QString());
-        nationEdit(s)->setText(s < cntSlots ? slotNation(m_model, iNumber - 1, s) : QString());
+        rol::setFieldText(nameEdit(s), s < cntSlots ? slotName(m_model, iNumber - 1, s) : QString());
+        rol::setFieldText(nationEdit(s), s < cntSlots ? slotNation(m_model, iNumber - 1, s) : QString());
     }
     char szAssoc[8];
     m_model.getAssoc(iNumber - 1, szAssoc, sizeof szAssoc);
-    Edit4->setText(rol::recordTextToWidget(szAssoc));
+    rol::setFieldText(Edit4, rol::recordTextToWidget(szAssoc));
 }
 
 void TFormCompetitorAdd::rowChosen(int iRow)

@@ -37,7 +37,7 @@ TFrmSkatingOrder::TFrmSkatingOrder(QWidget *parent)
 
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName("ComboBox1");
-    ComboBox1->setMinimumWidth(260);
+    ComboBox1->setMinimumWidth(220);
     StringGrid1 = new QTableWidget(this);
     StringGrid1->setObjectName("StringGrid1");
     Label2 = new QLabel(this);
@@ -68,10 +68,11 @@ TFrmSkatingOrder::TFrmSkatingOrder(QWidget *parent)
     pProposals->addWidget(new QLabel("Seed", this));
     pProposals->addWidget(EditSeed);
     pProposals->addWidget(BitBtnDraw);
-    pProposals->addSpacing(20);
-    pProposals->addWidget(ComboBoxReverse);
-    pProposals->addWidget(BitBtnReverse);
     pProposals->addStretch();
+    auto *pReverse = new QHBoxLayout;
+    pReverse->addWidget(ComboBoxReverse);
+    pReverse->addWidget(BitBtnReverse);
+    pReverse->addStretch();
     auto *pButtons = new QHBoxLayout;
     pButtons->addWidget(SpeedButton1);
     pButtons->addStretch();
@@ -81,6 +82,7 @@ TFrmSkatingOrder::TFrmSkatingOrder(QWidget *parent)
     pLayout->addWidget(StringGrid1, 1);
     pLayout->addWidget(Label2);
     pLayout->addLayout(pProposals);
+    pLayout->addLayout(pReverse);
     pLayout->addLayout(pButtons);
 
     rol::SetupSelectionGrid(StringGrid1, {"No.", "Name", "Nation", "Order"}, {30, 230, 50, 90}, false);
@@ -210,8 +212,8 @@ void TFrmSkatingOrder::fillGrid()
             auto *pItem = new QTableWidgetItem(texts[col]);
             pItem->setFlags(Qt::ItemIsEnabled);
             if (rol::IsHighlightedGridRow(row)) {
-                pItem->setForeground(QBrush(Qt::red));
-                pItem->setBackground(QBrush(Qt::yellow));
+                pItem->setForeground(QBrush(rol::HighlightedRowText()));
+                pItem->setBackground(QBrush(rol::HighlightedRowBackground()));
             }
             StringGrid1->setItem(row, col, pItem);
         }
