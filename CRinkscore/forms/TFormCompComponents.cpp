@@ -294,19 +294,3 @@ void TFormCompComponents::BitBtnSaveClick()
     m_pComp->setAllowChange(true);
     BitBtnSave->setEnabled(false);
 }
-
-void TTVHFormCompComponents::doBefore(_Competition *pComp)
-{
-    m_pForm->setCompetition(pComp);
-}
-
-void TTVHFormCompComponents::doAfter(_Competition *) {}
-
-void TTVHFormCompComponents::doPrint(_Competition *) {}
-
-void TTVHFormCompComponents::doCopy(_Competition *) {}
-
-bool TTVHFormCompComponents::canSelect(_Competition *)
-{
-    return true;
-}

@@ -4,7 +4,7 @@
 // taken at once; from two or more the user picks one in the grid.
 #pragma once
 
-#include "CRinkscore/shell/TTreeViewHandler.h"
+#include "CRinkscore/forms/rolpagehandler.h"
 #include "model/src/rolmodcomp.h"
 #include "model/src/rolrelation.h"
 
@@ -59,19 +59,8 @@ private:
     bool m_bUpdating = false;
 };
 
-class TTVHFormCompComponents : public TTreeViewHandler
+class TTVHFormCompComponents : public TTVHEntryPage<TFormCompComponents>
 {
 public:
-    explicit TTVHFormCompComponents(TFormCompComponents *pForm)
-        : m_pForm(pForm)
-    {
-    }
-    void doBefore(_Competition *pComp) override;
-    void doAfter(_Competition *pComp) override;
-    void doPrint(_Competition *pComp) override;
-    void doCopy(_Competition *pComp) override;
-    bool canSelect(_Competition *pComp) override;
-
-private:
-    TFormCompComponents *m_pForm;
+    using TTVHEntryPage::TTVHEntryPage;
 };

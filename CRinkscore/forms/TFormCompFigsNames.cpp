@@ -235,19 +235,3 @@ void TFormCompFigsNames::BitBtnSaveClick()
     m_model.setChanged(false);
     BitBtnSave->setEnabled(false);
 }
-
-void TTVHFormCompFigsNames::doBefore(_Competition *pComp)
-{
-    m_pForm->setCompetition(pComp);
-}
-
-void TTVHFormCompFigsNames::doAfter(_Competition *) {}
-
-void TTVHFormCompFigsNames::doPrint(_Competition *) {}
-
-void TTVHFormCompFigsNames::doCopy(_Competition *) {}
-
-bool TTVHFormCompFigsNames::canSelect(_Competition *)
-{
-    return true;
-}

@@ -4,7 +4,7 @@
 // tables, which RERIZI.INI may replace.
 #pragma once
 
-#include "CRinkscore/shell/TTreeViewHandler.h"
+#include "CRinkscore/forms/rolpagehandler.h"
 #include "model/src/rolmodcomp.h"
 
 #include <QWidget>
@@ -54,19 +54,8 @@ private:
     bool m_bUpdating = false;
 };
 
-class TTVHFormCompFigsNames : public TTreeViewHandler
+class TTVHFormCompFigsNames : public TTVHEntryPage<TFormCompFigsNames>
 {
 public:
-    explicit TTVHFormCompFigsNames(TFormCompFigsNames *pForm)
-        : m_pForm(pForm)
-    {
-    }
-    void doBefore(_Competition *pComp) override;
-    void doAfter(_Competition *pComp) override;
-    void doPrint(_Competition *pComp) override;
-    void doCopy(_Competition *pComp) override;
-    bool canSelect(_Competition *pComp) override;
-
-private:
-    TFormCompFigsNames *m_pForm;
+    using TTVHEntryPage::TTVHEntryPage;
 };

@@ -430,19 +430,3 @@ void TFormCompetitorAdd::BitBtn1Click()
     updateButtons();
     Edit2->setFocus();
 }
-
-void TTVHFormCompetitorAdd::doBefore(_Competition *pComp)
-{
-    m_pForm->setCompetition(pComp);
-}
-
-void TTVHFormCompetitorAdd::doAfter(_Competition *) {}
-
-void TTVHFormCompetitorAdd::doPrint(_Competition *) {}
-
-void TTVHFormCompetitorAdd::doCopy(_Competition *) {}
-
-bool TTVHFormCompetitorAdd::canSelect(_Competition *)
-{
-    return true;
-}

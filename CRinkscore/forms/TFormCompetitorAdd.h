@@ -6,7 +6,7 @@
 // allow a change of page, so the main window asks before leaving.
 #pragma once
 
-#include "CRinkscore/shell/TTreeViewHandler.h"
+#include "CRinkscore/forms/rolpagehandler.h"
 #include "model/src/rolmodskater.h"
 
 #include <QWidget>
@@ -77,19 +77,8 @@ private:
     bool m_bFilling = false;
 };
 
-class TTVHFormCompetitorAdd : public TTreeViewHandler
+class TTVHFormCompetitorAdd : public TTVHEntryPage<TFormCompetitorAdd>
 {
 public:
-    explicit TTVHFormCompetitorAdd(TFormCompetitorAdd *pForm)
-        : m_pForm(pForm)
-    {
-    }
-    void doBefore(_Competition *pComp) override;
-    void doAfter(_Competition *pComp) override;
-    void doPrint(_Competition *pComp) override;
-    void doCopy(_Competition *pComp) override;
-    bool canSelect(_Competition *pComp) override;
-
-private:
-    TFormCompetitorAdd *m_pForm;
+    using TTVHEntryPage::TTVHEntryPage;
 };
