@@ -234,36 +234,43 @@ int cmdClear(const Args &args, std::ostream &out, std::ostream &err)
     Teilnehmer *pTene = nullptr;
     comp->getKDA(&pKda);
     comp->getCompetitorList(&pTene);
-    if (skater < 1 || skater > pKda->cntSkater)
-        return failure(err, file,
-                       "competitor " + std::to_string(skater) + " does not exist (the competition has " +
-                           std::to_string(pKda->cntSkater) + ")");
-    if (!bAll && !pKda->bPartActive[part])
-        return failure(err, file, "the competition has no " + partName(pKda->Wettbewerb, part));
-    bool bAny = false;
-    for (int p = PART_COMP; p <= PART_LONG; ++p)
-        bAny = bAny || ((bAll || p == part) && hasMarksInPart(pTene[skater - 1], p));
-    if (!bAny)
-        return failure(err, file,
-                       "competitor " + std::to_string(skater) + " has no marks " +
-                           (bAll ? std::string("in any part") : "in the " + partName(pKda->Wettbewerb, part)));
-
-    comp->lock();
-    if (bAll)
-        comp->clearMarks(skater);
-    else if (part == PART_COMP)
-        comp->clearCompMarks(skater);
-    else if (part == PART_SHORT)
-        comp->clearShortMarks(skater);
-    else
-        comp->clearLongMarks(skater);
-    RolCalcUtil::CalcCallResults(comp.get());
-    comp->unlock();
-    if (!saveCompetition(*comp, file, err))
-        return EXIT_FAILED;
+    {
+        // Checked and changed against the file as it is on disk, which is
+        // replaced once with the marks cleared and every result recalculated.
+        CompetitionTransaction tx(*comp);
+        if (!tx.ok())
+            return failure(err, file, "nothing was cleared: " + tx.error());
+        if (skater < 1 || skater > pKda->cntSkater)
+            return failure(err, file,
+                           "competitor " + std::to_string(skater) + " does not exist (the competition has " +
+                               std::to_string(pKda->cntSkater) + ")");
+        if (!bAll && !pKda->bPartActive[part])
+            return failure(err, file, "the competition has no " + partName(pKda->Wettbewerb, part));
+        bool bAny = false;
+        for (int p = PART_COMP; p <= PART_LONG; ++p)
+            bAny = bAny || ((bAll || p == part) && hasMarksInPart(pTene[skater - 1], p));
+        if (!bAny)
+            return failure(err, file,
+                           "competitor " + std::to_string(skater) + " has no marks " +
+                               (bAll ? std::string("in any part") : "in the " + partName(pKda->Wettbewerb, part)));
+        if (bAll)
+            comp->clearMarks(skater);
+        else if (part == PART_COMP)
+            comp->clearCompMarks(skater);
+        else if (part == PART_SHORT)
+            comp->clearShortMarks(skater);
+        else
+            comp->clearLongMarks(skater);
+        RolCalcUtil::CalcCallResults(comp.get());
+        if (comp->save() != RFC_OK || !tx.commit())
+            return failure(err, file,
+                           "nothing was cleared: " + (tx.error().empty() ? _Competition::lastFileError() : tx.error()));
+    }
     const std::string what = bAll ? std::string("All Parts") : resultTitle(pKda->Wettbewerb, part);
-    RolInputUtil::WriteTimeLog(comp.get(), what.c_str(), "0", "Marks cleared", std::to_string(skater).c_str(),
-                               pKda->cntJudges);
+    std::string logError;
+    if (!RolInputUtil::WriteTimeLog(comp.get(), what.c_str(), "0", "Marks cleared", std::to_string(skater).c_str(),
+                                    pKda->cntJudges, &logError))
+        err << "rinkscore-cli: " << file << ": the marks are cleared, but " << logError << "\n";
     out << file << ": competitor " << skater << ": " << competitorName(*comp, skater) << ": marks "
         << (bAll ? std::string("of every part") : "of the " + partName(pKda->Wettbewerb, part))
         << " cleared, results recalculated\n";

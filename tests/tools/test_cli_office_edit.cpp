@@ -191,3 +191,39 @@ TEST_F(CliOfficeTest, CreateNamesEveryMissingOptionAtOnce)
     const CliRun run = cli({"create", folder, "--kind", "pairs", "--rules", "german"});
     EXPECT_TRUE(contains(run.err, "create: --name is needed\n")) << run.err;
 }
+
+TEST_F(CliOfficeTest, MarksWarnButAreStored)
+{
+    const std::string path = singles(4);
+    ok({"order", path, "short", "1", "2", "3", "0"}); // competitor 4 does not skate
+    ok({"withdraw", path, "3"});
+    const std::vector<std::string> six = {"5.0", "5.0", "5.0", "4.0", "4.0", "4.0"};
+    auto marks = [&](int skater) {
+        std::vector<std::string> args = {"marks", path, "short", std::to_string(skater)};
+        args.insert(args.end(), six.begin(), six.end());
+        return cli(args);
+    };
+    struct Case {
+        int skater;
+        std::vector<std::string> warnings;
+    };
+    const Case cases[] = {
+        {2, {"warning: competitor 2 (Skater 2) is not the proposed one: next is competitor 1 (Skater 1); the marks are "
+             "stored\n"}},
+        {1, {}},
+        {4, {"warning: competitor 4 (Skater 4) does not skate the short programme: no start number in its skating "
+             "order; the marks are stored\n"}},
+        {3, {"warning: competitor 3 (Skater 3) has been called back; the marks are stored\n"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.skater);
+        const CliRun r = marks(c.skater);
+        EXPECT_EQ(r.rc, 0) << r.err;
+        std::string expected;
+        for (const std::string &w : c.warnings)
+            expected += "rinkscore-cli: " + path + ": " + w;
+        EXPECT_EQ(r.err, expected);
+        Stored s(path);
+        EXPECT_TRUE(s.tene[c.skater - 1].Line[LINE_SHORT_A].bEntered) << "stored all the same";
+    }
+}
