@@ -1,7 +1,7 @@
 #include "CRinkscore/forms/TFormCompComponents.h"
 
 #include "CRinkscore/forms/rolgrid.h"
-#include "CRinkscore/forms/rolsavecompetition.h"
+#include "CRinkscore/shell/rolmainactions.h"
 #include "model/src/rolcompetition.h"
 #include "model/src/rolrelcandidates.h"
 #include "model/src/roltypes.h"
@@ -182,17 +182,18 @@ void TFormCompComponents::setCompetition(_Competition *pComp)
         m_model.getWeighting(p, &loaded[p][0], &loaded[p][1]);
     m_model.setChanged(false);
     updatePage();
-    // The only weighting that fits is shown at once; when the file holds
-    // another one, the page holds an edit that still has to be saved.
+    // The only weighting that fits is shown at once. When the file holds
+    // another one, "Save" stores what the page shows; merely looking at the
+    // page is no edit, so leaving it asks nothing.
     bool bTaken = false;
     for (int p = 0; p < CNT_PARTS; ++p) {
         int n = 0, d = 1;
         m_model.getWeighting(p, &n, &d);
         bTaken = bTaken || n != loaded[p][0] || d != loaded[p][1];
     }
-    m_model.setChanged(bTaken);
+    m_model.setChanged(false);
     if (pComp)
-        pComp->setAllowChange(!bTaken);
+        pComp->setAllowChange(true);
     BitBtnSave->setEnabled(bTaken && pComp != nullptr && m_model.validate());
 }
 
@@ -287,7 +288,7 @@ void TFormCompComponents::BitBtnSaveClick()
     if (!m_pComp || !m_model.validate())
         return;
     m_model.save(m_pComp);
-    if (!rol::SaveCompetitionShown(m_pComp)) {
+    if (!rol::SaveCompetitionReported(m_pComp)) {
         m_model.setChanged(true);
         return;
     }

@@ -1,7 +1,7 @@
 #include "CRinkscore/forms/TFormCompFigsNames.h"
 
 #include "CRinkscore/forms/rolgrid.h"
-#include "CRinkscore/forms/rolsavecompetition.h"
+#include "CRinkscore/shell/rolmainactions.h"
 #include "CRinkscore/forms/roltextedge.h"
 #include "model/src/rolcompetition.h"
 #include "model/src/roltypes.h"
@@ -229,7 +229,7 @@ void TFormCompFigsNames::BitBtnSaveClick()
     if (!m_pComp)
         return;
     m_model.save(m_pComp);
-    if (!rol::SaveCompetitionShown(m_pComp))
+    if (!rol::SaveCompetitionReported(m_pComp))
         return;
     m_pComp->setAllowChange(true);
     m_model.setChanged(false);

@@ -1,6 +1,6 @@
 #include "CRinkscore/forms/TFormCompRelation.h"
 
-#include "CRinkscore/forms/rolsavecompetition.h"
+#include "CRinkscore/shell/rolmainactions.h"
 #include "model/src/rolcompetition.h"
 #include "model/src/roltypes.h"
 #include "platform/rolplatform.h"
@@ -175,7 +175,7 @@ void TFormCompRelation::BitBtnOkClick()
             bChanged = true;
         }
     }
-    if (bChanged && !rol::SaveCompetitionShown(m_pComp))
+    if (bChanged && !rol::SaveCompetitionReported(m_pComp))
         return;
     m_bStored = bChanged;
     m_pComp = nullptr;

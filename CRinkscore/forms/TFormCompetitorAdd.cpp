@@ -1,7 +1,7 @@
 #include "CRinkscore/forms/TFormCompetitorAdd.h"
 
 #include "CRinkscore/forms/rolgrid.h"
-#include "CRinkscore/forms/rolsavecompetition.h"
+#include "CRinkscore/shell/rolmainactions.h"
 #include "CRinkscore/forms/roltextedge.h"
 #include "CRinkscore/widgets/rolfieldtext.h"
 #include "model/src/rolcompetition.h"
@@ -422,7 +422,7 @@ void TFormCompetitorAdd::BitBtn1Click()
         BitBtn2->setEnabled(false);
     }
     m_model.save(m_pComp);
-    if (!rol::SaveCompetitionShown(m_pComp)) {
+    if (!rol::SaveCompetitionReported(m_pComp)) {
         updateButtons();
         return;
     }

@@ -1,7 +1,7 @@
 #include "CRinkscore/forms/TFrmSkatingOrder.h"
 
 #include "CRinkscore/forms/rolgrid.h"
-#include "CRinkscore/forms/rolsavecompetition.h"
+#include "CRinkscore/shell/rolmainactions.h"
 #include "CRinkscore/forms/roltextedge.h"
 #include "model/src/rolcompetition.h"
 #include "model/src/rolorderdraw.h"
@@ -448,7 +448,7 @@ void TFrmSkatingOrder::BitBtnSaveClick()
         return;
     }
     m_model.save(m_pComp);
-    if (!rol::SaveCompetitionShown(m_pComp))
+    if (!rol::SaveCompetitionReported(m_pComp))
         return;
     m_pComp->setAllowChange(true);
     goToRow(0);
