@@ -3,6 +3,7 @@
 // close boxes, the unsaved-data question, node actions, the Debug entries
 // and closing while the remote controller is connected.
 #include "CRinkscore/forms/TFormCompetition.h"
+#include "CRinkscore/forms/TFormCompetitorAdd.h"
 #include "CRinkscore/forms/TFormJury.h"
 #include "CRinkscore/forms/TFormSelectCompetitor.h"
 #include "CRinkscore/reports/TFormViewBitmap.h"
@@ -701,8 +702,8 @@ TEST_F(MainWindowTest, TheKeyboardMovesThroughTheTreeAndEnterShowsThePage)
     // Moving alone does not change the page.
     EXPECT_EQ(app->paneWindow(), app->FormCompetition);
     QTest::keyClick(app->TreeView1, Qt::Key_Return);
-    EXPECT_EQ(app->paneWindow(), app->FormLogoBlur);
-    EXPECT_EQ(app->statusText(), "No Form for this selected node 5");
+    EXPECT_EQ(app->paneWindow(), app->FormCompetitorAdd);
+    EXPECT_EQ(app->statusText(), "");
 }
 
 TEST_F(MainWindowTest, ExtraAndDebugEntriesDoNothingWithoutACompetition)
