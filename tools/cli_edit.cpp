@@ -1,8 +1,8 @@
 #include "tools/cli_edit.h"
 
 #include "config/roltexts.h"
-#include "model/src/roldrv.h"
 #include "model/src/rolcompetition.h"
+#include "model/src/roldrv.h"
 #include "model/src/rolinpututil.h"
 #include "model/src/rolmodskater.h"
 #include "platform/fixedstr.h"
@@ -178,15 +178,14 @@ int cmdEdit(const Args &args, std::ostream &out, std::ostream &err)
         if (c.slot > cntSlots)
             return failure(err, file,
                            std::string("a competitor of the kind ") + kindKeyword(pKda->Wettbewerb) + " has " +
-                               std::to_string(cntSlots) + (cntSlots == 1 ? " skater" : " skaters") + "; there is no skater " +
-                               std::to_string(c.slot));
+                               std::to_string(cntSlots) + (cntSlots == 1 ? " skater" : " skaters") +
+                               "; there is no skater " + std::to_string(c.slot));
         std::string text, why;
         if (!recordText(c.text, c.bName ? FILE_NAME_CHARS : SZ_NATION, bOem, text, why))
             return failure(err, file, std::string(c.bName ? "the name '" : "the nation '") + c.text + "' " + why);
         if (c.bName && c.slot == 1 && trimRight(text).empty())
             return failure(err, file, "the first name must not be empty");
-        model.setNameNation(skater - 1, c.slot - 1, c.bName ? text.c_str() : nullptr,
-                            c.bName ? nullptr : text.c_str());
+        model.setNameNation(skater - 1, c.slot - 1, c.bName ? text.c_str() : nullptr, c.bName ? nullptr : text.c_str());
     }
     if (const std::vector<std::string> *assoc = a.last("--assoc")) {
         std::string text, why;

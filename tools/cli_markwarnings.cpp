@@ -36,9 +36,8 @@ std::vector<std::string> MarkEntryWarnings(_Competition &comp, int iPart, int iS
         return warnings;
     const Teilnehmer &t = pTene[c - 1];
     const bool bDone =
-        t.bCalledBack != 0 ||
-        (iPart == PART_COMP ? (f >= 1 && f <= CNT_MARKS_COMP && t.Line[f - 1].bEntered != 0)
-                            : t.ResultBlock[iPart - 1].bComplete != 0);
+        t.bCalledBack != 0 || (iPart == PART_COMP ? (f >= 1 && f <= CNT_MARKS_COMP && t.Line[f - 1].bEntered != 0)
+                                                  : t.ResultBlock[iPart - 1].bComplete != 0);
     if (bDone)
         return warnings;
     const bool bOther = c != iSkater || (iPart == PART_COMP && f != iFigure);

@@ -1,8 +1,8 @@
 #include "CRinkscore/forms/TFormCompFigsNames.h"
 
 #include "CRinkscore/forms/rolgrid.h"
-#include "CRinkscore/shell/rolmainactions.h"
 #include "CRinkscore/forms/roltextedge.h"
+#include "CRinkscore/shell/rolmainactions.h"
 #include "model/src/rolcompetition.h"
 #include "model/src/roltypes.h"
 #include "platform/rolplatform.h"
@@ -10,8 +10,8 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -170,16 +170,14 @@ void TFormCompFigsNames::setCompetition(_Competition *pComp)
         pList->addItem(QString());
         const int cntNames = bDance ? _Competition::compulsoryDanceNameCount() : _Competition::figureNameCount();
         for (int i = 1; i <= cntNames; ++i) {
-            const std::string name =
-                bDance ? _Competition::compulsoryDanceName(i) : _Competition::figureName(i, ' ');
+            const std::string name = bDance ? _Competition::compulsoryDanceName(i) : _Competition::figureName(i, ' ');
             pList->addItem(QString("%1: %2").arg(i).arg(rol::recordTextToWidget(name)));
         }
     }
     ComboBox5->clear();
     ComboBox5->addItem(QString());
     for (int i = 1; i <= _Competition::ospDanceNameCount(); ++i)
-        ComboBox5->addItem(
-            QString("%1: %2").arg(i).arg(rol::recordTextToWidget(_Competition::ospDanceName(i))));
+        ComboBox5->addItem(QString("%1: %2").arg(i).arg(rol::recordTextToWidget(_Competition::ospDanceName(i))));
     m_bUpdating = false;
 
     GroupBoxOD->setVisible(bDance);

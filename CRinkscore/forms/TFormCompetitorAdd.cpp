@@ -1,8 +1,8 @@
 #include "CRinkscore/forms/TFormCompetitorAdd.h"
 
 #include "CRinkscore/forms/rolgrid.h"
-#include "CRinkscore/shell/rolmainactions.h"
 #include "CRinkscore/forms/roltextedge.h"
+#include "CRinkscore/shell/rolmainactions.h"
 #include "CRinkscore/widgets/rolfieldtext.h"
 #include "model/src/rolcompetition.h"
 #include "model/src/roltypes.h"

@@ -35,15 +35,15 @@ public:
     QLabel *Label2 = nullptr; // name of slot 0
     QLabel *Label4 = nullptr; // association
     QLabel *LabelSlot[5] = {};
-    QLineEdit *Edit1 = nullptr; // number, read-only
-    QLineEdit *Edit2 = nullptr, *Edit3 = nullptr; // slot 0
-    QLineEdit *Edit4 = nullptr;                   // association
-    QLineEdit *Edit5 = nullptr, *Edit6 = nullptr; // slot 1
-    QLineEdit *Edit7 = nullptr, *Edit8 = nullptr; // slot 2
+    QLineEdit *Edit1 = nullptr;                     // number, read-only
+    QLineEdit *Edit2 = nullptr, *Edit3 = nullptr;   // slot 0
+    QLineEdit *Edit4 = nullptr;                     // association
+    QLineEdit *Edit5 = nullptr, *Edit6 = nullptr;   // slot 1
+    QLineEdit *Edit7 = nullptr, *Edit8 = nullptr;   // slot 2
     QLineEdit *Edit9 = nullptr, *Edit10 = nullptr;  // slot 3
     QLineEdit *Edit11 = nullptr, *Edit12 = nullptr; // slot 4
-    QPushButton *BitBtn1 = nullptr; // "Save"
-    QPushButton *BitBtn2 = nullptr; // "Add" / "Upd."
+    QPushButton *BitBtn1 = nullptr;                 // "Save"
+    QPushButton *BitBtn2 = nullptr;                 // "Add" / "Upd."
 
 public slots:
     void BitBtn1Click();

@@ -1,8 +1,8 @@
 #include "CRinkscore/forms/TFrmSkatingOrder.h"
 
 #include "CRinkscore/forms/rolgrid.h"
-#include "CRinkscore/shell/rolmainactions.h"
 #include "CRinkscore/forms/roltextedge.h"
+#include "CRinkscore/shell/rolmainactions.h"
 #include "model/src/rolcompetition.h"
 #include "model/src/rolorderdraw.h"
 #include "model/src/roltypes.h"

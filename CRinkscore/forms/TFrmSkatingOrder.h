@@ -35,8 +35,8 @@ public:
     int partNum() const { return m_iPartNum; }
 
     QTableWidget *StringGrid1 = nullptr;
-    QComboBox *ComboBox1 = nullptr; // sort list of competitors by
-    QLabel *Label2 = nullptr;       // status
+    QComboBox *ComboBox1 = nullptr;      // sort list of competitors by
+    QLabel *Label2 = nullptr;            // status
     QPushButton *SpeedButton1 = nullptr; // clear every number
     QPushButton *BitBtnSave = nullptr;
     QPushButton *BitBtnDraw = nullptr;

@@ -5,8 +5,7 @@
 
 #include "CRinkscore/shell/TTreeViewHandler.h"
 
-template <class TPage>
-class TTVHEntryPage : public TTreeViewHandler
+template <class TPage> class TTVHEntryPage : public TTreeViewHandler
 {
 public:
     explicit TTVHEntryPage(TPage *pForm)

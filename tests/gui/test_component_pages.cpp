@@ -293,7 +293,7 @@ TEST_F(ComponentPagesTest, RelationDialogChecksAndStores)
         bool bAccepted;
     };
     const Entry entries[] = {
-        {dialog.MaskEdit5, "3", false}, {dialog.MaskEdit5, "8", false}, {dialog.MaskEdit5, "10", true},
+        {dialog.MaskEdit5, "3", false},  {dialog.MaskEdit5, "8", false}, {dialog.MaskEdit5, "10", true},
         {dialog.MaskEdit2, "11", false}, {dialog.MaskEdit2, "0", true},  {dialog.MaskEdit3, "3", true},
         {dialog.MaskEdit6, "2", true},
     };

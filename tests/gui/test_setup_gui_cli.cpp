@@ -55,8 +55,9 @@ TEST(SetupGuiAndCli, PairsCompetitionIsStoredTheSameWay)
 {
     HookRecorder hooks(false);
     TempDir dir;
-    const rol::cli::Args create = {"create", "", "--kind", "pairs", "--rules", "german", "--name", "Paare",
-                                   "--championship", "Stadtpokal", "--venue", "Halle", "--date", "3. Mai"};
+    const rol::cli::Args create = {"create",  "",       "--kind", "pairs",          "--rules",
+                                   "german",  "--name", "Paare",  "--championship", "Stadtpokal",
+                                   "--venue", "Halle",  "--date", "3. Mai"};
     rol::cli::Args a = create;
     a[1] = dir.file("cli");
     const std::string cliFile = runOk(a);

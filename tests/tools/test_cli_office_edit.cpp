@@ -34,13 +34,13 @@ struct Refusal {
 } // namespace
 
 // Each refusal names its reason and leaves the file byte for byte as it was.
-#define EXPECT_REFUSALS_KEEP_FILE(file, refusals)                                                                    \
-    for (const Refusal &r : refusals) {                                                                              \
-        const auto before = readBytes(file);                                                                         \
-        const CliRun run = cli(r.args);                                                                              \
-        EXPECT_EQ(run.rc, r.rc) << r.err << "\n" << run.err;                                                         \
-        EXPECT_TRUE(contains(run.err, r.err)) << "expected: " << r.err << "\ngot: " << run.err;                      \
-        EXPECT_EQ(readBytes(file), before) << r.err;                                                                 \
+#define EXPECT_REFUSALS_KEEP_FILE(file, refusals)                                                                      \
+    for (const Refusal &r : refusals) {                                                                                \
+        const auto before = readBytes(file);                                                                           \
+        const CliRun run = cli(r.args);                                                                                \
+        EXPECT_EQ(run.rc, r.rc) << r.err << "\n" << run.err;                                                           \
+        EXPECT_TRUE(contains(run.err, r.err)) << "expected: " << r.err << "\ngot: " << run.err;                        \
+        EXPECT_EQ(readBytes(file), before) << r.err;                                                                   \
     }
 
 TEST_F(CliOfficeTest, CompetitorsListsStartNumbersAndStatus)
@@ -61,11 +61,15 @@ TEST_F(CliOfficeTest, EditChangesOnlyWhatIsGiven)
     const std::string path = create("pairs", "Paare");
     ok({"add", path, "Lea Brandt", "GER", "Tom Brandt", "AUT"});
     ok({"add", path, "Ida Frei", "SUI", "Jan Frei", "SUI"});
-    EXPECT_EQ(ok({"edit", path, "1", "--nation", "2", "GER", "--name", "1", "L\xC3\xA9" "a \"Lee\" {B}\\rand"}),
-              path + ": competitor 1: L\xC3\xA9" "a \"Lee\" {B}\\rand / Tom Brandt\n");
+    EXPECT_EQ(ok({"edit", path, "1", "--nation", "2", "GER", "--name", "1",
+                  "L\xC3\xA9"
+                  "a \"Lee\" {B}\\rand"}),
+              path + ": competitor 1: L\xC3\xA9"
+                     "a \"Lee\" {B}\\rand / Tom Brandt\n");
     ok({"edit", path, "2", "--assoc", "BY"});
     Stored s(path);
-    EXPECT_EQ(fieldStr(s.tene[0].szName[0]), "L\xE9" "a \"Lee\" {B}\\rand");
+    EXPECT_EQ(fieldStr(s.tene[0].szName[0]), "L\xE9"
+                                             "a \"Lee\" {B}\\rand");
     EXPECT_EQ(fieldStr(s.tene[0].szName[1]), "Tom Brandt");
     EXPECT_EQ(fieldStr(s.tene[0].szNation[0]), "GER");
     EXPECT_EQ(fieldStr(s.tene[0].szNation[1]), "GER");
@@ -146,7 +150,8 @@ TEST_F(CliOfficeTest, PartsWithMarksAreKeptUnlessForced)
     const std::string path = singles(2);
     ok({"marks", path, "long", "1", "5.0", "5.0", "5.0", "5.0", "5.0", "5.0"});
     const Refusal refusals[] = {
-        {{"parts", path, "--compulsory", "1", "--short"}, 1,
+        {{"parts", path, "--compulsory", "1", "--short"},
+         1,
          "the long programme holds the marks of 1 competitor; give --force"},
         {{"parts", path, "--force"}, 2, ""}, // --force alone is no change: it prints
     };
@@ -174,10 +179,12 @@ TEST_F(CliOfficeTest, CreateNamesEveryMissingOptionAtOnce)
 {
     const std::string fresh = dir.file("fresh");
     const Refusal refusals[] = {
-        {{"create", fresh}, 2,
+        {{"create", fresh},
+         2,
          "--kind, --rules and --name are needed; a new championship folder needs --championship, --venue and "
          "--date"},
-        {{"create", fresh, "--kind", "pairs", "--venue", "V"}, 2,
+        {{"create", fresh, "--kind", "pairs", "--venue", "V"},
+         2,
          "--rules and --name are needed; a new championship folder needs --championship and --date"},
     };
     for (const Refusal &r : refusals) {
@@ -208,11 +215,13 @@ TEST_F(CliOfficeTest, MarksWarnButAreStored)
         std::vector<std::string> warnings;
     };
     const Case cases[] = {
-        {2, {"warning: competitor 2 (Skater 2) is not the proposed one: next is competitor 1 (Skater 1); the marks are "
-             "stored\n"}},
+        {2,
+         {"warning: competitor 2 (Skater 2) is not the proposed one: next is competitor 1 (Skater 1); the marks are "
+          "stored\n"}},
         {1, {}},
-        {4, {"warning: competitor 4 (Skater 4) does not skate the short programme: no start number in its skating "
-             "order; the marks are stored\n"}},
+        {4,
+         {"warning: competitor 4 (Skater 4) does not skate the short programme: no start number in its skating "
+          "order; the marks are stored\n"}},
         {3, {"warning: competitor 3 (Skater 3) has been called back; the marks are stored\n"}},
     };
     for (const Case &c : cases) {
