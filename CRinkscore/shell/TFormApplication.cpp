@@ -1031,12 +1031,13 @@ void TFormApplication::closeEvent(QCloseEvent *pEvent)
 
 void TFormApplication::startTimer1()
 {
-    Timer1->start();
+    // The remote link's threads call this; the timer lives on the GUI thread.
+    QMetaObject::invokeMethod(Timer1, qOverload<>(&QTimer::start), Qt::AutoConnection);
 }
 
 void TFormApplication::stopTimer1()
 {
-    Timer1->stop();
+    QMetaObject::invokeMethod(Timer1, &QTimer::stop, Qt::AutoConnection);
 }
 
 void TFormApplication::Timer1Timer()

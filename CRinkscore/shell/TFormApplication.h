@@ -105,11 +105,12 @@ public:
     void updateTreeNavigator();
     // Places the window bound to the selected node in the data pane.
     void updateDataPane();
-    // Has the pane rebuilt after the current event has finished.
+    // Has the pane rebuilt after the current event has finished (any thread).
     void postUpdateDataPane();
     // The same, rebuilding the pane even when the node has not changed.
     void forceRefresh();
-    // The remote hand-over timer, run while a remote controller is connected.
+    // The remote hand-over timer, run while a remote controller is connected;
+    // callable from any thread.
     void startTimer1();
     void stopTimer1();
 
