@@ -13,6 +13,7 @@
 #include "CRinkscore/forms/TFormSelectCompetitor.h"
 #include "CRinkscore/forms/TFrmSkatingOrder.h"
 #include "CRinkscore/forms/roltextedge.h"
+#include "CRinkscore/live/TFormLiveResults.h"
 #include "CRinkscore/forms/rolwithdraw.h"
 #include "CRinkscore/reports/TFormViewBitmap.h"
 #include "CRinkscore/reports/TTVHFormViewBitmap.h"
@@ -386,6 +387,7 @@ void TFormApplication::createActions()
          &TFormApplication::CalculateResults1Click);
     make(RemoteController1, "RemoteController1", QStringLiteral("Remote Controller..."),
          &TFormApplication::RemoteController1Click);
+    make(LiveResults1, "LiveResults1", QStringLiteral("Live Results..."), &TFormApplication::LiveResults1Click);
 
     make(About1, "About1", QStringLiteral("&About..."), &TFormApplication::About1Click);
     make(ChangesFixesBugs1, "ChangesFixesBugs1", QStringLiteral("Changes/Fixes/Bugs..."), nullptr);
@@ -431,7 +433,7 @@ void TFormApplication::createMenus()
     QMenu *pExtra = pBar->addMenu(QStringLiteral("Extra"));
     pExtra->setObjectName(QStringLiteral("Extra1"));
     pExtra->addActions({TakeCompetitorBack1, DeleteCompetitor1, RemoveFromResult1, SetCompetitionRelation1,
-                        CalculateResults1, RemoteController1});
+                        CalculateResults1, RemoteController1, LiveResults1});
     QMenu *pHelp = pBar->addMenu(QStringLiteral("&Help"));
     pHelp->setObjectName(QStringLiteral("Help1"));
     pHelp->addActions({About1, ChangesFixesBugs1});
@@ -492,6 +494,7 @@ void TFormApplication::createForms()
     FormLogoInfo = new TFormLogoInfo(PaneHost);
     page(FormLogoInfo);
     FormRemoveFromResult = new TFormRemoveFromResult(this);
+    FormLiveResults = new TFormLiveResults(m_championship, this);
 }
 
 // The node table. Pages not listed here show the placeholder page; a new
@@ -1194,6 +1197,14 @@ void TFormApplication::CalculateResults1Click()
 void TFormApplication::RemoteController1Click()
 {
     // Bound to the remote controller windows when they are part of the program.
+}
+
+// A window of its own beside the main window; the server keeps running while it is closed.
+void TFormApplication::LiveResults1Click()
+{
+    FormLiveResults->show();
+    FormLiveResults->raise();
+    FormLiveResults->activateWindow();
 }
 
 void TFormApplication::About1Click()

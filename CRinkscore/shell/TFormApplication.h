@@ -37,6 +37,7 @@ class TFormCompetition;
 class TFormCompetitorAdd;
 class TFrmSkatingOrder;
 class TFormJury;
+class TFormLiveResults;
 class TFormLogoBlur;
 class TFormLogoInfo;
 class TFormNewCompetition;
@@ -181,6 +182,7 @@ public:
     QAction *SetCompetitionRelation1 = nullptr;
     QAction *CalculateResults1 = nullptr;
     QAction *RemoteController1 = nullptr;
+    QAction *LiveResults1 = nullptr;
     // "&Help"
     QAction *About1 = nullptr;
     QAction *ChangesFixesBugs1 = nullptr;
@@ -208,6 +210,7 @@ public:
     TFormLogoBlur *FormLogoBlur = nullptr;
     TFormLogoInfo *FormLogoInfo = nullptr;
     TFormRemoveFromResult *FormRemoveFromResult = nullptr;
+    TFormLiveResults *FormLiveResults = nullptr;
 
 public slots:
     void OpenChampionshipFolder1Click();
@@ -232,6 +235,7 @@ public slots:
     void SetCompetitionRelation1Click();
     void CalculateResults1Click();
     void RemoteController1Click();
+    void LiveResults1Click();
     void About1Click();
     void ToolButtonFirstClick();
     void ToolButtonPrevClick();
