@@ -97,7 +97,7 @@ TFormCompComponents::TFormCompComponents(QWidget *parent)
     StringGrid1 = new QTableWidget(this);
     StringGrid1->setObjectName("StringGrid1");
     rol::SetupSelectionGrid(StringGrid1, {"", "Comp.", "Short", "Long", "", "Comp.", "Short", "Long"},
-                            {70, 50, 50, 50, 55, 55, 55, 55}, false);
+                            {70, 55, 55, 55, 55, 55, 55, 55}, false);
 
     BitBtnSave = new QPushButton("Save", this);
     BitBtnSave->setObjectName("BitBtnSave");

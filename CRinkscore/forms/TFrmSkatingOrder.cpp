@@ -2,6 +2,7 @@
 
 #include "CRinkscore/forms/rolgrid.h"
 #include "CRinkscore/forms/roltextedge.h"
+#include "CRinkscore/widgets/rolfieldtext.h"
 #include "CRinkscore/shell/rolmainactions.h"
 #include "model/src/rolcompetition.h"
 #include "model/src/rolorderdraw.h"
@@ -160,7 +161,7 @@ void TFrmSkatingOrder::setCompetition(_Competition *pComp, int iPartNum)
     BitBtnReverse->setEnabled(ComboBoxReverse->count() > 0);
     BitBtnDraw->setEnabled(m_pComp != nullptr && m_model.count() > 0);
     EditSeed->setEnabled(BitBtnDraw->isEnabled());
-    EditSeed->setText(m_pComp ? QString::number(rol::NewDrawSeed()) : QString());
+    rol::setFieldText(EditSeed, m_pComp ? QString::number(rol::NewDrawSeed()) : QString());
     SpeedButton1->setEnabled(m_pComp != nullptr);
 
     debugPrint("TFrmSkatingOrder::setCompetition: dynamic part\n");
@@ -411,7 +412,7 @@ void TFrmSkatingOrder::BitBtnDrawClick()
     if (!m_pComp || m_model.count() <= 0)
         return;
     if (EditSeed->text().isEmpty())
-        EditSeed->setText(QString::number(rol::NewDrawSeed()));
+        rol::setFieldText(EditSeed, QString::number(rol::NewDrawSeed()));
     bool bOk = false;
     const qulonglong seed = EditSeed->text().toULongLong(&bOk);
     if (!bOk || seed > 0xFFFFFFFFull) {
