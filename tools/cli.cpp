@@ -1,6 +1,7 @@
 #include "tools/cli.h"
 
 #include "tools/cli_backup.h"
+#include "tools/cli_edit.h"
 #include "tools/cli_forms.h"
 #include "tools/cli_office.h"
 #include "tools/cli_serve.h"
@@ -23,12 +24,17 @@ const std::vector<Command> &commands()
          cmdCreate},
         {"list", "list the competitions of a championship folder", "list FOLDER", cmdList},
         {"parts", "set the parts of a competition and their weights",
-         "parts FILE [--compulsory N] [--short] [--long] [--weight PART W]...", cmdParts},
+         "parts FILE [--compulsory N] [--short] [--long] [--weight PART W]... [--force]", cmdParts},
         {"figures", "choose the compulsory figures or dances and the O.D./O.S.P.",
          "figures FILE [ITEM...] [--od NUMBER] [--list]", cmdFigures},
         {"jury", "set the referee, the assistant and the judges",
          "jury FILE [--judges N --judge NAME NATION... [--referee NAME NATION] [--assistant NAME NATION]]", cmdJury},
         {"add", "add a competitor", "add FILE NAME NATION [NAME NATION]... [--assoc CODE]", cmdAdd},
+        {"competitors", "list the competitors with their start numbers", "competitors FILE", cmdCompetitors},
+        {"edit", "change a competitor's names, nations or association",
+         "edit FILE N [--name SLOT TEXT]... [--nation SLOT TEXT]... [--assoc CODE]", cmdEdit},
+        {"clear", "take back one competitor's marks in one part or all parts", "clear FILE N compulsory|short|long|all",
+         cmdClear},
         {"import", "add the competitors of a CSV file", "import FILE CSVFILE [--separator C] [--header]", cmdImport},
         {"order", "set the skating order of a part from the start numbers", "order FILE PART [START...]", cmdOrder},
         {"marks", "enter one performance's marks",

@@ -8,6 +8,7 @@
 #include "model/src/roltovorder.h"
 #include "platform/fixedstr.h"
 #include "tools/cli.h"
+#include "tools/cli_markwarnings.h"
 #include "tools/cli_office.h"
 #include "tools/cli_util.h"
 
@@ -131,9 +132,13 @@ int cmdMarks(const Args &args, std::ostream &out, std::ostream &err)
         part == PART_COMP ? marks.size() : std::min<std::size_t>(marks.size(), std::max<int>(pKda->cntJudges, 0));
     entry.a.assign(marks.begin(), marks.begin() + static_cast<std::ptrdiff_t>(cntA));
     entry.b.assign(marks.begin() + static_cast<std::ptrdiff_t>(cntA), marks.end());
+    // Judged against the proposal before this entry; shown once it is stored.
+    const std::vector<std::string> warnings = MarkEntryWarnings(*comp, part, skater, figure);
     const rol::MarkEntryResult r = rol::enterMarks(*comp, entry);
     if (!r.bStored)
         return failure(err, file, r.error);
+    for (const std::string &warning : warnings)
+        err << "rinkscore-cli: " << file << ": warning: " << warning << "; the marks are stored\n";
     const std::vector<std::pair<int, int>> &places = r.places;
     const std::vector<int32_t> &a = entry.a;
     const std::vector<int32_t> &b = entry.b;

@@ -5,6 +5,7 @@
 #include "model/src/rolmodcomp.h"
 #include "platform/fixedstr.h"
 #include "tools/cli.h"
+#include "tools/cli_edit.h"
 #include "tools/cli_office.h"
 #include "tools/cli_util.h"
 
@@ -175,11 +176,47 @@ int cmdCreate(const Args &args, std::ostream &out, std::ostream &err)
         return usageError(err, self, error);
     if (a.positional.size() != 1)
         return usageError(err, self, "one championship FOLDER is needed");
+    const std::string folder = a.positional[0];
+    // Every missing option is named at once, including the texts a new
+    // championship folder needs.
+    std::vector<std::string> missing;
     for (const char *required : {"--kind", "--rules", "--name"}) {
         if (!a.has(required))
-            return usageError(err, self, std::string(required) + " is needed");
+            missing.push_back(required);
     }
-    const std::string folder = a.positional[0];
+    {
+        std::error_code ec;
+        std::vector<sRolFileSearchRec> files;
+        char szChamp[256] = {}, szVenue[256] = {}, szDate[256] = {};
+        if (fs::exists(folder, ec) && isFolder(folder)) {
+            _Championship champ;
+            if (champ.setChampHome(folder.c_str()))
+                champ.listCompetitionFiles(files, szChamp, sizeof szChamp, szVenue, sizeof szVenue, szDate,
+                                           sizeof szDate);
+        }
+        // A path that is not a folder is refused below for what it is.
+        const bool bNotAFolder = fs::exists(folder, ec) && !isFolder(folder);
+        std::vector<std::string> texts;
+        const std::pair<const char *, const char *> folderTexts[] = {
+            {"--championship", szChamp}, {"--venue", szVenue}, {"--date", szDate}};
+        for (const auto &t : folderTexts) {
+            if (!bNotAFolder && !a.has(t.first) && (files.empty() || t.second[0] == '\0'))
+                texts.push_back(t.first);
+        }
+        auto listed = [](const std::vector<std::string> &names) {
+            std::string text;
+            for (std::size_t i = 0; i < names.size(); ++i)
+                text += (i == 0 ? "" : (i + 1 == names.size() ? " and " : ", ")) + names[i];
+            return text;
+        };
+        std::string reason;
+        if (!missing.empty())
+            reason = listed(missing) + (missing.size() == 1 ? " is needed" : " are needed");
+        if (!texts.empty())
+            reason += (reason.empty() ? "" : "; ") + std::string("a new championship folder needs ") + listed(texts);
+        if (!reason.empty())
+            return usageError(err, self, reason);
+    }
     int kind = 0;
     if (!parseKind(a.last("--kind")->at(0), kind))
         return usageError(err, self, "unknown kind '" + a.last("--kind")->at(0) + "'");
@@ -313,17 +350,20 @@ int cmdParts(const Args &args, std::ostream &out, std::ostream &err)
                "                        number or NUM/DEN with DEN 1, 2, 4 or 8; PART is\n"
                "                        compulsory, short or long. A part that was not set\n"
                "                        before weighs 1 unless given; one that was keeps\n"
-               "                        its weight.\n";
+               "                        its weight.\n"
+               "  --force               switch off a part even though marks are entered in it\n"
+               "                        (they stay in the file but no longer count)\n";
         return EXIT_OK;
     }
     ParsedArgs a;
     std::string error;
-    if (!parseArgs(args, {{"--compulsory", 1}, {"--short", 0}, {"--long", 0}, {"--weight", 2}}, a, error))
+    if (!parseArgs(args, {{"--compulsory", 1}, {"--short", 0}, {"--long", 0}, {"--weight", 2}, {"--force", 0}}, a,
+                   error))
         return usageError(err, self, error);
     if (a.positional.size() != 1)
         return usageError(err, self, "one competition FILE is needed");
     const std::string &file = a.positional[0];
-    const bool bSet = !a.options.empty();
+    const bool bSet = !a.options.empty() && !(a.options.size() == 1 && a.has("--force"));
 
     int items = 0;
     if (a.has("--compulsory") && (!parseInt(a.last("--compulsory")->at(0), items) || items < 1 || items > 4))
@@ -357,6 +397,18 @@ int cmdParts(const Args &args, std::ostream &out, std::ostream &err)
         return failure(err, file,
                        "a dance competition has at most 3 compulsory dances: the fourth place holds the "
                        "O.D./O.S.P. dance");
+
+    // Marks entered in a part are not dropped from the results unasked.
+    if (!a.has("--force")) {
+        for (int p = PART_COMP; p <= PART_LONG; ++p) {
+            const int cnt = pKda->bPartActive[p] && !bWanted[p - 1] ? competitorsWithMarks(*comp, p) : 0;
+            if (cnt > 0)
+                return failure(err, file,
+                               "the " + partName(pKda->Wettbewerb, p) + " holds the marks of " + std::to_string(cnt) +
+                                   (cnt == 1 ? " competitor" : " competitors") +
+                                   "; give --force to switch it off all the same");
+        }
+    }
 
     cModCompParts parts;
     parts.load(comp.get());
@@ -497,7 +549,7 @@ int cmdJury(const Args &args, std::ostream &out, std::ostream &err)
     if (a.positional.size() != 1)
         return usageError(err, self, "one competition FILE is needed");
     const std::string &file = a.positional[0];
-    const bool bSet = !a.options.empty();
+    const bool bSet = !a.options.empty() && !(a.options.size() == 1 && a.has("--force"));
     int cntJudges = 0;
     if (bSet) {
         if (!a.has("--judges"))

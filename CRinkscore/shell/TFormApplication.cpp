@@ -1,12 +1,17 @@
 #include "CRinkscore/shell/TFormApplication.h"
 
 #include "CRinkscore/forms/TFormChampFldrNewNew.h"
+#include "CRinkscore/forms/TFormCompComponents.h"
+#include "CRinkscore/forms/TFormCompFigsNames.h"
+#include "CRinkscore/forms/TFormCompRelation.h"
 #include "CRinkscore/forms/TFormCompetition.h"
+#include "CRinkscore/forms/TFormCompetitorAdd.h"
 #include "CRinkscore/forms/TFormJury.h"
 #include "CRinkscore/forms/TFormNewCompetition.h"
 #include "CRinkscore/forms/TFormRemoveFromResult.h"
 #include "CRinkscore/forms/TFormSelCompetition.h"
 #include "CRinkscore/forms/TFormSelectCompetitor.h"
+#include "CRinkscore/forms/TFrmSkatingOrder.h"
 #include "CRinkscore/forms/roltextedge.h"
 #include "CRinkscore/live/TFormLiveResults.h"
 #include "CRinkscore/backup/TFrmDlgBackup.h"
@@ -482,6 +487,16 @@ void TFormApplication::createForms()
     FormNewCompetition = new TFormNewCompetition(this);
     FormCompetition = new TFormCompetition(PaneHost);
     page(FormCompetition);
+    FormCompetitorAdd = new TFormCompetitorAdd(PaneHost);
+    page(FormCompetitorAdd);
+    FrmSkatingOrder = new TFrmSkatingOrder(PaneHost);
+    page(FrmSkatingOrder);
+    FormCompComponents = new TFormCompComponents(PaneHost);
+    page(FormCompComponents);
+    FormCompFigsNames = new TFormCompFigsNames(PaneHost);
+    page(FormCompFigsNames);
+    // The relation dialog is made each time it is shown (rol::RunCompetitionRelationDialog).
+    SetCompetitionRelation1->setEnabled(true);
     FormAbout = new TFormAbout(this);
     FormSelectCompetitor = new TFormSelectCompetitor(this);
     FormChampFldrNewNew = new TFormChampFldrNewNew(m_championship, QString(), this);
@@ -527,6 +542,16 @@ void TFormApplication::createMenuMapping()
     bind(NAV_NODE_ROOT, FormLogoInfo, nullptr);
     bind(4, FormCompetition, new TTVHFormCompetition(FormCompetition));
     bind(46, FormJury, new TTVHFormJury(FormJury));
+    bind(5, FormCompetitorAdd, new TTVHFormCompetitorAdd(FormCompetitorAdd));
+    bind(36, FormCompComponents, new TTVHFormCompComponents(FormCompComponents));
+    for (int iNode : {43, 44})
+        bind(iNode, FormCompFigsNames, new TTVHFormCompFigsNames(FormCompFigsNames));
+    // Skating order of each part: the singles and pairs node, then the dance node.
+    const int skatingOrderNodes[3][2] = {{13, 20}, {14, 21}, {15, 23}};
+    for (int part = 1; part <= 3; ++part) {
+        for (int iNode : skatingOrderNodes[part - 1])
+            bind(iNode, FrmSkatingOrder, new TTVHFrmSkatingOrder(FrmSkatingOrder, part));
+    }
 
     bind(56, pView, new TTVHFormViewBitmapCompetitors(pView));
     const int orderNodes[3][2] = {{58, 61}, {59, 62}, {60, 64}};
@@ -1222,7 +1247,12 @@ void TFormApplication::RemoveFromResult1Click()
 
 void TFormApplication::SetCompetitionRelation1Click()
 {
-    // Bound to the competition relation dialog when it is part of the program.
+    _Competition *pComp = actionCompetition();
+    if (pComp == nullptr)
+        return;
+    // The weights shown by the components page and the reports change with it.
+    if (rol::RunCompetitionRelationDialog(this, pComp))
+        forceRefresh();
 }
 
 void TFormApplication::CalculateResults1Click()

@@ -31,7 +31,11 @@ class _Competition;
 
 class TFormAbout;
 class TFormChampFldrNewNew;
+class TFormCompComponents;
+class TFormCompFigsNames;
 class TFormCompetition;
+class TFormCompetitorAdd;
+class TFrmSkatingOrder;
 class TFormJury;
 class TFormLiveResults;
 class TFormLogoBlur;
@@ -202,6 +206,10 @@ public:
     TFormViewBitmap *FormViewBitmap = nullptr;
     TFormNewCompetition *FormNewCompetition = nullptr;
     TFormCompetition *FormCompetition = nullptr;
+    TFormCompetitorAdd *FormCompetitorAdd = nullptr;
+    TFrmSkatingOrder *FrmSkatingOrder = nullptr;
+    TFormCompComponents *FormCompComponents = nullptr;
+    TFormCompFigsNames *FormCompFigsNames = nullptr;
     TFormAbout *FormAbout = nullptr;
     TFormSelectCompetitor *FormSelectCompetitor = nullptr;
     TFormChampFldrNewNew *FormChampFldrNewNew = nullptr;

@@ -280,3 +280,18 @@ bool cModOrder::isComplete() const
     debugPrint("tNumCollectIsComplete %s\n", bComplete ? "true" : "false");
     return bComplete;
 }
+
+void cModOrder::setOrder(const int *pOrder, int cntOrder)
+{
+    clear();
+    bool bPlaced[TMaxTene + 1] = {};
+    int p = 0;
+    for (int k = 0; k < cntOrder && p < m_cntSkater; ++k) {
+        const int c = pOrder[k];
+        if (c < 1 || c > m_cntSkater || bPlaced[c])
+            continue;
+        bPlaced[c] = true;
+        m_skord[p++] = c;
+    }
+    debugPrint("cModOrder::setOrder: %d of %d competitors placed\n", p, m_cntSkater);
+}

@@ -52,6 +52,9 @@ public:
     int competitorInRow(int iOpt, int iRow) const;
 
     bool isComplete() const;
+    // Replaces the whole order: pOrder[p] skates (p+1)-th; competitors not
+    // listed, or listed twice, or out of range, get no start number.
+    void setOrder(const int *pOrder, int cntOrder);
 
     // Competitor at 0-based position p, 0 when free.
     int skord(int p) const { return (p >= 0 && p < TMaxTene) ? m_skord[p] : 0; }

@@ -42,6 +42,10 @@ public:
     int getMaxLengthName() const { return m_iMaxLengthName; }
     int getMaxLengthNation() const { return m_iMaxLengthNation; }
     int getMaxLengthAssoc() const { return m_iMaxLengthAssoc; }
+    // The data file keeps only the first 32 characters of a name; the
+    // entry fields stop there so that nothing is cut when the file is saved.
+    static constexpr int FILE_NAME_LENGTH = 32;
+    int getEditLengthName() const { return m_iMaxLengthName < FILE_NAME_LENGTH ? m_iMaxLengthName : FILE_NAME_LENGTH; }
 
     bool getChanged() const { return m_bChanged; }
     void setChanged(bool bChanged) { m_bChanged = bChanged; }

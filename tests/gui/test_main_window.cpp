@@ -4,6 +4,7 @@
 // and closing while the remote controller is connected.
 #include "CRinkscore/forms/TFormChampFldrNewNew.h"
 #include "CRinkscore/forms/TFormCompetition.h"
+#include "CRinkscore/forms/TFormCompetitorAdd.h"
 #include "CRinkscore/forms/TFormJury.h"
 #include "CRinkscore/forms/TFormSelCompetition.h"
 #include "CRinkscore/forms/TFormSelectCompetitor.h"
@@ -781,8 +782,8 @@ TEST_F(MainWindowTest, TheKeyboardMovesThroughTheTreeAndEnterShowsThePage)
     // Moving alone does not change the page.
     EXPECT_EQ(app->paneWindow(), app->FormCompetition);
     QTest::keyClick(app->TreeView1, Qt::Key_Return);
-    EXPECT_EQ(app->paneWindow(), app->FormLogoBlur);
-    EXPECT_EQ(app->statusText(), "No Form for this selected node 5");
+    EXPECT_EQ(app->paneWindow(), app->FormCompetitorAdd);
+    EXPECT_EQ(app->statusText(), "");
 }
 
 TEST_F(MainWindowTest, ExtraAndDebugEntriesDoNothingWithoutACompetition)

@@ -3,6 +3,7 @@
 
 #include "model/src/rolfile.h"
 #include "platform/fixedstr.h"
+#include "platform/rolfileio.h"
 
 #include <filesystem>
 
@@ -91,7 +92,11 @@ TEST_F(CliOfficeTest, CreateRefusesWhatTheFileCannotHoldAndCreatesNothing)
         EXPECT_EQ(r.out, "");
     }
     EXPECT_FALSE(fs::exists(fresh));
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    // The data file and the lock file that guards it, nothing else.
+    int cntFiles = 0;
+    for (const auto &entry : fs::directory_iterator(folder))
+        cntFiles += rol::isLockFileName(entry.path().filename().string()) ? 0 : 1;
+    EXPECT_EQ(cntFiles, 1);
 
     // Numbers end at 998.
     fs::copy_file(dir.file("champ/DATA001B.ROL"), dir.file("champ/DATA998B.ROL"));

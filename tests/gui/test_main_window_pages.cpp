@@ -1,0 +1,171 @@
+// The entry pages of the "Administration" branch in the real main window:
+// each node shows its page filled for the active competition, typed
+// competitors make the window ask before another node is shown, and the
+// Extra menu's "Set Competition Relation..." opens the relation dialog.
+#include "CRinkscore/forms/TFormCompComponents.h"
+#include "CRinkscore/forms/TFormCompFigsNames.h"
+#include "CRinkscore/forms/TFormCompRelation.h"
+#include "CRinkscore/forms/TFormCompetitorAdd.h"
+#include "CRinkscore/forms/TFrmSkatingOrder.h"
+#include "CRinkscore/shell/TFormApplication.h"
+#include "config/roltexts.h"
+#include "model/src/rolchampionship.h"
+#include "reports/reportfixture.h"
+#include "support/hookrecorder.h"
+#include "support/tempdir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+using reporttest::CompetitionSpec;
+using reporttest::DisplayGuard;
+using rol::MsgAnswer;
+using rol::test::HookRecorder;
+using rol::test::TempDir;
+
+namespace {
+
+class MainWindowPagesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        LoadBuiltinTables();
+        champ.setChampHome(dir.path().string().c_str());
+        app = std::make_unique<TFormApplication>(champ);
+        app->createMenuMapping();
+        app->show();
+        app->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(app.get()));
+    }
+    void TearDown() override
+    {
+        app.reset();
+        while (champ.count() > 0)
+            champ.close(champ.get(0));
+    }
+    std::string open(const CompetitionSpec &spec)
+    {
+        reporttest::makeCompetitionFile(dir, spec, "DATA001B.ROL");
+        const std::string path = dir.file("DATA001B.ROL");
+        EXPECT_TRUE(app->openCompetition(path.c_str()));
+        return path;
+    }
+    QTreeWidgetItem *item(int iNode)
+    {
+        for (QTreeWidgetItemIterator it(app->TreeView1); *it; ++it) {
+            if (TFormApplication::nodeOf(*it) == iNode)
+                return *it;
+        }
+        return nullptr;
+    }
+    void clickNode(int iNode)
+    {
+        QTreeWidgetItem *pItem = item(iNode);
+        ASSERT_NE(pItem, nullptr) << "node " << iNode;
+        app->TreeView1->scrollToItem(pItem);
+        const QRect rect = app->TreeView1->visualItemRect(pItem);
+        const QPoint at(rect.left() + qMin(rect.width() / 2, 20), rect.center().y());
+        QTest::mouseClick(app->TreeView1->viewport(), Qt::LeftButton, {}, at);
+        QCoreApplication::sendPostedEvents();
+    }
+    int selectedNode() const { return TFormApplication::nodeOf(app->TreeView1->currentItem()); }
+
+    TempDir dir;
+    HookRecorder hooks{false};
+    DisplayGuard display;
+    _Championship champ;
+    std::unique_ptr<TFormApplication> app;
+};
+
+} // namespace
+
+TEST_F(MainWindowPagesTest, AdministrationNodesShowTheirPages)
+{
+    struct Case {
+        int iKind;
+        std::vector<std::pair<int, const char *>> nodes; // node, page class
+        int iOrderNode;
+        int iOrderPart;
+    };
+    const Case cases[] = {
+        {CK_Single,
+         {{5, "TFormCompetitorAdd"}, {36, "TFormCompComponents"}, {43, "TFormCompFigsNames"}, {15, "TFrmSkatingOrder"}},
+         15,
+         3},
+        {CK_Dance,
+         {{5, "TFormCompetitorAdd"}, {36, "TFormCompComponents"}, {44, "TFormCompFigsNames"}, {23, "TFrmSkatingOrder"}},
+         23,
+         3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.iKind);
+        CompetitionSpec spec;
+        spec.iKind = c.iKind;
+        spec.bComp = true;
+        spec.cntFigures = 2;
+        spec.bShort = true;
+        open(spec);
+        for (const auto &[iNode, pszClass] : c.nodes) {
+            SCOPED_TRACE(iNode);
+            clickNode(iNode);
+            EXPECT_EQ(selectedNode(), iNode);
+            ASSERT_NE(app->paneWindow(), nullptr);
+            EXPECT_EQ(app->paneWindow()->objectName(), pszClass);
+            EXPECT_TRUE(app->paneWindow()->isVisible());
+        }
+        clickNode(c.iOrderNode);
+        EXPECT_EQ(app->FrmSkatingOrder->partNum(), c.iOrderPart);
+        EXPECT_EQ(app->FrmSkatingOrder->StringGrid1->rowCount(), spec.cntSkater);
+        clickNode(5);
+        EXPECT_EQ(app->FormCompetitorAdd->StringGrid1->rowCount(), spec.cntSkater + 1);
+        app->closeActiveTab();
+    }
+    EXPECT_TRUE(hooks.messages().empty());
+}
+
+TEST_F(MainWindowPagesTest, TypedCompetitorAsksBeforeItIsDropped)
+{
+    CompetitionSpec spec;
+    const std::string path = open(spec);
+    clickNode(5);
+    QLineEdit *pEdit = app->FormCompetitorAdd->Edit2;
+    pEdit->setFocus();
+    QTest::keyClicks(pEdit, "New Skater");
+    hooks.queueAnswer(MsgAnswer::No);
+    clickNode(4);
+    ASSERT_EQ(hooks.messages().size(), 1u);
+    EXPECT_EQ(hooks.messages()[0].caption, "Warning");
+    EXPECT_EQ(selectedNode(), 5) << "No keeps the page";
+    EXPECT_EQ(pEdit->text(), "New Skater");
+}
+
+TEST_F(MainWindowPagesTest, ExtraMenuSetsTheCompetitionRelation)
+{
+    CompetitionSpec spec;
+    spec.bShort = true;
+    const std::string path = open(spec);
+    QTimer::singleShot(0, [] {
+        auto *pDialog = qobject_cast<TFormCompRelation *>(QApplication::activeModalWidget());
+        ASSERT_NE(pDialog, nullptr);
+        EXPECT_FALSE(pDialog->MaskEdit1->isEnabled()) << "no compulsory part";
+        pDialog->MaskEdit3->setText("3");
+        QTest::mouseClick(pDialog->BitBtnOk, Qt::LeftButton);
+    });
+    app->SetCompetitionRelation1->trigger();
+    _Competition stored;
+    stored.setCompFileName(path.c_str());
+    ASSERT_EQ(stored.load(), 0);
+    KDA *pKda = nullptr;
+    stored.getKDA(&pKda);
+    EXPECT_EQ(pKda->MultLong, 3);
+}

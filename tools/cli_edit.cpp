@@ -1,0 +1,279 @@
+#include "tools/cli_edit.h"
+
+#include "config/roltexts.h"
+#include "model/src/rolcompetition.h"
+#include "model/src/roldrv.h"
+#include "model/src/rolinpututil.h"
+#include "model/src/rolmodskater.h"
+#include "platform/fixedstr.h"
+#include "tools/cli_office.h"
+#include "tools/cli_util.h"
+
+#include <memory>
+#include <ostream>
+
+namespace rol::cli {
+
+bool hasMarksInPart(const Teilnehmer &t, int iPart)
+{
+    switch (iPart) {
+    case PART_COMP:
+        for (int f = 0; f < CNT_MARKS_COMP; ++f)
+            if (t.Line[LINE_FIGURE1 + f].bEntered)
+                return true;
+        return t.ResultBlock[RES_COMP - 1].bComplete != 0;
+    case PART_SHORT:
+        return t.Line[LINE_SHORT_A].bEntered || t.Line[LINE_SHORT_B].bEntered ||
+               t.ResultBlock[RES_SHORT - 1].bComplete != 0;
+    case PART_LONG:
+        return t.Line[LINE_LONG_A].bEntered || t.Line[LINE_LONG_B].bEntered ||
+               t.ResultBlock[RES_LONG - 1].bComplete != 0;
+    default:
+        return false;
+    }
+}
+
+int competitorsWithMarks(_Competition &comp, int iPart)
+{
+    KDA *pKda = nullptr;
+    Teilnehmer *pTene = nullptr;
+    comp.getKDA(&pKda);
+    comp.getCompetitorList(&pTene);
+    int cnt = 0;
+    for (int i = 0; i < pKda->cntSkater && i < TMaxTene; ++i)
+        cnt += hasMarksInPart(pTene[i], iPart) ? 1 : 0;
+    return cnt;
+}
+
+namespace {
+
+std::string joinedSlots(const Teilnehmer &t, int cntSlots, bool bNations)
+{
+    std::string text;
+    for (int s = 0; s < cntSlots; ++s) {
+        const std::string v = bNations ? fieldStr(t.szNation[s]) : fieldStr(t.szName[s]);
+        text += (s == 0 ? "" : " / ") + toTerminal(v);
+    }
+    return text;
+}
+
+std::string statusText(const Teilnehmer &t)
+{
+    std::string text;
+    if (t.bCalledBack)
+        text = "called back";
+    for (int r = 0; r < CNT_RESULT_BLOCKS; ++r) {
+        if (IsRemovedCode(t.RemovedCode[r])) {
+            text += (text.empty() ? "" : ", ") + toTerminal(GetStatusLabel(t.RemovedCode[r])) + " (result " +
+                    std::to_string(r + 1) + ")";
+            break;
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+// ---- competitors -----------------------------------------------------------------------------------------
+
+int cmdCompetitors(const Args &args, std::ostream &out, std::ostream &err)
+{
+    const Command &self = commandNamed("competitors");
+    if (wantsHelp(args)) {
+        printUsage(out, self);
+        out << "\nLists the competitors, one line each, with tab-separated columns: number,\n"
+               "names, nations, association, the start number in the compulsory, short\n"
+               "and long part (- when the competition has no such part, 0 when the\n"
+               "competitor has no start number) and the status (called back, or the\n"
+               "withdrawal of a result).\n";
+        return EXIT_OK;
+    }
+    if (args.size() != 1)
+        return usageError(err, self, "one competition FILE is needed");
+    const std::string &file = args[0];
+    std::unique_ptr<_Competition> comp;
+    if (!openCompetition(file, comp, err))
+        return EXIT_FAILED;
+    KDA *pKda = nullptr;
+    Teilnehmer *pTene = nullptr;
+    comp->getKDA(&pKda);
+    comp->getCompetitorList(&pTene);
+    const int cntSlots = cModSkater::usedSlots(pKda->Wettbewerb);
+    out << "No.\tName\tNation\tAssoc.\tComp.\tShort\tLong\tStatus\n";
+    const int cnt = pKda->cntSkater < 0 ? 0 : (pKda->cntSkater > TMaxTene ? TMaxTene : pKda->cntSkater);
+    for (int n = 1; n <= cnt; ++n) {
+        const Teilnehmer &t = pTene[n - 1];
+        out << n << "\t" << joinedSlots(t, cntSlots, false) << "\t" << joinedSlots(t, cntSlots, true) << "\t"
+            << toTerminal(fieldStr(t.szAssoc));
+        for (int p = PART_COMP; p <= PART_LONG; ++p) {
+            out << "\t";
+            if (pKda->bPartActive[p])
+                out << comp->getOrderPosition(p - 1, n);
+            else
+                out << "-";
+        }
+        out << "\t" << statusText(t) << "\n";
+    }
+    return EXIT_OK;
+}
+
+// ---- edit ------------------------------------------------------------------------------------------------
+
+int cmdEdit(const Args &args, std::ostream &out, std::ostream &err)
+{
+    const Command &self = commandNamed("edit");
+    if (wantsHelp(args)) {
+        printUsage(out, self);
+        out << "\nChanges the names, nations or association of competitor N; what is not\n"
+               "given stays. SLOT counts the skaters of the competitor from 1 (pairs and\n"
+               "the other couple kinds have 2, quartets 5, the rest 1). Names have at most\n"
+               "32 characters, nations and the association code at most 4.\n\n"
+               "  --name SLOT TEXT      the name of skater SLOT\n"
+               "  --nation SLOT TEXT    the nation of skater SLOT\n"
+               "  --assoc CODE          the competitor's association\n";
+        return EXIT_OK;
+    }
+    ParsedArgs a;
+    std::string error;
+    if (!parseArgs(args, {{"--name", 2}, {"--nation", 2}, {"--assoc", 1}}, a, error))
+        return usageError(err, self, error);
+    if (a.positional.size() != 2)
+        return usageError(err, self, "a competition FILE and a competitor number N are needed");
+    if (a.options.empty())
+        return usageError(err, self, "nothing to change: give --name, --nation or --assoc");
+    const std::string &file = a.positional[0];
+    int skater = 0;
+    if (!parseInt(a.positional[1], skater))
+        return usageError(err, self, "'" + a.positional[1] + "' is not a competitor number");
+    struct Change {
+        bool bName;
+        int slot;
+        std::string text;
+    };
+    std::vector<Change> changes;
+    for (const char *option : {"--name", "--nation"}) {
+        for (const std::vector<std::string> &v : a.all(option)) {
+            Change c{std::string(option) == "--name", 0, v[1]};
+            if (!parseInt(v[0], c.slot) || c.slot < 1 || c.slot > CNT_NAME_SLOTS)
+                return usageError(err, self, std::string(option) + " needs a SLOT from 1 to 5, not '" + v[0] + "'");
+            changes.push_back(c);
+        }
+    }
+
+    std::unique_ptr<_Competition> comp;
+    if (!openCompetition(file, comp, err))
+        return EXIT_FAILED;
+    KDA *pKda = nullptr;
+    comp->getKDA(&pKda);
+    if (skater < 1 || skater > pKda->cntSkater)
+        return failure(err, file,
+                       "competitor " + std::to_string(skater) + " does not exist (the competition has " +
+                           std::to_string(pKda->cntSkater) + ")");
+    const bool bOem = keepsOemText(*pKda);
+    const int cntSlots = cModSkater::usedSlots(pKda->Wettbewerb);
+    cModSkater model;
+    model.load(comp.get());
+    // Every text is checked before anything changes.
+    for (const Change &c : changes) {
+        if (c.slot > cntSlots)
+            return failure(err, file,
+                           std::string("a competitor of the kind ") + kindKeyword(pKda->Wettbewerb) + " has " +
+                               std::to_string(cntSlots) + (cntSlots == 1 ? " skater" : " skaters") +
+                               "; there is no skater " + std::to_string(c.slot));
+        std::string text, why;
+        if (!recordText(c.text, c.bName ? FILE_NAME_CHARS : SZ_NATION, bOem, text, why))
+            return failure(err, file, std::string(c.bName ? "the name '" : "the nation '") + c.text + "' " + why);
+        if (c.bName && c.slot == 1 && trimRight(text).empty())
+            return failure(err, file, "the first name must not be empty");
+        model.setNameNation(skater - 1, c.slot - 1, c.bName ? text.c_str() : nullptr, c.bName ? nullptr : text.c_str());
+    }
+    if (const std::vector<std::string> *assoc = a.last("--assoc")) {
+        std::string text, why;
+        if (!recordText(assoc->at(0), SZ_NATION, bOem, text, why))
+            return failure(err, file, "the association '" + assoc->at(0) + "' " + why);
+        model.setAssoc(skater - 1, text.c_str());
+    }
+    model.setChanged(true);
+    model.save(comp.get());
+    if (!saveCompetition(*comp, file, err))
+        return EXIT_FAILED;
+    out << file << ": competitor " << skater << ": " << competitorName(*comp, skater) << "\n";
+    return EXIT_OK;
+}
+
+// ---- clear -----------------------------------------------------------------------------------------------
+
+int cmdClear(const Args &args, std::ostream &out, std::ostream &err)
+{
+    const Command &self = commandNamed("clear");
+    if (wantsHelp(args)) {
+        printUsage(out, self);
+        out << "\nTakes back the marks of competitor N in one part (compulsory, short or\n"
+               "long) or in every part (all): the marks and the competitor's totals are\n"
+               "cleared, every result is recalculated and stored, the file is saved and\n"
+               "one line is appended to the time log rurada.tlg. A competitor without\n"
+               "marks there is refused, and the file stays as it is.\n";
+        return EXIT_OK;
+    }
+    if (args.size() != 3)
+        return usageError(err, self, "FILE, COMPETITOR and PART (compulsory, short, long or all) are needed");
+    const std::string &file = args[0];
+    int skater = 0;
+    if (!parseInt(args[1], skater))
+        return usageError(err, self, "'" + args[1] + "' is not a competitor number");
+    int part = 0;
+    const bool bAll = args[2] == "all";
+    if (!bAll && !parsePart(args[2], part))
+        return usageError(err, self, "unknown part '" + args[2] + "' (compulsory, short, long or all)");
+
+    std::unique_ptr<_Competition> comp;
+    if (!openCompetition(file, comp, err))
+        return EXIT_FAILED;
+    KDA *pKda = nullptr;
+    Teilnehmer *pTene = nullptr;
+    comp->getKDA(&pKda);
+    comp->getCompetitorList(&pTene);
+    {
+        // Checked and changed against the file as it is on disk, which is
+        // replaced once with the marks cleared and every result recalculated.
+        CompetitionTransaction tx(*comp);
+        if (!tx.ok())
+            return failure(err, file, "nothing was cleared: " + tx.error());
+        if (skater < 1 || skater > pKda->cntSkater)
+            return failure(err, file,
+                           "competitor " + std::to_string(skater) + " does not exist (the competition has " +
+                               std::to_string(pKda->cntSkater) + ")");
+        if (!bAll && !pKda->bPartActive[part])
+            return failure(err, file, "the competition has no " + partName(pKda->Wettbewerb, part));
+        bool bAny = false;
+        for (int p = PART_COMP; p <= PART_LONG; ++p)
+            bAny = bAny || ((bAll || p == part) && hasMarksInPart(pTene[skater - 1], p));
+        if (!bAny)
+            return failure(err, file,
+                           "competitor " + std::to_string(skater) + " has no marks " +
+                               (bAll ? std::string("in any part") : "in the " + partName(pKda->Wettbewerb, part)));
+        if (bAll)
+            comp->clearMarks(skater);
+        else if (part == PART_COMP)
+            comp->clearCompMarks(skater);
+        else if (part == PART_SHORT)
+            comp->clearShortMarks(skater);
+        else
+            comp->clearLongMarks(skater);
+        RolCalcUtil::CalcCallResults(comp.get());
+        if (comp->save() != RFC_OK || !tx.commit())
+            return failure(err, file,
+                           "nothing was cleared: " + (tx.error().empty() ? _Competition::lastFileError() : tx.error()));
+    }
+    const std::string what = bAll ? std::string("All Parts") : resultTitle(pKda->Wettbewerb, part);
+    std::string logError;
+    if (!RolInputUtil::WriteTimeLog(comp.get(), what.c_str(), "0", "Marks cleared", std::to_string(skater).c_str(),
+                                    pKda->cntJudges, &logError))
+        err << "rinkscore-cli: " << file << ": the marks are cleared, but " << logError << "\n";
+    out << file << ": competitor " << skater << ": " << competitorName(*comp, skater) << ": marks "
+        << (bAll ? std::string("of every part") : "of the " + partName(pKda->Wettbewerb, part))
+        << " cleared, results recalculated\n";
+    return EXIT_OK;
+}
+
+} // namespace rol::cli
