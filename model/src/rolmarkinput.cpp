@@ -1,5 +1,8 @@
 #include "model/src/rolmarkinput.h"
 
+#include "model/src/rolcompetition.h"
+
+#include <cstdio>
 #include <cstring>
 
 // ---- one judge's field ------------------------------------------------------------------
@@ -448,3 +451,39 @@ eMarkKeyAction TInputMultipleMarkLines::handleKey(eMarkKey key, char cDigit)
     }
     return eMarkKeyAction::None;
 }
+
+// ---- around the fields ------------------------------------------------------------------
+
+namespace rol {
+
+bool IsMarkEntryDone(const Teilnehmer &rec, int iPart, int iFigure)
+{
+    if (rec.bCalledBack)
+        return true;
+    switch (iPart) {
+    case PART_COMP:
+        return iFigure >= 1 && iFigure <= CNT_MARKS_COMP && rec.Line[iFigure - 1].bEntered != 0;
+    case PART_SHORT:
+    case PART_LONG:
+        return rec.ResultBlock[iPart - 1].bComplete != 0;
+    default:
+        return false;
+    }
+}
+
+std::string MarkInputFigureEntry(const KDA &kda, int iPos)
+{
+    if (iPos < 1 || iPos > CNT_MARKS_COMP)
+        return std::string();
+    const int n = kda.FigureNo[iPos - 1];
+    std::string name;
+    if (IsDanceKind(kda.Wettbewerb))
+        name = n > 0 ? _Competition::compulsoryDanceName(n) : std::string();
+    else
+        name = _Competition::figureName(n, kda.FigureVariant[iPos - 1]);
+    char szText[32];
+    std::snprintf(szText, sizeof szText, "%d: [%d] ", iPos, n);
+    return szText + name;
+}
+
+} // namespace rol

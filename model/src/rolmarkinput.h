@@ -188,3 +188,19 @@ private:
     int m_cntJudges = MaxJudges;
     int m_iCurrentLine = LINE_A;
 };
+
+struct KDA;
+struct Teilnehmer;
+
+namespace rol {
+
+// Whether competitor rec has nothing due in part iPart (PART_COMP with
+// figure iFigure 1..4, PART_SHORT, PART_LONG): called back, or the marks are
+// in. The mark input shows no competitor when the proposal is such a one.
+bool IsMarkEntryDone(const Teilnehmer &rec, int iPart, int iFigure);
+
+// Entry iPos (1-based) of the mark input's figure list: "%d: [%d] %s" with
+// the position, the figure's (dance's) number and its name.
+std::string MarkInputFigureEntry(const KDA &kda, int iPos);
+
+} // namespace rol
