@@ -10,6 +10,8 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -32,6 +34,30 @@ QString recordText(const char *pField, std::size_t size)
 {
     return rol::recordTextToWidget(std::string(pField, rol::fieldLen(pField, size)));
 }
+
+// Cells are narrow for the widest sums; text is drawn whole, 1 pixel from
+// the edges, never shortened with an ellipsis.
+class TMarksGridDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        painter->save();
+        const QVariant background = index.data(Qt::BackgroundRole);
+        painter->fillRect(option.rect, background.canConvert<QBrush>() ? background.value<QBrush>()
+                                                                       : option.palette.brush(QPalette::Base));
+        const QVariant foreground = index.data(Qt::ForegroundRole);
+        painter->setPen(foreground.canConvert<QBrush>() ? foreground.value<QBrush>().color()
+                                                        : option.palette.color(QPalette::Text));
+        painter->setFont(option.font);
+        const int align = index.data(Qt::TextAlignmentRole).toInt();
+        painter->setClipRect(option.rect);
+        painter->drawText(option.rect.adjusted(1, 0, -1, 0), align ? align : int(Qt::AlignLeft | Qt::AlignVCenter),
+                          index.data(Qt::DisplayRole).toString());
+        painter->restore();
+    }
+};
 
 } // namespace
 
@@ -58,14 +84,16 @@ TMarksPanel::TMarksPanel(int iCaptionWidth, int iFlagWidth, QWidget *parent)
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid1->setSelectionMode(QAbstractItemView::NoSelection);
     StringGrid1->setTabKeyNavigation(false);
+    StringGrid1->setItemDelegate(new TMarksGridDelegate(StringGrid1));
     StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    StringGrid1->horizontalHeader()->setMinimumSectionSize(4);
     StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     StringGrid1->verticalHeader()->setDefaultSectionSize(20);
+    // Small enough that a sum of nine judges (" 90.000") fits its 48 pixels.
     QFont font = StringGrid1->font();
-    font.setStyleHint(QFont::Monospace);
-    font.setFamily("Liberation Mono");
+    font.setPointSizeF(font.pointSizeF() > 8 ? 8 : font.pointSizeF());
     StringGrid1->setFont(font);
     int iWidth = 2 * StringGrid1->frameWidth();
     for (int c = 0; c < MARKS_VIEW_COLUMNS; ++c) {
