@@ -10,6 +10,7 @@
 
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class _Competition;
@@ -48,10 +49,12 @@ private:
     void editExit(QLineEdit *pEdit);
     void numberChosen();
     void updateSave();
+    void updateJudgeRows();
     QLineEdit *allEdits(int i) const;
 
     _Competition *m_pComp = nullptr;
     int m_iNumber = 0;
+    QLabel *m_pJudgeLabel[9] = {};
     bool m_bModified = false;
 };
 

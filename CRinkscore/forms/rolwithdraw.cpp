@@ -82,8 +82,8 @@ bool DeleteCompetitorWithConfirmation(int iSkater, _Competition *pCompetition)
 
     // Taken before the deletion: afterwards the slot holds the next competitor.
     const std::string name = CompetitorDisplayName(*pKda, *pCompetitor);
-    if (messageBox("Should the competitor " + name + " be deleted?", "Delete Competitor", MsgButtons::YesNoCancel,
-                   MsgIcon::Question) != MsgAnswer::Yes)
+    if (messageBox("Should the competitor " + name + " be deleted?", "Delete Competitor",
+                   MsgButtons::YesNoCancelDefaultNo, MsgIcon::Question) != MsgAnswer::Yes)
         return false;
     if (!pCompetition->deleteCompetitor(iSkater))
         return false;
