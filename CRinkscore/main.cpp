@@ -5,7 +5,8 @@
 // -d or -D writes the trace to standard output; every other argument is
 // ignored. ROL_SPLASH_PAUSE_MS sets the splash pauses (tests: 0), and
 // ROL_QUIT_WHEN_SHOWN=1 ends the program as soon as the main window is shown
-// (a smoke test of the whole start-up).
+// (a smoke test of the whole start-up). ROL_DEMO_CHAMPIONSHIP names a demo
+// championship folder that is copied once to "Demo" below the home folder.
 #include "CRinkscore/rolbuildinfo.h"
 #include "CRinkscore/shell/TFormAbout.h"
 #include "CRinkscore/shell/TFormApplication.h"

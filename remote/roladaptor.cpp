@@ -4,6 +4,7 @@
 
 #include "model/src/rolcompetition.h"
 #include "model/src/rolfile.h"
+#include "model/src/rolmarkop.h"
 #include "model/src/roltovorder.h"
 #include "platform/codepage.h"
 #include "platform/fixedstr.h"
@@ -407,39 +408,25 @@ bool AdaptorRinkscoreExt::resultItem(int iController, int iEvent, int iLine, int
 
 namespace {
 
-enum class MarkKind { A, B };
-
-struct MarkTarget {
-    int iPart = 0;
-    int iSkater = 0;
-};
-
-// Checks everything a marks delivery needs before anything is stored; runs
-// under the competition's lock.
-bool checkMarks(const KDA &kda, MarkKind kind, int iPart, int iItem, int iPosition, int cntMarks, const int32_t *pMarks,
-                MarkTarget &target)
+// The calling event's part when it takes marks of the given kind.
+bool takesMarks(int iPart, bool bA)
 {
-    if (kind == MarkKind::A ? !isPart(iPart) : (iPart != PART_SHORT && iPart != PART_LONG))
+    return bA ? isPart(iPart) : (iPart == PART_SHORT || iPart == PART_LONG);
+}
+
+// The entry for a delivery; false when the item or the marks cannot be one.
+bool entryOf(int iPart, int iItem, int iPosition, int cntMarks, const int32_t *pMarks, rol::MarkEntry &entry)
+{
+    if (pMarks == nullptr || cntMarks < 1 || cntMarks > MaxJudges)
         return false;
-    if (OrderSize(&kda, iPart) <= 0)
+    if (iPart != PART_COMP && iItem != 1)
         return false;
-    const int t = competitorAt(kda, iPart, iPosition);
-    if (t < 1 || t > skatersOf(kda))
+    if (iPosition < 1)
         return false;
-    if (kda.cntJudges < 1 || kda.cntJudges > MaxJudges || cntMarks != kda.cntJudges || pMarks == nullptr)
-        return false;
-    for (int j = 0; j < cntMarks; ++j) {
-        if (pMarks[j] < 0 || pMarks[j] > REMOTE_MAX_MARK)
-            return false;
-    }
-    if (iPart == PART_COMP) {
-        if (iItem < 1 || iItem > figuresOf(kda))
-            return false;
-    } else if (iItem != 1) {
-        return false;
-    }
-    target.iPart = iPart;
-    target.iSkater = t;
+    entry.iPart = iPart;
+    entry.iPosition = iPosition;
+    entry.iFigure = iPart == PART_COMP ? iItem : 0;
+    entry.a.assign(pMarks, pMarks + cntMarks);
     return true;
 }
 
@@ -452,51 +439,51 @@ bool AdaptorRinkscoreExt::aMarks(int iController, int iEvent, int iItem, int iPo
     if (!lookUp(m_mgmr, iController, iEvent, view) || !view.live())
         return false;
     _Competition *pComp = view.pComp;
-    MarkTarget target;
-    int iPlace = 0;
-    bool bLastFigure = false;
-    bool bDance = false;
-    try {
-        CompetitionLock lock(pComp);
-        const KDA &kda = *recordsOf(pComp).pKda;
-        if (!checkMarks(kda, MarkKind::A, view.rec->getIndexEvent(), iItem, iPosition, cntMarks, pMarks, target))
+    const int P = view.rec->getIndexEvent();
+    rol::MarkEntry entry;
+    if (!takesMarks(P, true) || !entryOf(P, iItem, iPosition, cntMarks, pMarks, entry))
+        return false;
+    if (P == PART_COMP) {
+        const rol::MarkEntryResult r = rol::enterMarks(*pComp, entry);
+        if (!r.bStored) {
+            rol::errorPrint("remote link %d: %s\n", iController, r.error.c_str());
             return false;
-        bLastFigure = iItem == kda.cntFigures;
-        bDance = kda.Wettbewerb == CK_Dance;
-        switch (target.iPart) {
-        case PART_COMP:
-            pComp->putFigureMarks(target.iSkater, iItem, cntMarks, pMarks);
-            if (!pComp->commitComp(target.iSkater))
-                return false;
-            pComp->recalcComp(target.iSkater, &iPlace, nullptr, nullptr);
-            break;
-        case PART_SHORT:
-            // The A marks wait in memory for the B marks, which commit both.
-            pComp->putShortAMarks(target.iSkater, cntMarks, pMarks);
-            break;
-        default:
-            pComp->putLongAMarks(target.iSkater, cntMarks, pMarks);
-            break;
         }
-    } catch (const std::exception &e) {
-        debugPrint("AdaptorRinkscoreExt::aMarks: %s\n", e.what());
+        int cntFigures = 0;
+        bool bDance = false;
+        {
+            CompetitionLock lock(pComp);
+            const KDA &kda = *recordsOf(pComp).pKda;
+            cntFigures = kda.cntFigures;
+            bDance = kda.Wettbewerb == CK_Dance;
+        }
+        // Only the last figure completes the compulsory part and so gives a place.
+        result.iPlace = (iItem == cntFigures && !bDance) ? r.placeIn(RES_COMP) : 0;
+        result.pComp = pComp;
+        result.iSkater = r.iSkater;
+        return true;
+    }
+    // The A marks of the short and long parts wait here for the B marks; both
+    // reach the file together.
+    bool bFileError = false;
+    const std::string fault = rol::checkMarkEntryOnDisk(*pComp, entry, true, bFileError);
+    if (!fault.empty()) {
+        debugPrint("AdaptorRinkscoreExt::aMarks: %s\n", fault.c_str());
+        if (bFileError)
+            rol::errorPrint("remote link %d: %s\n", iController, fault.c_str());
         return false;
     }
-    switch (target.iPart) {
-    case PART_COMP:
-        pComp->logComp(target.iSkater, iItem);
-        break;
-    case PART_SHORT:
-        pComp->logShort(target.iSkater);
-        break;
-    default:
-        pComp->logLong(target.iSkater);
-        break;
+    {
+        std::lock_guard<std::mutex> lock(m_pendingMutex);
+        m_pending[PendingKey{pComp, P, entry.iPosition}] = entry.a;
     }
-    // Only the last figure completes the compulsory part and so gives a place.
-    result.iPlace = (target.iPart == PART_COMP && bLastFigure && !bDance) ? iPlace : 0;
+    if (P == PART_SHORT)
+        pComp->logShort(entry.iSkater);
+    else
+        pComp->logLong(entry.iSkater);
+    result.iPlace = 0;
     result.pComp = pComp;
-    result.iSkater = target.iSkater;
+    result.iSkater = entry.iSkater;
     return true;
 }
 
@@ -507,37 +494,47 @@ bool AdaptorRinkscoreExt::bMarks(int iController, int iEvent, int iItem, int iPo
     if (!lookUp(m_mgmr, iController, iEvent, view) || !view.live())
         return false;
     _Competition *pComp = view.pComp;
-    MarkTarget target;
-    int iPlace = 0;
-    try {
-        CompetitionLock lock(pComp);
-        const KDA &kda = *recordsOf(pComp).pKda;
-        if (!checkMarks(kda, MarkKind::B, view.rec->getIndexEvent(), iItem, iPosition, cntMarks, pMarks, target))
-            return false;
-        if (target.iPart == PART_SHORT) {
-            pComp->putShortBMarks(target.iSkater, cntMarks, pMarks);
-            if (!pComp->commitShort(target.iSkater))
-                return false;
-            pComp->recalcShort(target.iSkater, &iPlace);
-        } else {
-            pComp->putLongBMarks(target.iSkater, cntMarks, pMarks);
-            if (!pComp->commitLong(target.iSkater))
-                return false;
-            int iPlaceLong = 0;
-            int iPlace6 = 0;
-            pComp->recalcLong(target.iSkater, &iPlaceLong, &iPlace6);
-            iPlace = IsDanceKind(kda.Wettbewerb) ? iPlace6 : iPlaceLong;
-        }
-    } catch (const std::exception &e) {
-        debugPrint("AdaptorRinkscoreExt::bMarks: %s\n", e.what());
+    const int P = view.rec->getIndexEvent();
+    rol::MarkEntry entry;
+    if (!takesMarks(P, false) || !entryOf(P, iItem, iPosition, cntMarks, pMarks, entry))
+        return false;
+    entry.b = entry.a;
+    entry.a.clear();
+    const PendingKey key{pComp, P, iPosition};
+    {
+        std::lock_guard<std::mutex> lock(m_pendingMutex);
+        const auto it = m_pending.find(key);
+        if (it != m_pending.end())
+            entry.a = it->second;
+    }
+    // B marks without A marks of this link keep the A marks the file holds.
+    entry.bKeepStoredA = entry.a.empty();
+    const rol::MarkEntryResult r = rol::enterMarks(*pComp, entry);
+    if (!r.bStored) {
+        if (r.bFileError)
+            rol::errorPrint("remote link %d: %s\n", iController, r.error.c_str());
+        else
+            debugPrint("AdaptorRinkscoreExt::bMarks: %s\n", r.error.c_str());
         return false;
     }
-    if (target.iPart == PART_SHORT)
-        pComp->logShort(target.iSkater);
-    else
-        pComp->logLong(target.iSkater);
-    result.iPlace = iPlace;
+    {
+        std::lock_guard<std::mutex> lock(m_pendingMutex);
+        m_pending.erase(key);
+    }
+    bool bDanceKind = false;
+    {
+        CompetitionLock lock(pComp);
+        bDanceKind = IsDanceKind(recordsOf(pComp).pKda->Wettbewerb);
+    }
+    if (P == PART_SHORT) {
+        result.iPlace = r.placeIn(RES_SHORT);
+    } else {
+        // With a short part, the long part's place is the one in short and long.
+        const bool bWithShort = std::any_of(r.places.begin(), r.places.end(),
+                                            [](const std::pair<int, int> &p) { return p.first == RES_SHORT_LONG; });
+        result.iPlace = bDanceKind ? r.placeIn(RES_COMBINED) : r.placeIn(bWithShort ? RES_SHORT_LONG : RES_LONG);
+    }
     result.pComp = pComp;
-    result.iSkater = target.iSkater;
+    result.iSkater = r.iSkater;
     return true;
 }

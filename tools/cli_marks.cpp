@@ -1,15 +1,17 @@
-// marks: one performance's marks, entered the way the mark input enters
-// them: under the competition's lock the marks are put and committed (totals,
-// flags, save), the time-log line follows, then the part's results are
-// recalculated and the competitor's places and the next proposal printed.
+// marks: one performance's marks, entered through the same operation as the
+// mark input (rol::enterMarks): marks, totals, flags and the recalculated
+// results reach the file in one save, then the time-log line follows; the
+// competitor's places and the next proposal are printed.
 #include "model/src/rolcompetition.h"
 #include "model/src/rolinpututil.h"
+#include "model/src/rolmarkop.h"
 #include "model/src/roltovorder.h"
 #include "platform/fixedstr.h"
 #include "tools/cli.h"
 #include "tools/cli_office.h"
 #include "tools/cli_util.h"
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 
@@ -17,24 +19,11 @@ namespace rol::cli {
 
 namespace {
 
-int placeIn(_Competition &comp, int iResult, int iSkater)
-{
-    auto erg = std::make_unique<Erg>();
-    if (comp.loadResult(iResult, erg.get(), nullptr) != RFC_OK)
-        return 0;
-    const int cntRated = erg->AnzGewLf < TMaxTene ? erg->AnzGewLf : TMaxTene;
-    for (int l = 0; l < cntRated; ++l) {
-        if (erg->Line[l].Skater == iSkater)
-            return erg->Line[l].Place;
-    }
-    return 0;
-}
-
-std::string marksText(const std::vector<int> &marks, std::size_t from, std::size_t count)
+std::string marksText(const std::vector<int32_t> &marks)
 {
     std::string text;
-    for (std::size_t i = from; i < from + count; ++i)
-        text += (i == from ? "" : " ") + formatMark(marks[i]);
+    for (std::size_t i = 0; i < marks.size(); ++i)
+        text += (i == 0 ? "" : " ") + rol::formatMark(marks[i]);
     return text;
 }
 
@@ -119,7 +108,7 @@ int cmdMarks(const Args &args, std::ostream &out, std::ostream &err)
     std::vector<int> marks;
     for (std::size_t i = firstMark; i < args.size(); ++i) {
         int m = 0;
-        if (!parseMark(args[i], m))
+        if (!rol::parseMark(args[i], m))
             return usageError(err, self, "'" + args[i] + "' is not a mark from 0.0 to 10.0 with one decimal");
         marks.push_back(m);
     }
@@ -130,127 +119,40 @@ int cmdMarks(const Args &args, std::ostream &out, std::ostream &err)
     KDA *pKda = nullptr;
     comp->getKDA(&pKda);
     const std::string what = partName(pKda->Wettbewerb, part);
-    if (!pKda->bPartActive[part])
-        return failure(err, file, "the competition has no " + what);
-    const int cntJudges = pKda->cntJudges;
-    if (cntJudges < 1 || cntJudges > MaxJudges)
+    if (pKda->bPartActive[part] && (pKda->cntJudges < 1 || pKda->cntJudges > MaxJudges))
         return failure(err, file, "the competition has no jury (see jury)");
-    if (skater < 1 || skater > pKda->cntSkater) {
-        return failure(err, file,
-                       "competitor " + std::to_string(skater) + " does not exist (the competition has " +
-                           std::to_string(pKda->cntSkater) + ")");
-    }
-    if (part == PART_COMP && (figure < 1 || figure > pKda->cntFigures || figure > CNT_MARKS_COMP)) {
-        return failure(err, file,
-                       std::string(IsDanceKind(pKda->Wettbewerb) ? "dance " : "figure ") + std::to_string(figure) +
-                           " does not exist (the competition has " + std::to_string(pKda->cntFigures) + ")");
-    }
-    const std::size_t cntNeeded = static_cast<std::size_t>(part == PART_COMP ? cntJudges : 2 * cntJudges);
-    if (marks.size() != cntNeeded) {
-        const std::string need =
-            part == PART_COMP ? std::to_string(cntJudges) + " marks"
-                              : std::to_string(cntJudges) + " A marks and " + std::to_string(cntJudges) + " B marks";
-        return failure(err, file,
-                       std::to_string(cntJudges) + (cntJudges == 1 ? " judge gives " : " judges give ") + need + ", " +
-                           std::to_string(marks.size()) + (marks.size() == 1 ? " was" : " were") + " given");
-    }
 
-    std::vector<int32_t> a(marks.begin(), marks.begin() + cntJudges);
-    std::vector<int32_t> b;
-    if (part != PART_COMP)
-        b.assign(marks.begin() + cntJudges, marks.end());
-
-    // As the mark input: put and commit under the lock, the time log after it.
-    bool bSaved = false;
-    comp->lock();
-    try {
-        switch (part) {
-        case PART_COMP:
-            comp->putFigureMarks(skater, figure, cntJudges, a.data());
-            bSaved = comp->commitComp(skater);
-            break;
-        case PART_SHORT:
-            comp->putShortAMarks(skater, cntJudges, a.data());
-            comp->putShortBMarks(skater, cntJudges, b.data());
-            bSaved = comp->commitShort(skater);
-            break;
-        default:
-            comp->putLongAMarks(skater, cntJudges, a.data());
-            comp->putLongBMarks(skater, cntJudges, b.data());
-            bSaved = comp->commitLong(skater);
-            break;
-        }
-    } catch (const rol::ModelError &e) {
-        comp->unlock();
-        return failure(err, file, std::string("the marks were not stored: ") + e.what());
-    }
-    comp->unlock();
-    if (!bSaved)
-        return failure(err, file, "cannot save the marks");
-    switch (part) {
-    case PART_COMP:
-        comp->logComp(skater, figure);
-        break;
-    case PART_SHORT:
-        comp->logShort(skater);
-        break;
-    default:
-        comp->logLong(skater);
-        break;
-    }
-
-    // The part's results and the competitor's place in each of them.
-    const uint8_t *active = pKda->bPartActive;
-    std::vector<std::pair<int, int>> places; // result, place
-    switch (part) {
-    case PART_COMP: {
-        int p1 = 0, p4 = 0, p6 = 0;
-        comp->recalcComp(skater, &p1, &p4, &p6);
-        places.emplace_back(RES_COMP, p1);
-        if (active[PART_SHORT])
-            places.emplace_back(RES_COMP_SHORT, p4);
-        if (active[PART_LONG])
-            places.emplace_back(RES_COMBINED, p6);
-        break;
-    }
-    case PART_SHORT: {
-        int p2 = 0;
-        comp->recalcShort(skater, &p2);
-        places.emplace_back(RES_SHORT, p2);
-        for (const int r : {RES_COMP_SHORT, RES_SHORT_LONG, RES_COMBINED}) {
-            if (comp->hasResult(r))
-                places.emplace_back(r, placeIn(*comp, r, skater));
-        }
-        break;
-    }
-    default: {
-        int pLong = 0, p6 = 0;
-        comp->recalcLong(skater, &pLong, &p6);
-        // With a short part the place handed back is the one in short and long.
-        if (active[PART_SHORT]) {
-            places.emplace_back(RES_LONG, placeIn(*comp, RES_LONG, skater));
-            places.emplace_back(RES_SHORT_LONG, pLong);
-        } else {
-            places.emplace_back(RES_LONG, pLong);
-        }
-        if (active[PART_COMP])
-            places.emplace_back(RES_COMBINED, p6);
-        break;
-    }
-    }
+    // The first marks are one per judge; the rest are the B marks.
+    rol::MarkEntry entry;
+    entry.iPart = part;
+    entry.iSkater = skater;
+    entry.iFigure = figure;
+    const std::size_t cntA =
+        part == PART_COMP ? marks.size() : std::min<std::size_t>(marks.size(), std::max<int>(pKda->cntJudges, 0));
+    entry.a.assign(marks.begin(), marks.begin() + static_cast<std::ptrdiff_t>(cntA));
+    entry.b.assign(marks.begin() + static_cast<std::ptrdiff_t>(cntA), marks.end());
+    const rol::MarkEntryResult r = rol::enterMarks(*comp, entry);
+    if (!r.bStored)
+        return failure(err, file, r.error);
+    const std::vector<std::pair<int, int>> &places = r.places;
+    const std::vector<int32_t> &a = entry.a;
+    const std::vector<int32_t> &b = entry.b;
 
     out << file << ": competitor " << skater << " (" << competitorName(*comp, skater) << "): ";
     if (part == PART_COMP)
-        out << figureText(*pKda, figure) << ": " << marksText(marks, 0, a.size()) << "\n";
+        out << figureText(*pKda, figure) << ": " << marksText(a) << "\n";
     else
-        out << what << ": A " << marksText(marks, 0, a.size()) << ", B " << marksText(marks, a.size(), b.size())
-            << "\n";
+        out << what << ": A " << marksText(a) << ", B " << marksText(b) << "\n";
     out << "places:";
     for (std::size_t i = 0; i < places.size(); ++i) {
         out << (i == 0 ? " " : ", ") << resultTitle(pKda->Wettbewerb, places[i].first) << " "
             << (places[i].second > 0 ? std::to_string(places[i].second) : std::string("-"));
     }
     out << "\nnext: " << nextText(*comp, part) << "\n";
+    if (!r.logError.empty()) {
+        err << "rinkscore-cli: " << file << ": the marks are stored, but the time log is not: " << r.logError << "\n";
+        return EXIT_FAILED;
+    }
     return EXIT_OK;
 }
 

@@ -75,11 +75,6 @@ bool keepsOemText(const KDA &kda);
 // Characters the data file keeps of a person's name (the record holds 40).
 constexpr std::size_t FILE_NAME_CHARS = 32;
 
-// A mark as the mark input shows it: up to two digits, a point or comma and
-// one decimal ("5.4", "05,4", "10.0"); tenths of a point, 0..100.
-bool parseMark(const std::string &text, int &tenths);
-std::string formatMark(int tenths);
-
 // "compulsory", "short", "long" or 1, 2, 3 -> PART_COMP..PART_LONG.
 bool parsePart(const std::string &text, int &part);
 // The part's name for the kind: "compulsory figures" or "compulsory dances",

@@ -150,34 +150,6 @@ bool keepsOemText(const KDA &kda)
     return kda.FileTag == OEM_FILE_TAG;
 }
 
-// ---- marks ------------------------------------------------------------------------------------
-
-bool parseMark(const std::string &text, int &tenths)
-{
-    const std::size_t sep = text.find_first_of(".,");
-    if (sep == std::string::npos || sep == 0 || sep > 2 || text.size() != sep + 2)
-        return false;
-    int value = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (i == sep)
-            continue;
-        if (!std::isdigit(static_cast<unsigned char>(text[i])))
-            return false;
-        value = value * 10 + (text[i] - '0');
-    }
-    if (value > 100)
-        return false;
-    tenths = value;
-    return true;
-}
-
-std::string formatMark(int tenths)
-{
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%d.%d", tenths / 10, tenths % 10);
-    return buf;
-}
-
 // ---- parts, results and kinds --------------------------------------------------------------------
 
 bool parsePart(const std::string &text, int &part)

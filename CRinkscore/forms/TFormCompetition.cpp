@@ -1,6 +1,7 @@
 #include "CRinkscore/forms/TFormCompetition.h"
 
 #include "CRinkscore/forms/roltextedge.h"
+#include "CRinkscore/shell/rolmainactions.h"
 #include "CRinkscore/widgets/rolfieldtext.h"
 #include "model/src/rolcompetition.h"
 #include "model/src/roltypes.h"
@@ -212,7 +213,9 @@ void TFormCompetition::BitBtnSaveClick()
         if (!editExit(pEdit))
             return;
     m_model.save(m_pComp);
-    m_pComp->save();
+    // A failed save is shown and the page keeps its edits for another try.
+    if (!rol::SaveCompetitionReported(m_pComp))
+        return;
     m_pComp->setAllowChange(true);
     m_model.setChanged(false);
     BitBtnSave->setEnabled(false);

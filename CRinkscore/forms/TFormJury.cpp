@@ -1,6 +1,7 @@
 #include "CRinkscore/forms/TFormJury.h"
 
 #include "CRinkscore/forms/roltextedge.h"
+#include "CRinkscore/shell/rolmainactions.h"
 #include "CRinkscore/widgets/rolfieldtext.h"
 #include "model/src/rolcompetition.h"
 #include "model/src/roltypes.h"
@@ -246,6 +247,9 @@ void TFormJury::updateJudgeRows()
 void TFormJury::updateSave()
 {
     BitBtnSave->setEnabled(m_bModified && isValidNumber(m_iNumber));
+    // Typed edits keep the main window from leaving the page without asking.
+    if (m_bModified && m_pComp)
+        m_pComp->setAllowChange(false);
 }
 
 void TFormJury::BitBtnSaveClick()
@@ -275,9 +279,10 @@ void TFormJury::BitBtnSaveClick()
         rol::setField(pKda->Judge[j - 1].szName, texts[4 + 2 * (j - 1)]);
         rol::setField(pKda->Judge[j - 1].szNation, texts[5 + 2 * (j - 1)]);
     }
-    m_pComp->save();
-    m_bModified = false;
-    BitBtnSave->setEnabled(false);
+    const bool bSaved = rol::SaveCompetitionReported(m_pComp);
+    m_pComp->setAllowChange(true);
+    m_bModified = !bSaved;
+    BitBtnSave->setEnabled(!bSaved);
 }
 
 void TTVHFormJury::doBefore(_Competition *pComp)

@@ -7,13 +7,14 @@
 #include "CRinkscore/forms/TFormRemoveFromResult.h"
 #include "CRinkscore/forms/TFormSelCompetition.h"
 #include "CRinkscore/forms/TFormSelectCompetitor.h"
-#include "CRinkscore/forms/rolwithdraw.h"
 #include "CRinkscore/forms/roltextedge.h"
+#include "CRinkscore/forms/rolwithdraw.h"
 #include "CRinkscore/reports/TFormViewBitmap.h"
 #include "CRinkscore/reports/TTVHFormViewBitmap.h"
 #include "CRinkscore/shell/TFormAbout.h"
 #include "CRinkscore/shell/TFormLogo.h"
 #include "CRinkscore/shell/rolmainactions.h"
+#include "CRinkscore/widgets/rolicons.h"
 #include "model/src/rolchampionship.h"
 #include "platform/rolplatform.h"
 
@@ -21,9 +22,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
-#include <QWheelEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -38,6 +38,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <exception>
 
@@ -171,8 +172,8 @@ void TRolTabBar::mousePressEvent(QMouseEvent *pEvent)
 void TRolTabBar::keyPressEvent(QKeyEvent *pEvent)
 {
     const int key = pEvent->key();
-    if ((key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End) &&
-        m_mayChange && !m_mayChange(-2)) {
+    if ((key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End) && m_mayChange &&
+        !m_mayChange(-2)) {
         pEvent->accept();
         return;
     }
@@ -214,6 +215,8 @@ TFormApplication::TFormApplication(_Championship &championship, QWidget *parent)
     disableNodeActions();
     updateOpenChampionshipState();
     buildMenu();
+    // The information page tells a new user how to begin.
+    placeInPane(FormLogoInfo);
     resize(1024, 720);
     if (const QScreen *pScreen = QApplication::primaryScreen()) {
         const QRect area = pScreen->availableGeometry();
@@ -264,6 +267,7 @@ void TFormApplication::createLayout()
     TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeView1->setSelectionMode(QAbstractItemView::SingleSelection);
     TreeView1->setMinimumWidth(120);
+    TreeView1->setIndentation(12);
     TreeView1->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     TreeView1->header()->setStretchLastSection(false);
     TreeView1->setSelectionModel(
@@ -271,8 +275,7 @@ void TFormApplication::createLayout()
     // The selection stays visible while another control has the focus.
     QPalette pal = TreeView1->palette();
     pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
-    pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                 pal.color(QPalette::Active, QPalette::HighlightedText));
+    pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::HighlightedText));
     TreeView1->setPalette(pal);
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { updateDataPane(); });
     // Enter on a node shows it too, so the tree works from the keyboard.
@@ -337,14 +340,13 @@ void TFormApplication::createActions()
     OpenCompetition1->setShortcut(QKeySequence::Open);
     make(Backup1, "Backup1", QStringLiteral("Backup..."), &TFormApplication::Backup1Click);
     make(Print1, "Print1", QStringLiteral("Print..."), &TFormApplication::Print1Click);
-    Print1->setIcon(QIcon::fromTheme(QStringLiteral("document-print"),
-                                     pStyle->standardIcon(QStyle::SP_DialogSaveButton)));
+    Print1->setIcon(rol::gui::PrintIcon());
     Print1->setShortcut(QKeySequence::Print);
     make(Forms1, "Forms1", QStringLiteral("Forms..."), &TFormApplication::Forms1Click);
     make(Exit1, "Exit1", QStringLiteral("Exit"), &TFormApplication::Exit1Click);
 
     make(Copy1, "Copy1", QStringLiteral("Copy"), &TFormApplication::Copy1Click);
-    Copy1->setIcon(QIcon::fromTheme(QStringLiteral("edit-copy"), pStyle->standardIcon(QStyle::SP_FileLinkIcon)));
+    Copy1->setIcon(rol::gui::CopyIcon());
     Copy1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     make(Paste1, "Paste1", QStringLiteral("Paste"), nullptr);
     Paste1->setEnabled(false);
@@ -386,8 +388,7 @@ void TFormApplication::createActions()
 
     make(ToolButtonSeek, "ToolButtonSeek", QStringLiteral("Seek"), &TFormApplication::ToolButtonSeekClick);
     ToolButtonSeek->setIcon(pStyle->standardIcon(QStyle::SP_FileDialogContentsView));
-    make(ToolButtonInjured, "ToolButtonInjured", QStringLiteral("Injured"),
-         &TFormApplication::ToolButtonInjuredClick);
+    make(ToolButtonInjured, "ToolButtonInjured", QStringLiteral("Injured"), &TFormApplication::ToolButtonInjuredClick);
     ToolButtonInjured->setIcon(pStyle->standardIcon(QStyle::SP_MessageBoxWarning));
     make(ToolButtonFirst, "ToolButtonFirst", QStringLiteral("First"), &TFormApplication::ToolButtonFirstClick);
     ToolButtonFirst->setIcon(pStyle->standardIcon(QStyle::SP_MediaSkipBackward));
@@ -545,10 +546,10 @@ void TFormApplication::addTreeNodes(const std::vector<sNavNode> &nodes)
     std::vector<QTreeWidgetItem *> parents;
     for (const sNavNode &node : nodes) {
         parents.resize(static_cast<std::size_t>(node.iLevel));
-        QTreeWidgetItem *pItem = parents.empty() ? new QTreeWidgetItem(TreeView1)
-                                                 : new QTreeWidgetItem(parents.back());
+        QTreeWidgetItem *pItem = parents.empty() ? new QTreeWidgetItem(TreeView1) : new QTreeWidgetItem(parents.back());
         pItem->setText(0, QString::fromLatin1(node.pszCaption));
         pItem->setData(0, Qt::UserRole, node.iNode);
+        pItem->setToolTip(0, pItem->text(0));
         parents.push_back(pItem);
         if (node.iLevel == 0)
             m_pRootNode = pItem;
@@ -753,9 +754,8 @@ void TFormApplication::enableNodeActions(TTreeViewHandler *pHandler)
 
 void TFormApplication::disableNodeActions()
 {
-    for (QAction *pAction :
-         {Copy1, Print1, ToolButtonFirst, ToolButtonPrev, ToolButtonNext, ToolButtonLast, ToolButtonSeek,
-          ToolButtonInjured})
+    for (QAction *pAction : {Copy1, Print1, ToolButtonFirst, ToolButtonPrev, ToolButtonNext, ToolButtonLast,
+                             ToolButtonSeek, ToolButtonInjured})
         pAction->setEnabled(false);
 }
 
@@ -973,8 +973,7 @@ void TFormApplication::updateOpenChampionshipState()
 
 // ---- closing --------------------------------------------------------------------------------
 
-void TFormApplication::setRemoteControllerHooks(std::function<bool()> isConnected,
-                                                std::function<void()> bringToFront)
+void TFormApplication::setRemoteControllerHooks(std::function<bool()> isConnected, std::function<void()> bringToFront)
 {
     m_remoteConnected = std::move(isConnected);
     m_remoteToFront = std::move(bringToFront);

@@ -251,8 +251,8 @@ private:
     void disableNodeActions();
     void updateOpenChampionshipState();
     // Runs a node action on the selected node's handler.
-    void nodeAction(bool (TTreeViewHandler::*can)(), void (TTreeViewHandler::*act)(_Competition *),
-                    const char *pszDone, const char *pszNotSupported, const char *pszNoNode);
+    void nodeAction(bool (TTreeViewHandler::*can)(), void (TTreeViewHandler::*act)(_Competition *), const char *pszDone,
+                    const char *pszNotSupported, const char *pszNoNode);
     // The competition of the active tab for an action that needs one.
     _Competition *actionCompetition() const;
 

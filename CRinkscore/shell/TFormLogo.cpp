@@ -26,7 +26,8 @@ TFormLogoInfo::TFormLogoInfo(QWidget *parent)
     LabelTitle->setObjectName(QStringLiteral("LabelTitle"));
     LabelHint = new QLabel(QStringLiteral("Open a competition with File \u2192 Open Competition... (Ctrl+O),\n"
                                           "or choose another championship folder with File \u2192 Open "
-                                          "Championship Folder..."),
+                                          "Championship Folder...\n"
+                                          "(the demo championship is in Documents/rurada/Demo)."),
                            this);
     LabelHint->setObjectName(QStringLiteral("LabelHint"));
     LabelHint->setAlignment(Qt::AlignCenter);

@@ -3,8 +3,8 @@
 #include "CRinkscore/shell/TFormAbout.h"
 #include "CRinkscore/shell/TFormApplication.h"
 #include "CRinkscore/shell/rolstartup.h"
-#include "config/roltexts.h"
 #include "config/rolstatus.h"
+#include "config/roltexts.h"
 #include "model/src/rolchampionship.h"
 #include "platform/rolplatform.h"
 
@@ -77,7 +77,10 @@ sRinkscoreWindows StartRinkscore(const sStartupSettings &settings)
 
     step("Initializing ...");
     main.createMenuMapping();
-    rol::CreateChampionshipFolder();
+    if (rol::CreateChampionshipFolder()) {
+        if (const char *pszDemo = std::getenv("ROL_DEMO_CHAMPIONSHIP"))
+            rol::InstallDemoChampionship(pszDemo);
+    }
 
     splash.advance();
     splash.setStatus(QStringLiteral("Starting Rinkscore ..."));

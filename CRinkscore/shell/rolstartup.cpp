@@ -62,6 +62,31 @@ bool CreateChampionshipFolder()
     return false;
 }
 
+int InstallDemoChampionship(const std::string &sourceFolder)
+{
+    namespace fs = std::filesystem;
+    char szHome[CHAMP_PATH_BUFFER];
+    _Championship::instance().getChampHome(szHome, sizeof szHome);
+    std::error_code ec;
+    if (sourceFolder.empty() || szHome[0] == '\0' || !fs::is_directory(sourceFolder, ec))
+        return 0;
+    const fs::path target = fs::path(szHome) / "Demo";
+    if (fs::exists(target, ec) || ec)
+        return 0;
+    if (!fs::create_directory(target, ec))
+        return 0;
+    int cntCopied = 0;
+    for (const fs::directory_entry &entry : fs::directory_iterator(sourceFolder, ec)) {
+        if (!entry.is_regular_file(ec))
+            continue;
+        std::error_code copyError;
+        if (fs::copy_file(entry.path(), target / entry.path().filename(), fs::copy_options::skip_existing, copyError))
+            ++cntCopied;
+    }
+    debugPrint("Demo championship: %d files copied to %s\n", cntCopied, target.string().c_str());
+    return cntCopied;
+}
+
 int RunVersionUpdate(const std::string &programFolder)
 {
     const std::string path = (std::filesystem::path(programFolder) / "Run_Version_Update").string();
@@ -101,7 +126,8 @@ bool LoadAbbreviationsFile()
     // The reader ends the program on a damaged file; here its message is
     // collected and shown instead, and start-up goes on without long names.
     std::string message;
-    const TextSink oldSink = setErrorSink([&message](const char *pText, std::size_t len) { message.append(pText, len); });
+    const TextSink oldSink =
+        setErrorSink([&message](const char *pText, std::size_t len) { message.append(pText, len); });
     const FatalExitHandler oldExit = setFatalExitHandler([](int code) { throw AbbreviationsFailed{code}; });
     bool bLoaded = false;
     bool bFailed = false;

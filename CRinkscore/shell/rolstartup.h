@@ -27,6 +27,12 @@ std::string SetUpHomeFolder();
 // whether the folder exists.
 bool CreateChampionshipFolder();
 
+// Copies the competition files of a demo championship into the folder
+// "Demo" below the championship folder, once: nothing happens when "Demo"
+// exists already (nothing of the user's is ever overwritten) or when the
+// source is not a folder. Returns the number of files copied.
+int InstallDemoChampionship(const std::string &sourceFolder);
+
 // Runs the updater "Run_Version_Update" from the program's folder when it is
 // there and waits until it has ended. Returns 0 when it ran, else 1.
 int RunVersionUpdate(const std::string &programFolder);

@@ -230,6 +230,7 @@ int _Competition::load()
     GuardScope guard(this, "load");
     const char *pszPath = m_pFileInformation->fullName();
     const int rc = LoadCompetition(pszPath, m_pToc.get(), m_pKDA.get(), m_pTene.get());
+    m_stamp = rc == RFC_OK ? RolFileLastStamp() : rol::FileStamp{};
     copyCompetitionName();
     char szText[DEBUG_PRINT_BUFFER];
     std::snprintf(szText, sizeof szText, "LoadCompetition %d %s", rc, pszPath);
@@ -237,11 +238,39 @@ int _Competition::load()
     return rc;
 }
 
+namespace {
+
+// A write outside a transaction: under the file's lock, and only onto the
+// file this competition last read or wrote.
+template <typename Write> int writeAlone(const char *pszPath, rol::FileStamp &stamp, bool bInTransaction, Write write)
+{
+    if (bInTransaction)
+        return write();
+    rol::FileLock lock;
+    std::string error;
+    if (!lock.acquire(pszPath, rol::FILE_LOCK_WAIT_MS, error)) {
+        rol::errorPrint("%s\n", error.c_str());
+        return RFC_LOCKED;
+    }
+    if (stamp.bExists && rol::fileStamp(pszPath) != stamp) {
+        rol::errorPrint("%s: %s\n", pszPath, RolFileCodeText(RFC_CHANGED));
+        return RFC_CHANGED;
+    }
+    const int rc = write();
+    if (rc == RFC_OK)
+        stamp = RolFileLastStamp();
+    return rc;
+}
+
+} // namespace
+
 int _Competition::save()
 {
     GuardScope guard(this, "_Competition::save: Enter", "_Competition::save: Leave");
     const char *pszPath = m_pFileInformation->fullName();
-    const int rc = SaveCompetition(pszPath, m_pToc.get(), m_pKDA.get(), m_pTene.get());
+    const int rc = writeAlone(pszPath, m_stamp, m_cntTransactions > 0, [&] {
+        return SaveCompetition(pszPath, m_pToc.get(), m_pKDA.get(), m_pTene.get());
+    });
     copyCompetitionName();
     char szText[DEBUG_PRINT_BUFFER];
     std::snprintf(szText, sizeof szText, "SaveCompetition %d %s", rc, pszPath);
@@ -260,9 +289,99 @@ int _Competition::loadResult(int iResultNo, Erg *pErg, TovRow *pTov)
 int _Competition::saveResult(int iResultNo, const Erg *pErg, const TovRow *pTov)
 {
     GuardScope guard(this, "saveResult");
-    const int rc = SaveResult(m_pFileInformation->fullName(), m_pToc.get(), iResultNo, pErg, pTov);
+    const char *pszPath = m_pFileInformation->fullName();
+    const int rc = writeAlone(pszPath, m_stamp, m_cntTransactions > 0,
+                              [&] { return SaveResult(pszPath, m_pToc.get(), iResultNo, pErg, pTov); });
     debugPrint("_Competition::saveResult: %d [rc=%d]\n", iResultNo, rc);
     return rc;
+}
+
+bool _Competition::changedOnDisk() const
+{
+    return rol::fileStamp(m_pFileInformation->fullName()) != m_stamp;
+}
+
+int _Competition::reload()
+{
+    GuardScope guard(this, "reload");
+    const char *pszPath = m_pFileInformation->fullName();
+    auto pToc = std::make_unique<tsToc>();
+    auto pKda = std::make_unique<KDA>();
+    std::unique_ptr<Teilnehmer[]> pTene(new Teilnehmer[TMaxTene]());
+    const int rc = LoadCompetition(pszPath, pToc.get(), pKda.get(), pTene.get());
+    if (rc != RFC_OK)
+        return rc;
+    m_stamp = RolFileLastStamp();
+    *m_pToc = *pToc;
+    *m_pKDA = *pKda;
+    std::copy(pTene.get(), pTene.get() + TMaxTene, m_pTene.get());
+    copyCompetitionName();
+    debugPrint("_Competition::reload: %s\n", pszPath);
+    return RFC_OK;
+}
+
+std::string _Competition::lastFileError()
+{
+    return RolFileLastError();
+}
+
+// ---- transactions ---------------------------------------------------------------------------
+
+CompetitionTransaction::CompetitionTransaction(_Competition &comp, int waitMs)
+    : m_comp(comp)
+    , m_compLock(comp.m_lock)
+{
+    const char *pszPath = comp.m_pFileInformation->fullName();
+    m_bOuter = comp.m_cntTransactions == 0;
+    ++comp.m_cntTransactions;
+    if (!m_bOuter)
+        return;
+    if (!m_fileLock.acquire(pszPath, waitMs, m_error))
+        return;
+    if (comp.m_stamp != rol::fileStamp(pszPath)) {
+        const int rc = comp.reload();
+        if (rc != RFC_OK) {
+            m_error = RolFileFailure(pszPath, rc);
+            return;
+        }
+    }
+    m_pFile = std::make_unique<DataFileTransaction>(pszPath);
+}
+
+CompetitionTransaction::~CompetitionTransaction()
+{
+    if (m_bOuter && !m_bDone)
+        rollBack();
+    --m_comp.m_cntTransactions;
+}
+
+void CompetitionTransaction::rollBack()
+{
+    m_bDone = true;
+    m_pFile.reset();
+    // What memory holds beyond the file goes; a file that cannot be read
+    // leaves memory as it is, and the next transaction reads it again.
+    m_comp.reload();
+}
+
+bool CompetitionTransaction::commit()
+{
+    if (!m_bOuter)
+        return ok();
+    if (!ok()) {
+        rollBack();
+        return false;
+    }
+    const int rc = m_pFile->commit();
+    if (rc != RFC_OK) {
+        m_error = RolFileFailure(m_comp.m_pFileInformation->fullName(), rc);
+        rollBack();
+        return false;
+    }
+    m_bDone = true;
+    m_pFile.reset();
+    m_comp.m_stamp = RolFileLastStamp();
+    return true;
 }
 
 bool _Competition::createFile(const char *pszPath, const char *pszChampionship, const char *pszVenue,

@@ -82,6 +82,8 @@ public:
     // ---- storage (data-file result codes) ----------------------------------------
 
     int load();
+    // Outside a transaction a save refuses (RFC_CHANGED) when another program
+    // changed the file since this competition last read or wrote it.
     int save();
     // Result r (1..8); either table may be null on loading.
     int loadResult(int iResultNo, Erg *pErg, TovRow *pTov);
@@ -109,6 +111,19 @@ public:
     void getResultTitle(char *pszBuffer, std::size_t size) const;
     bool hasResult(int iResultNo) const;
     bool isInternational() const;
+
+    // ---- the file on disk ----------------------------------------------------------
+
+    // Whether the data file on disk is no longer the one this competition last
+    // read or wrote (another program saved it, or it was removed). A window
+    // showing the competition asks this when it gets the focus or on a timer
+    // and reloads (reload) when nothing typed is pending.
+    bool changedOnDisk() const;
+    // Loads the file again; on failure the records in memory stay as they were.
+    int reload();
+    // The failure of the last load or save of this thread, naming the file
+    // and the reason.
+    static std::string lastFileError();
 
     // ---- mark entry lock -----------------------------------------------------------
 
@@ -141,10 +156,11 @@ public:
     void recalcShort(int iSkater, int *piPlace2);
     void recalcLong(int iSkater, int *piPlaceLong, int *piPlace6);
 
-    // Time-log lines after an entry.
-    void logComp(int iSkater, int iFigure);
-    void logShort(int iSkater);
-    void logLong(int iSkater);
+    // Time-log lines after an entry; false (with the file and the reason in
+    // *pError when given) when the line could not be written.
+    bool logComp(int iSkater, int iFigure, std::string *pError = nullptr);
+    bool logShort(int iSkater, std::string *pError = nullptr);
+    bool logLong(int iSkater, std::string *pError = nullptr);
 
     void setMarkInputPart(int iPart);
     // Recalculates the part whose mark input was shown last, once, when the
@@ -205,4 +221,44 @@ private:
     uint32_t m_guard16 = 0;
     uint32_t m_guard17 = 0;
     uint32_t m_guard18 = 0;
+
+    friend class CompetitionTransaction;
+    // The file as this competition last read or wrote it.
+    rol::FileStamp m_stamp;
+    // Open CompetitionTransactions of the holding thread.
+    int m_cntTransactions = 0;
+};
+
+// One change of a competition and its data file: takes the competition's
+// lock and the file's lock (waiting at most waitMs for another writer),
+// reloads the competition when the file changed on disk since it was last
+// read or written, gathers every write and replaces the file once on commit.
+// A transaction that is not committed, or whose commit fails, leaves the file
+// as it was and reloads the competition from it. Transactions nest: an inner
+// one joins the outer one.
+class CompetitionTransaction
+{
+public:
+    explicit CompetitionTransaction(_Competition &comp, int waitMs = rol::FILE_LOCK_WAIT_MS);
+    ~CompetitionTransaction();
+    CompetitionTransaction(const CompetitionTransaction &) = delete;
+    CompetitionTransaction &operator=(const CompetitionTransaction &) = delete;
+
+    // The locks are held and the records are those of the file on disk.
+    bool ok() const { return m_error.empty(); }
+    // Why not, naming the file and the reason.
+    const std::string &error() const { return m_error; }
+    // Writes the gathered changes; false with error() on failure.
+    bool commit();
+
+private:
+    void rollBack();
+
+    _Competition &m_comp;
+    std::unique_lock<std::recursive_mutex> m_compLock;
+    rol::FileLock m_fileLock;
+    std::unique_ptr<DataFileTransaction> m_pFile;
+    std::string m_error;
+    bool m_bOuter = false;
+    bool m_bDone = false;
 };

@@ -4,10 +4,15 @@
 
 #include "platform/codepage.h"
 #include "platform/fixedstr.h"
+#include "platform/rolfileio.h"
 #include "platform/rolplatform.h"
 
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -94,16 +99,105 @@ bool check(bool bCondition, const char *pszCondition, int &rc)
 
 // ---- the open file ----------------------------------------------------------------------
 
-// One opened data file. The first failing step sets the code; every later
-// step is skipped.
+} // namespace
+
+// The transaction this thread has open, if any: the file's bytes as they will
+// be written when it commits.
+struct OpenTransaction {
+    std::string path;
+    std::vector<unsigned char> image;
+    bool bLoaded = false;
+    bool bChanged = false;
+    int rcFailed = RFC_OK;
+    std::string failure;
+};
+
+namespace {
+
+thread_local OpenTransaction *t_pTransaction = nullptr;
+thread_local std::string t_lastError;
+thread_local rol::FileStamp t_lastStamp;
+
+void noteError(const std::string &path, const std::string &reason)
+{
+    t_lastError = path + ": " + reason;
+}
+
+// Reads the whole file into image; false with the reason noted when it cannot.
+bool loadImage(const std::string &path, Bytes &image)
+{
+    std::string error;
+    if (!rol::readWholeFile(path, image, error)) {
+        t_lastError = error;
+        return false;
+    }
+    t_lastStamp = rol::fileStamp(path);
+    return true;
+}
+
+// One opened data file. Reading outside a transaction reads the file itself;
+// writing works on the file's bytes in memory, which replace the file as a
+// whole when the file is closed (or, inside a transaction, when the
+// transaction commits). The first failing step sets the code; every later
+// step is skipped, and a write that failed leaves the file as it was.
 class BlockFile
 {
 public:
     BlockFile(const char *pszPath, const char *pszMode)
+        : m_path(pszPath)
+        , m_bWrite(std::strcmp(pszMode, "rb") != 0)
     {
-        m_pFile = std::fopen(pszPath, pszMode);
-        if (!m_pFile)
+        t_lastError.clear();
+        const bool bCreate = std::strcmp(pszMode, "wb") == 0;
+        if (t_pTransaction && t_pTransaction->path == m_path) {
+            OpenTransaction &tx = *t_pTransaction;
+            m_pImage = &tx.image;
+            if (bCreate) {
+                tx.image.clear();
+                tx.bLoaded = true;
+                tx.bChanged = true;
+            } else if (!tx.bLoaded) {
+                if (!loadImage(m_path, tx.image)) {
+                    rc = RFC_OPEN;
+                    return;
+                }
+                tx.bLoaded = true;
+            }
+            m_bOpen = true;
+            return;
+        }
+        if (!m_bWrite) {
+            m_pFile = std::fopen(pszPath, "rb");
+            if (!m_pFile) {
+                noteError(m_path, rol::systemReason(errno));
+                rc = RFC_OPEN;
+                return;
+            }
+            noteStamp();
+            m_bOpen = true;
+            return;
+        }
+        // A write of its own: one writer at a time, the whole file replaced.
+        std::string error;
+        if (!m_lock.acquire(m_path, rol::FILE_LOCK_WAIT_MS, error)) {
+            t_lastError = error;
+            rc = RFC_LOCKED;
+            return;
+        }
+        m_pImage = &m_ownImage;
+        std::error_code ec;
+        const std::filesystem::path folder = std::filesystem::path(m_path).parent_path();
+        if (bCreate && !folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+            noteError(m_path, rol::systemReason(ENOENT));
             rc = RFC_OPEN;
+            return;
+        }
+        if (!bCreate && !loadImage(m_path, m_ownImage)) {
+            rc = RFC_OPEN;
+            return;
+        }
+        m_bOwnWrite = true;
+        m_bOpen = true;
     }
     ~BlockFile()
     {
@@ -113,13 +207,25 @@ public:
     BlockFile(const BlockFile &) = delete;
     BlockFile &operator=(const BlockFile &) = delete;
 
-    bool isOpen() const { return m_pFile != nullptr; }
+    bool isOpen() const { return m_bOpen; }
     bool ok() const { return rc == RFC_OK; }
 
     bool readAt(uint32_t off, Bytes &block)
     {
-        if (!seek(off))
+        if (!ok())
             return false;
+        if (m_pImage) {
+            if (static_cast<std::size_t>(off) + block.size() > m_pImage->size()) {
+                rc = RFC_READ;
+                return false;
+            }
+            std::memcpy(block.data(), m_pImage->data() + off, block.size());
+            return true;
+        }
+        if (std::fseek(m_pFile, static_cast<long>(off), SEEK_SET) != 0) {
+            rc = RFC_SEEK;
+            return false;
+        }
         if (std::fread(block.data(), 1, block.size(), m_pFile) != block.size()) {
             rc = RFC_READ;
             return false;
@@ -127,45 +233,90 @@ public:
         return true;
     }
 
+    // As a write at a file position does: the gap before it reads as zeros.
     bool writeAt(uint32_t off, const Bytes &block)
     {
-        if (!seek(off))
+        if (!ok())
             return false;
-        if (std::fwrite(block.data(), 1, block.size(), m_pFile) != block.size()) {
-            rc = RFC_WRITE;
-            return false;
-        }
+        ROL_ASSERT(m_pImage != nullptr && m_bWrite);
+        const std::size_t end = static_cast<std::size_t>(off) + block.size();
+        if (end > m_pImage->size())
+            m_pImage->resize(end, 0);
+        std::memcpy(m_pImage->data() + off, block.data(), block.size());
+        m_bChanged = true;
         return true;
     }
 
-    // Closes the file. bCloseWins: a failed close gives RFC_CLOSE even after
-    // an earlier failure (load and save); otherwise only when nothing failed.
+    // Ends the work on the file. A write of its own replaces the file now,
+    // and only when everything before succeeded; inside a transaction a
+    // failure keeps the transaction from committing. bCloseWins: a failed
+    // close of a read gives RFC_CLOSE even after an earlier failure.
     int close(bool bCloseWins)
     {
-        if (!m_pFile)
+        if (m_pFile) {
+            const int closeRc = std::fclose(m_pFile);
+            m_pFile = nullptr;
+            if (closeRc != 0 && (bCloseWins || rc == RFC_OK))
+                rc = RFC_CLOSE;
+        }
+        if (!m_bOpen)
             return rc;
-        const int closeRc = std::fclose(m_pFile);
-        m_pFile = nullptr;
-        if (closeRc != 0 && (bCloseWins || rc == RFC_OK))
-            rc = RFC_CLOSE;
+        m_bOpen = false;
+        if (rc != RFC_OK && t_lastError.empty())
+            noteError(m_path, RolFileCodeText(rc));
+        if (m_bOwnWrite) {
+            if (rc == RFC_OK) {
+                std::string error;
+                if (rol::replaceFile(m_path, m_ownImage.data(), m_ownImage.size(), error)) {
+                    noteStamp(rol::fileStamp(m_path));
+                } else {
+                    t_lastError = error;
+                    rc = RFC_WRITE;
+                }
+            }
+            m_lock.release();
+        } else if (m_bWrite && m_pImage) {
+            OpenTransaction &tx = *t_pTransaction;
+            tx.bChanged = tx.bChanged || m_bChanged;
+            if (rc != RFC_OK && tx.rcFailed == RFC_OK) {
+                tx.rcFailed = rc;
+                tx.failure = t_lastError;
+            }
+        }
         return rc;
     }
 
     int rc = RFC_OK;
 
 private:
-    bool seek(uint32_t off)
+    void noteStamp()
     {
-        if (!ok())
-            return false;
-        if (std::fseek(m_pFile, static_cast<long>(off), SEEK_SET) != 0) {
-            rc = RFC_SEEK;
-            return false;
-        }
-        return true;
+#if !defined(_WIN32)
+        struct stat st {};
+        if (::fstat(fileno(m_pFile), &st) != 0)
+            return;
+        rol::FileStamp stamp;
+        stamp.bExists = true;
+        stamp.device = static_cast<std::uint64_t>(st.st_dev);
+        stamp.inode = static_cast<std::uint64_t>(st.st_ino);
+        stamp.size = static_cast<std::uint64_t>(st.st_size);
+        stamp.mtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+        t_lastStamp = stamp;
+#else
+        t_lastStamp = rol::fileStamp(m_path);
+#endif
     }
+    void noteStamp(const rol::FileStamp &stamp) { t_lastStamp = stamp; }
 
+    std::string m_path;
+    bool m_bWrite = false;
+    bool m_bOpen = false;
+    bool m_bOwnWrite = false;
+    bool m_bChanged = false;
     FILE *m_pFile = nullptr;
+    Bytes *m_pImage = nullptr;
+    Bytes m_ownImage;
+    rol::FileLock m_lock;
 };
 
 // ---- base header ----------------------------------------------------------------------------
@@ -732,9 +883,80 @@ const char *RolFileCodeText(int iCode)
         return "no room for more competitors";
     case RFC_CLOSE:
         return "the file could not be closed";
+    case RFC_LOCKED:
+        return "the file is being written by another program";
+    case RFC_CHANGED:
+        return "the file was changed by another program since it was read";
     default:
         return "unknown error";
     }
+}
+
+const std::string &RolFileLastError()
+{
+    return t_lastError;
+}
+
+rol::FileStamp RolFileLastStamp()
+{
+    return t_lastStamp;
+}
+
+std::string RolFileFailure(const char *pszPath, int iCode)
+{
+    if (!t_lastError.empty())
+        return t_lastError;
+    return std::string(pszPath ? pszPath : "") + ": " + RolFileCodeText(iCode);
+}
+
+// ---- transactions -------------------------------------------------------------------------------------
+
+DataFileTransaction::DataFileTransaction(const char *pszPath)
+{
+    ROL_ASSERT(pszPath != NULL);
+    if (t_pTransaction != nullptr)
+        return; // joins the one that is open; that one commits
+    m_pState = new OpenTransaction;
+    m_pState->path = pszPath;
+    t_pTransaction = m_pState;
+}
+
+DataFileTransaction::~DataFileTransaction()
+{
+    if (m_pState == nullptr)
+        return;
+    t_pTransaction = nullptr;
+    delete m_pState;
+}
+
+bool DataFileTransaction::changed() const
+{
+    return m_pState != nullptr && m_pState->bChanged;
+}
+
+int DataFileTransaction::commit()
+{
+    if (m_pState == nullptr)
+        return RFC_OK;
+    OpenTransaction &tx = *m_pState;
+    t_pTransaction = nullptr;
+    int rc = RFC_OK;
+    if (tx.rcFailed != RFC_OK) {
+        rc = tx.rcFailed;
+        t_lastError = tx.failure;
+    } else if (tx.bChanged) {
+        std::string error;
+        if (rol::replaceFile(tx.path, tx.image.data(), tx.image.size(), error)) {
+            t_lastStamp = rol::fileStamp(tx.path);
+            t_lastError.clear();
+        } else {
+            t_lastError = error;
+            rc = RFC_WRITE;
+        }
+    }
+    delete m_pState;
+    m_pState = nullptr;
+    return rc;
 }
 
 void cCRC::add(const void *pData, std::size_t len)

@@ -5,9 +5,15 @@
 //
 // Every operation opens the file, does its work and closes it again, and
 // returns a result code (RFC_OK is 0). Nothing here throws.
+//
+// A write never changes the file in place: the operation builds the file's
+// new bytes in memory and replaces the file as a whole (new file, flush,
+// rename), under the file's lock. Inside a DataFileTransaction the writes of
+// several operations gather in memory and replace the file once, at commit.
 #pragma once
 
 #include "model/src/roltypes.h"
+#include "platform/rolfileio.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,10 +32,43 @@ enum eRolFileCode {
     RFC_INCONSISTENT = 7, // a consistency check of the table of contents or a block header failed
     RFC_AREA_FULL = 8,    // the competitor area must grow but cannot
     RFC_CLOSE = 9,        // the file could not be closed
+    RFC_LOCKED = 10,      // another program is writing the file and did not finish in time
+    RFC_CHANGED = 11,     // another program changed the file since it was read
 };
 
 // Short English description of a result code, for messages.
 const char *RolFileCodeText(int iCode);
+
+// The last failure of an operation of this thread, naming the file and the
+// reason ("/x/DATA001B.ROL: no space left on device"); empty after success.
+const std::string &RolFileLastError();
+// RolFileLastError, or the file and the code's text when it is empty.
+std::string RolFileFailure(const char *pszPath, int iCode);
+// The file as this thread last read or wrote it.
+rol::FileStamp RolFileLastStamp();
+
+// Gathers every write of this thread to the file until commit, which replaces
+// the file once; reads inside the transaction see the gathered writes. A
+// transaction not committed changes nothing. A transaction opened while one
+// is open joins it (its commit does nothing; the outer one writes). The
+// caller holds the file's lock (rol::FileLock) for the whole transaction.
+class DataFileTransaction
+{
+public:
+    explicit DataFileTransaction(const char *pszPath);
+    ~DataFileTransaction();
+    DataFileTransaction(const DataFileTransaction &) = delete;
+    DataFileTransaction &operator=(const DataFileTransaction &) = delete;
+
+    // Anything written so far.
+    bool changed() const;
+    // RFC_OK, or the code of the first write that failed inside, or RFC_WRITE
+    // when the file could not be replaced (RolFileLastError tells why).
+    int commit();
+
+private:
+    struct OpenTransaction *m_pState = nullptr;
+};
 
 // ---- file layout -------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include "model/src/roltovorder.h"
 #include "platform/clock.h"
 #include "platform/fixedstr.h"
+#include "platform/rolfileio.h"
 #include "platform/rolplatform.h"
 
 #include <cstdio>
@@ -120,29 +121,32 @@ void NeuerLaeuferVorschlag(_Competition *pComp, int *piSkater, int iPart)
         *piSkater = proposal;
 }
 
-void WriteTimeLog(_Competition *pComp, const char *pszPartName, const char *pszPartText, const char *pszItemName,
-                  const char *pszEventText, int cntJudges)
+bool WriteTimeLog(_Competition *pComp, const char *pszPartName, const char *pszPartText, const char *pszItemName,
+                  const char *pszEventText, int cntJudges, std::string *pError)
 {
     Teilnehmer *pTene = nullptr;
     const KDA *pKda = kdaOf(pComp, &pTene);
     char szLog[256] = {};
     if (!pComp->getTimeLogFilename(szLog, sizeof szLog) || szLog[0] == '\0')
-        return;
-    FILE *pFile = std::fopen(szLog, "a");
-    if (!pFile) {
-        rol::messageBox("Can't write to rurada.tlg!", "Fehler", rol::MsgButtons::Ok, rol::MsgIcon::Error);
-        return;
-    }
+        return true;
     const std::tm t = rol::toUtc(rol::now());
     const std::string championship = rol::fieldStr(pKda->szChampionship);
     const std::string competition = rol::fieldStr(pKda->szCompetition);
-    std::fprintf(pFile,
-                 "\"%04d/%02d/%02d\";\"%02d:%02d:%02d\";\"%s\";\"%s\";\"%s\";\"%s\";\"%s\";\"%s\";\"%s\";\"%d\"\n",
-                 t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, szLog, championship.c_str(),
-                 competition.c_str(), pszPartName ? pszPartName : "", pszPartText ? pszPartText : "",
-                 pszItemName ? pszItemName : "", pszEventText ? pszEventText : "", cntJudges);
-    if (std::fclose(pFile) != 0)
-        rol::messageBox("Can't write to rurada.tlg!", "Fehler", rol::MsgButtons::Ok, rol::MsgIcon::Error);
+    char szLine[2048];
+    std::snprintf(szLine, sizeof szLine,
+                  "\"%04d/%02d/%02d\";\"%02d:%02d:%02d\";\"%s\";\"%s\";\"%s\";\"%s\";\"%s\";\"%s\";\"%s\";\"%d\"\n",
+                  t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, szLog, championship.c_str(),
+                  competition.c_str(), pszPartName ? pszPartName : "", pszPartText ? pszPartText : "",
+                  pszItemName ? pszItemName : "", pszEventText ? pszEventText : "", cntJudges);
+    // One write call in append mode: lines of two programs never mix.
+    std::string error;
+    if (rol::appendToFile(szLog, szLine, error))
+        return true;
+    rol::errorPrint("%s\n", error.c_str());
+    if (pError)
+        *pError = error;
+    rol::messageBox("Can't write to rurada.tlg!", "Fehler", rol::MsgButtons::Ok, rol::MsgIcon::Error);
+    return false;
 }
 
 } // namespace RolInputUtil

@@ -3,6 +3,8 @@
 // next, and the time-log line written after each entry.
 #pragma once
 
+#include <string>
+
 class _Competition;
 
 namespace RolInputUtil {
@@ -15,9 +17,10 @@ void NeLfVor(_Competition *pComp, int *piSkater, int *piFigure);
 void NeuerLaeuferVorschlag(_Competition *pComp, int *piSkater, int iPart);
 
 // Appends one line to the competition's time log (nothing when it has none).
-// A log that cannot be written is reported in a message box; the marks are
-// saved already.
-void WriteTimeLog(_Competition *pComp, const char *pszPartName, const char *pszPartText, const char *pszItemName,
-                  const char *pszEventText, int cntJudges);
+// The line is appended with one write call. A log that cannot be written is
+// reported in a message box (the marks are saved already); false then, with
+// the file and the reason in *pError when given.
+bool WriteTimeLog(_Competition *pComp, const char *pszPartName, const char *pszPartText, const char *pszItemName,
+                  const char *pszEventText, int cntJudges, std::string *pError = nullptr);
 
 } // namespace RolInputUtil

@@ -167,7 +167,7 @@ void _Competition::recalcLong(int iSkater, int *piPlaceLong, int *piPlace6)
     }
 }
 
-void _Competition::logComp(int iSkater, int iFigure)
+bool _Competition::logComp(int iSkater, int iFigure, std::string *pError)
 {
     ROL_ASSERT(iFigure >= 1 && iFigure <= CNT_MARKS_COMP);
     const KDA *pKda = m_pKDA.get();
@@ -175,24 +175,25 @@ void _Competition::logComp(int iSkater, int iFigure)
     const int iNumber = pKda->FigureNo[iFigure - 1];
     const std::string item =
         bDance ? compulsoryDanceName(iNumber) : figureName(iNumber, pKda->FigureVariant[iFigure - 1]);
-    RolInputUtil::WriteTimeLog(this, bDance ? "Compulsory Dance" : "Compulsory Figures", number(iFigure).c_str(),
-                               item.c_str(), number(iSkater).c_str(), pKda->cntJudges);
+    return RolInputUtil::WriteTimeLog(this, bDance ? "Compulsory Dance" : "Compulsory Figures",
+                                      number(iFigure).c_str(), item.c_str(), number(iSkater).c_str(), pKda->cntJudges,
+                                      pError);
 }
 
-void _Competition::logShort(int iSkater)
+bool _Competition::logShort(int iSkater, std::string *pError)
 {
     const KDA *pKda = m_pKDA.get();
     const bool bDance = IsDanceKind(pKda->Wettbewerb);
-    RolInputUtil::WriteTimeLog(this, bDance ? "O.S.P./O.D." : "Short Programme", "5", bDance ? "OSP/OD" : "Short",
-                               number(iSkater).c_str(), pKda->cntJudges);
+    return RolInputUtil::WriteTimeLog(this, bDance ? "O.S.P./O.D." : "Short Programme", "5",
+                                      bDance ? "OSP/OD" : "Short", number(iSkater).c_str(), pKda->cntJudges, pError);
 }
 
-void _Competition::logLong(int iSkater)
+bool _Competition::logLong(int iSkater, std::string *pError)
 {
     const KDA *pKda = m_pKDA.get();
     const bool bDance = IsDanceKind(pKda->Wettbewerb);
-    RolInputUtil::WriteTimeLog(this, bDance ? "Free Dance" : "Long Programme", "7", bDance ? "Free Dance" : "Long",
-                               number(iSkater).c_str(), pKda->cntJudges);
+    return RolInputUtil::WriteTimeLog(this, bDance ? "Free Dance" : "Long Programme", "7",
+                                      bDance ? "Free Dance" : "Long", number(iSkater).c_str(), pKda->cntJudges, pError);
 }
 
 void _Competition::setMarkInputPart(int iPart)

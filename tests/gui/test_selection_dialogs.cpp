@@ -540,6 +540,38 @@ TEST_F(ChampFolderTest, StartsInTheDocumentsFolderUnlessToldOtherwise)
     EXPECT_EQ(form.ShellTreeView1->currentIndex(), form.FileSystemModel1->index(start));
 }
 
+TEST_F(ChampFolderTest, OpensWithTheFolderOpenAtTheTopAndItsPathShown)
+{
+    // A folder deep enough that the tree would otherwise show it at its foot.
+    const std::string deep = (dir.path() / "a/b/c/d/e/Championship 2024").string();
+    for (const char *sub : {"Ladies", "Men"})
+        std::filesystem::create_directories(deep + "/" + sub);
+    const QString start = QString::fromStdString(deep);
+    TFormChampFldrNewNew form(champ, start);
+    form.resize(480, 520);
+    form.show();
+    EXPECT_EQ(form.LabelPath->text(), QDir::toNativeSeparators(start));
+    const QModelIndex index = form.FileSystemModel1->index(start);
+    EXPECT_TRUE(form.ShellTreeView1->isExpanded(index));
+    // Once its entries are read, the subfolders are there below it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.FileSystemModel1->rowCount(index) == 2; }, 5000));
+    const QRect shown = form.ShellTreeView1->viewport()->rect();
+    // The folders on the way are read one after the other; it ends at the top.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QRect row = form.ShellTreeView1->visualRect(index);
+            return shown.contains(row) && row.top() < shown.height() / 3;
+        },
+        5000))
+        << "the folder is at the top of the view, its subfolders below it";
+    const QRect child = form.ShellTreeView1->visualRect(form.FileSystemModel1->index(start + "/Men"));
+    EXPECT_TRUE(shown.contains(child)) << "its subfolders are in view";
+    // Choosing another folder shows its path.
+    form.selectFolder(start + "/Ladies");
+    EXPECT_EQ(form.LabelPath->text(), QDir::toNativeSeparators(start + "/Ladies"));
+    form.reject();
+}
+
 TEST_F(ChampFolderTest, OkMakesTheClickedFolderTheChampionshipFolder)
 {
     TFormChampFldrNewNew form(champ, QString::fromStdString(dir.path().string()));

@@ -544,10 +544,9 @@ TEST_F(RolFileTest, AreaCannotGrowOnceAResultFollowsIt)
     EXPECT_EQ(err.rfind("Can't add more competitors.\n", 0), 0u) << err;
     EXPECT_NE(err.find("CompetitorNoMax      0014       20\n"), std::string::npos) << err;
     EXPECT_EQ(r.toc.CompetitorNoUsed, 20);
-    const Bytes after = readBytes(path);
-    EXPECT_EQ(after.size(), before.size());
-    EXPECT_EQ(load().kda.cntSkater, 21) << "the header was written before the area was sized";
-    EXPECT_EQ(load().toc.CompetitorNoUsed, 20) << "but no record beyond the area";
+    EXPECT_EQ(readBytes(path), before) << "a refused save changes nothing";
+    EXPECT_EQ(load().kda.cntSkater, 20);
+    EXPECT_EQ(load().toc.CompetitorNoUsed, 20);
 }
 
 TEST_F(RolFileTest, DumpListsTheTableOfContents)

@@ -276,9 +276,9 @@ TEST_F(AdaptorTest, PartMarksStoreAThenBAndAnswerTheResultPlace)
     EXPECT_TRUE(a(1, 2, 1, 1, marks({55, 56, 57})));
     EXPECT_EQ(last.iPlace, 0);
     EXPECT_EQ(last.iSkater, 4);
-    EXPECT_EQ(tene[3].Line[LINE_SHORT_A].bEntered, 1);
+    EXPECT_EQ(tene[3].Line[LINE_SHORT_A].bEntered, 0) << "the A marks wait in the adaptor, not in the records";
     {
-        // The A marks wait in memory for the B marks.
+        // The A marks wait in memory for the B marks, outside the file.
         auto back = rol::test::loadCompetition(dir.file("DATA001B.ROL"));
         Teilnehmer *t = nullptr;
         back->getCompetitorList(&t);

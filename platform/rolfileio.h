@@ -1,0 +1,112 @@
+// Writing files so that nothing is lost: a file is replaced by writing a new
+// file in the same folder, flushing it to the disk and renaming it over the
+// old one, so that the file on disk is at every instant either the complete
+// old file or the complete new one. A log line is appended with one write
+// call. One writer at a time per file across processes: an advisory lock held
+// on a hidden lock file beside the file, whose content names the holder.
+//
+// Every failure is returned as a text naming the file and the system's reason
+// ("no space left on the device"). Nothing here throws. No Qt here.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace rol {
+
+// ---- reading and replacing whole files ----------------------------------------------
+
+// Reads the whole file. On failure error is "<path>: <reason>".
+bool readWholeFile(const std::string &path, std::vector<unsigned char> &bytes, std::string &error);
+
+// Replaces (or creates) the file with the given bytes: a new file in the same
+// folder, written, flushed, renamed over the old one, the folder flushed. The
+// new file keeps the old one's permissions. A read-only old file is refused as
+// the system refuses to open it for writing. On failure the old file is as it
+// was, no new file is left behind, and error is "<path>: <reason>". Leftover
+// new files of an interrupted earlier replacement of the same file are removed.
+bool replaceFile(const std::string &path, const void *pData, std::size_t size, std::string &error);
+bool replaceFile(const std::string &path, const std::string &text, std::string &error);
+
+// Appends text to the file (created when missing) with one write call in
+// append mode, so that lines of two processes never mix.
+bool appendToFile(const std::string &path, const std::string &text, std::string &error);
+
+// Names of the new files replaceFile writes begin with '.', the replaced
+// file's name and ".tmp-"; listings of a folder skip them.
+bool isTemporaryFileName(const std::string &name);
+// The lock file beside a file: '.', the file's name and ".lock".
+std::string lockFileName(const std::string &path);
+bool isLockFileName(const std::string &name);
+
+// The system's reason for an error number, in lower case ("no space left on device").
+std::string systemReason(int errorNumber);
+
+// ---- what the disk holds now ---------------------------------------------------------
+
+// Identity and state of a file: changes whenever the file is replaced or written.
+struct FileStamp {
+    bool bExists = false;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t mtimeNs = 0;
+
+    bool operator==(const FileStamp &o) const
+    {
+        return bExists == o.bExists && device == o.device && inode == o.inode && size == o.size &&
+               mtimeNs == o.mtimeNs;
+    }
+    bool operator!=(const FileStamp &o) const { return !(*this == o); }
+};
+FileStamp fileStamp(const std::string &path);
+
+// ---- one writer per file across processes -------------------------------------------------
+
+// Name written into lock files as the holder; by default the program's own name.
+void setProgramName(const std::string &name);
+std::string programName();
+
+// How long a writer waits for another one before it gives up.
+constexpr int FILE_LOCK_WAIT_MS = 2000;
+
+// An exclusive lock on a file for one transaction. Reentrant within a thread;
+// other threads of the process and other processes wait for it. When the lock
+// file cannot be made because the folder is read-only or gone, the lock is
+// taken without it (a write there fails with its own reason).
+class FileLock
+{
+public:
+    FileLock() = default;
+    ~FileLock();
+    FileLock(const FileLock &) = delete;
+    FileLock &operator=(const FileLock &) = delete;
+
+    // Waits up to waitMs. On refusal error names the file and, where known,
+    // the holder: "DATA003B.ROL is being written by rinkscore-cli marks, process 4711".
+    bool acquire(const std::string &path, int waitMs, std::string &error);
+    void release();
+    bool held() const { return !m_key.empty(); }
+
+private:
+    std::string m_key;
+};
+
+// ---- fault injection for tests -----------------------------------------------------------------
+
+// Stands in for the write call of replaceFile and appendToFile: gets the file
+// descriptor, the bytes and their count, returns what write(2) would return
+// and sets errno. An empty hook restores the real call.
+using WriteHook = std::function<long(int fd, const void *pData, std::size_t size)>;
+WriteHook setWriteHook(WriteHook hook);
+// Stands in for fsync(2) of the new file and of the folder.
+using SyncHook = std::function<int(int fd)>;
+SyncHook setSyncHook(SyncHook hook);
+// Time that a save spends in fsync since the last reset, in nanoseconds (for benchmarks).
+std::int64_t syncNanoseconds();
+void resetSyncNanoseconds();
+
+} // namespace rol
