@@ -1,8 +1,6 @@
 #include "CRinkscore/marks/TFormGDS.h"
 
 #include "CRinkscore/marks/TMarksPanel.h"
-#include "model/src/rolchampionship.h"
-#include "platform/rolplatform.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -92,18 +90,3 @@ void TFormGDS::keyPressEvent(QKeyEvent *pEvent)
         return;
     QDialog::keyPressEvent(pEvent);
 }
-
-namespace rol::gui {
-
-bool TakeRemoteHandOver(_Championship &champ, TFormGDS &gds)
-{
-    _Competition *pComp = nullptr;
-    int iNumber = 0;
-    if (!champ.takeHandOver(&pComp, &iNumber, true))
-        return false;
-    debugPrint("TFormApplication::Timer1Timer: competitor %d\n", iNumber);
-    gds.showFor(pComp, iNumber);
-    return true;
-}
-
-} // namespace rol::gui

@@ -10,7 +10,6 @@
 class QPlainTextEdit;
 class QTabWidget;
 class TMarksPanel;
-class _Championship;
 class _Competition;
 
 class TFormGDS : public QDialog
@@ -38,13 +37,3 @@ protected:
 private:
     TMarksPanel *m_pPanel;
 };
-
-namespace rol::gui {
-
-// The main window's timer tick while a remote controller is connected: takes
-// the championship's pending hand-over (a competition and a competitor
-// number) and shows that competitor in the marks-and-sums window. Returns
-// whether there was one; the main window then refreshes its data pane.
-bool TakeRemoteHandOver(_Championship &champ, TFormGDS &gds);
-
-} // namespace rol::gui

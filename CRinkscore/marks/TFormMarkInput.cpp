@@ -6,6 +6,7 @@
 #include "CRinkscore/marks/TFormGDS.h"
 #include "model/src/rolcompetition.h"
 #include "model/src/rolinpututil.h"
+#include "model/src/rolmarkop.h"
 #include "model/src/roltovorder.h"
 #include "platform/fixedstr.h"
 #include "platform/rolplatform.h"
@@ -24,6 +25,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cctype>
 #include <string>
 
 namespace {
@@ -513,8 +515,11 @@ void TFormMarkInput::mousePressEvent(QMouseEvent *pEvent)
 {
     // A click beside the controls brings the typing back to the first judge.
     QWidget::mousePressEvent(pEvent);
-    if (EditMark[0][0]->isVisible())
-        EditMark[0][0]->setFocus(Qt::MouseFocusReason);
+    if (!EditMark[0][0]->isVisible())
+        return;
+    m_lines.clickField(TInputMultipleMarkLines::LINE_A, 0, 0);
+    EditMark[0][0]->setFocus(Qt::MouseFocusReason);
+    redrawFields();
 }
 
 void TFormMarkInput::EvKeyDown(QKeyEvent *pEvent)
@@ -609,22 +614,32 @@ bool TFormMarkInput::saveMarks()
     }
     if (!m_pComp)
         return false;
-    KDA *pKda = nullptr;
-    m_pComp->getKDA(&pKda);
+    rol::MarkEntry entry;
+    entry.iPart = m_iPart + 1;
+    entry.iSkater = m_iCompetitor;
+    entry.iFigure = m_iPart == MIP_COMP ? m_iFigure : 0;
     const int cntJudges = m_lines.judges();
-    int32_t a[MaxJudges] = {};
-    int32_t b[MaxJudges] = {};
     for (int j = 0; j < cntJudges; ++j) {
-        a[j] = m_lines.line(0).field(j).value();
-        b[j] = m_lines.line(1).field(j).value();
+        entry.a.push_back(m_lines.line(TInputMultipleMarkLines::LINE_A).field(j).value());
+        if (m_iPart != MIP_COMP)
+            entry.b.push_back(m_lines.line(TInputMultipleMarkLines::LINE_B).field(j).value());
     }
-    (void)a;
-    (void)b;
-    (void)pKda;
-    // Until the page is wired to the model's mark entry nothing is stored,
-    // and the user is told so.
-    rol::messageBox("The marks were not stored.", "Error", rol::MsgButtons::Ok, rol::MsgIcon::Error);
-    return false;
+    // Lock, store, totals and flags, save, unlock, time log: all of it in the
+    // model's one mark entry, shared with the command line and the remote link.
+    const rol::MarkEntryResult result = rol::enterMarks(*m_pComp, entry);
+    if (!result.bStored) {
+        // The typed marks stay on the page and the competitor stays current,
+        // so the same Enter stores them once the cause is mended.
+        std::string text = result.error.empty() ? std::string("The marks were not stored.") : result.error;
+        text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+        rol::beep();
+        rol::messageBox(text, "Error", rol::MsgButtons::Ok, rol::MsgIcon::Error);
+        return false;
+    }
+    // A time log that could not be written has been reported by the log
+    // itself; the marks are stored, so the page moves on.
+    updateView();
+    return true;
 }
 
 void TFormMarkInput::updateView()

@@ -9,6 +9,9 @@
 #include "CRinkscore/forms/TFormSelectCompetitor.h"
 #include "CRinkscore/forms/roltextedge.h"
 #include "CRinkscore/forms/rolwithdraw.h"
+#include "CRinkscore/marks/TFormGDS.h"
+#include "CRinkscore/marks/TFormMarkInput.h"
+#include "CRinkscore/marks/TFormViewMarks.h"
 #include "CRinkscore/reports/TFormViewBitmap.h"
 #include "CRinkscore/reports/TTVHFormViewBitmap.h"
 #include "CRinkscore/shell/TFormAbout.h"
@@ -477,6 +480,14 @@ void TFormApplication::createForms()
     FormLogoInfo = new TFormLogoInfo(PaneHost);
     page(FormLogoInfo);
     FormRemoveFromResult = new TFormRemoveFromResult(this);
+    FormGDS = new TFormGDS(this);
+    FormMarkInput = new TFormMarkInput(PaneHost);
+    FormMarkInput->setFormGDS(FormGDS);
+    page(FormMarkInput);
+    FormViewMarks = new TFormViewMarks(PaneHost);
+    page(FormViewMarks);
+    // Marks a remote controller has sent are shown in the marks-and-sums window.
+    m_showHandOver = [this](_Competition *pComp, int iNumber) { FormGDS->showFor(pComp, iNumber); };
 }
 
 // The node table. Pages not listed here show the placeholder page; a new
@@ -493,6 +504,14 @@ void TFormApplication::createMenuMapping()
     bind(NAV_NODE_ROOT, FormLogoInfo, nullptr);
     bind(4, FormCompetition, new TTVHFormCompetition(FormCompetition));
     bind(46, FormJury, new TTVHFormJury(FormJury));
+    // Mark input: singles and pairs nodes, then dance nodes.
+    for (int iNode : {48, 51})
+        bind(iNode, FormMarkInput, new TTVHFormMarkInputComp(FormMarkInput));
+    for (int iNode : {49, 52})
+        bind(iNode, FormMarkInput, new TTVHFormMarkInputShort(FormMarkInput));
+    for (int iNode : {50, 54})
+        bind(iNode, FormMarkInput, new TTVHFormMarkInputLong(FormMarkInput));
+    bind(145, FormViewMarks, new TTVHFormViewMarks(FormViewMarks));
 
     bind(56, pView, new TTVHFormViewBitmapCompetitors(pView));
     const int orderNodes[3][2] = {{58, 61}, {59, 62}, {60, 64}};

@@ -32,7 +32,9 @@ class _Competition;
 class TFormAbout;
 class TFormChampFldrNewNew;
 class TFormCompetition;
+class TFormGDS;
 class TFormJury;
+class TFormMarkInput;
 class TFormLogoBlur;
 class TFormLogoInfo;
 class TFormNewCompetition;
@@ -40,6 +42,7 @@ class TFormRemoveFromResult;
 class TFormSelCompetition;
 class TFormSelectCompetitor;
 class TFormViewBitmap;
+class TFormViewMarks;
 
 // The tab bar, drawn by the program: the name single-line and vertically
 // centred 10 pixels from the left edge, a close box with an X at the right
@@ -198,6 +201,9 @@ public:
     TFormChampFldrNewNew *FormChampFldrNewNew = nullptr;
     TFormLogoBlur *FormLogoBlur = nullptr;
     TFormLogoInfo *FormLogoInfo = nullptr;
+    TFormMarkInput *FormMarkInput = nullptr;
+    TFormViewMarks *FormViewMarks = nullptr;
+    TFormGDS *FormGDS = nullptr;
     TFormRemoveFromResult *FormRemoveFromResult = nullptr;
 
 public slots:

@@ -255,6 +255,10 @@ TEST_F(MarkInputTest, ClearButtonsAndClicks)
     EXPECT_TRUE(where().startsWith("Edit11@"));
     type("7");
     EXPECT_NE(edit(11)->text(), "__,_");
+    // A click beside the controls brings the typing back to the first judge.
+    QTest::mouseClick(&form, Qt::LeftButton, Qt::NoModifier, QPoint(form.width() - 5, form.height() - 5));
+    EXPECT_EQ(where(), "Edit1@0");
+    EXPECT_EQ(form.focusWidget(), edit(1));
 }
 
 TEST_F(MarkInputTest, ChoosingACompetitorAndAFigureByHand)
@@ -342,6 +346,30 @@ TEST_F(MarkInputTest, HandlersSelectOnlyWhatCanBeEntered)
     hLong.doBefore(comp.get());
     EXPECT_EQ(form.part(), MIP_LONG);
     EXPECT_EQ(form.LabelAMark->text(), "A Mark");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MarkInputTest, InjuredCallsTheShownCompetitorBackAndMovesOn)
+{
+    open(CK_Single, 3, 3, 0, MIP_LONG);
+    TTVHFormMarkInputLong handler(&form);
+    ASSERT_EQ(form.currentCompetitor(), 1);
+    // Another competition than the page's: nothing happens.
+    auto other = rol::test::makeMarksCompetition(dir.file("DATA002B.ROL"), CK_Single, 3, 3, 0);
+    handler.doInjured(other.get());
+    EXPECT_TRUE(hooks.messages().empty());
+    // No: nothing changes, the page stays on competitor 1.
+    hooks.queueAnswer(rol::MsgAnswer::No);
+    handler.doInjured(comp.get());
+    EXPECT_EQ(form.currentCompetitor(), 1);
+    hooks.queueAnswer(rol::MsgAnswer::Yes);
+    handler.doInjured(comp.get());
+    EXPECT_TRUE(rol::test::competitorOf(*comp, 1).bCalledBack);
+    EXPECT_EQ(form.currentCompetitor(), 2);
+    EXPECT_EQ(form.Edit19->text(), "Skater 2");
 }
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "CRinkscore/marks/TFormViewMarks.h"
 #include "CRinkscore/marks/TMarksPanel.h"
 #include "marksfixture.h"
-#include "model/src/rolchampionship.h"
 #include "support/hookrecorder.h"
 #include "support/tempdir.h"
 
@@ -172,27 +171,6 @@ TEST_F(MarksViewsTest, MarksAndSumsWindowHidesOnEscAndClose)
     gds.showFor(comp.get(), 3);
     EXPECT_TRUE(gds.isVisible());
     EXPECT_EQ(gds.panel()->Label3->text(), "Skater 3");
-}
-
-TEST_F(MarksViewsTest, RemoteHandOverShowsTheCompetitor)
-{
-    make(CK_Single);
-    _Championship champ;
-    TFormGDS gds;
-    EXPECT_FALSE(rol::gui::TakeRemoteHandOver(champ, gds));
-    EXPECT_FALSE(gds.isVisible());
-    champ.postHandOver(comp.get(), 2);
-    EXPECT_TRUE(rol::gui::TakeRemoteHandOver(champ, gds));
-    EXPECT_TRUE(gds.isVisible());
-    EXPECT_EQ(gds.competition(), comp.get());
-    EXPECT_EQ(gds.competitor(), 2);
-    EXPECT_EQ(gds.panel()->Label2->text(), "2");
-    EXPECT_EQ(cell(gds.panel(), 1, 3), " 5.4");
-    // The request is taken once.
-    EXPECT_FALSE(rol::gui::TakeRemoteHandOver(champ, gds));
-    _Competition *pComp = nullptr;
-    int n = 0;
-    EXPECT_FALSE(champ.takeHandOver(&pComp, &n));
 }
 
 } // namespace
