@@ -2,8 +2,13 @@
 // table of the mark input.
 #include "model/src/rolmarkinput.h"
 
+#include "config/roltexts.h"
+#include "model/src/rolcompetition.h"
+
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -276,6 +281,47 @@ TEST(MarkLines, ValidOnlyWhenEveryFieldInUseIsValid)
     EXPECT_TRUE(m.IsValidInput());
     EXPECT_TRUE(m.labelVisible(2));
     EXPECT_FALSE(m.labelVisible(3));
+}
+
+} // namespace
+
+namespace {
+
+TEST(MarkInputRules, DoneMeansCalledBackOrMarksIn)
+{
+    auto rec = std::make_unique<Teilnehmer>();
+    std::memset(rec.get(), 0, sizeof(Teilnehmer));
+    EXPECT_FALSE(rol::IsMarkEntryDone(*rec, PART_COMP, 2));
+    EXPECT_FALSE(rol::IsMarkEntryDone(*rec, PART_SHORT, 0));
+    rec->Line[1].bEntered = 1;
+    EXPECT_TRUE(rol::IsMarkEntryDone(*rec, PART_COMP, 2));
+    EXPECT_FALSE(rol::IsMarkEntryDone(*rec, PART_COMP, 1));
+    EXPECT_FALSE(rol::IsMarkEntryDone(*rec, PART_COMP, 0));
+    rec->ResultBlock[PART_LONG - 1].bComplete = 1;
+    EXPECT_TRUE(rol::IsMarkEntryDone(*rec, PART_LONG, 0));
+    EXPECT_FALSE(rol::IsMarkEntryDone(*rec, PART_SHORT, 0));
+    rec->bCalledBack = 1;
+    EXPECT_TRUE(rol::IsMarkEntryDone(*rec, PART_SHORT, 0));
+    EXPECT_TRUE(rol::IsMarkEntryDone(*rec, PART_COMP, 1));
+}
+
+TEST(MarkInputRules, FigureListEntries)
+{
+    LoadBuiltinTables();
+    auto kda = std::make_unique<KDA>();
+    std::memset(kda.get(), 0, sizeof(KDA));
+    kda->Wettbewerb = CK_Single;
+    kda->FigureNo[0] = 5;
+    kda->FigureVariant[0] = 'r';
+    const std::string figure = rol::MarkInputFigureEntry(*kda, 1);
+    EXPECT_EQ(figure, "1: [5] " + _Competition::figureName(5, 'r'));
+    EXPECT_GT(figure.size(), std::string("1: [5] ").size());
+    kda->Wettbewerb = CK_Dance;
+    kda->FigureNo[1] = 0;
+    EXPECT_EQ(rol::MarkInputFigureEntry(*kda, 2), "2: [0] ");
+    kda->FigureNo[1] = 3;
+    EXPECT_EQ(rol::MarkInputFigureEntry(*kda, 2), "2: [3] " + _Competition::compulsoryDanceName(3));
+    EXPECT_EQ(rol::MarkInputFigureEntry(*kda, 5), "");
 }
 
 } // namespace
