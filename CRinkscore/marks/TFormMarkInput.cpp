@@ -301,6 +301,7 @@ void TFormMarkInput::setUp(_Competition *pComp, int iPart)
         pComp->getKDA(&pKda);
     const bool bComp = iPart == MIP_COMP;
     LabelFigures->setVisible(bComp);
+    LabelFigures->setText(pKda && IsDanceKind(pKda->Wettbewerb) ? "Dance" : "Figure");
     ComboBoxFigures->setVisible(bComp);
     LabelAMark->setText(bComp ? "Marks" : "A Mark");
     LabelBMark->setVisible(!bComp);

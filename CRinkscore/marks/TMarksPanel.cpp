@@ -91,9 +91,11 @@ TMarksPanel::TMarksPanel(int iCaptionWidth, int iFlagWidth, QWidget *parent)
     StringGrid1->horizontalHeader()->setMinimumSectionSize(4);
     StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     StringGrid1->verticalHeader()->setDefaultSectionSize(20);
-    // Small enough that a sum of nine judges (" 90.000") fits its 48 pixels.
+    // A narrow face, so that the captions fit their column and a sum of nine
+    // judges (" 90.000") its 48 pixels.
     QFont font = StringGrid1->font();
-    font.setPointSizeF(font.pointSizeF() > 8 ? 8 : font.pointSizeF());
+    font.setFamily("Liberation Sans Narrow");
+    font.setPointSizeF(font.pointSizeF() > 9 ? 9 : font.pointSizeF());
     StringGrid1->setFont(font);
     int iWidth = 2 * StringGrid1->frameWidth();
     for (int c = 0; c < MARKS_VIEW_COLUMNS; ++c) {
@@ -198,6 +200,8 @@ void TMarksPanel::updateForm()
                 StringGrid1->setItem(r, c, pItem);
             }
             pItem->setText(rol::recordTextToWidget(rows[r][c]));
+            if (c == MV_COL_CAPTION)
+                pItem->setToolTip(pItem->text());
         }
     }
 }
