@@ -60,6 +60,15 @@ void TFormGDS::updateForm()
     m_pPanel->updateForm();
 }
 
+void TFormGDS::forgetCompetition(_Competition *pComp)
+{
+    if (pComp == nullptr || competition() != pComp)
+        return;
+    hide();
+    setCompetition(nullptr);
+    setCompetitor(0);
+}
+
 void TFormGDS::showFor(_Competition *pComp, int iNumber)
 {
     setCompetition(pComp);

@@ -23,6 +23,9 @@ public:
     _Competition *competition() const;
     int competitor() const;
     void updateForm();
+    // Called before a competition is closed: the window no longer shows it
+    // and hides when it did.
+    void forgetCompetition(_Competition *pComp);
     // Refreshes and shows the window (not modally) in front.
     void showFor(_Competition *pComp, int iNumber);
 

@@ -41,6 +41,14 @@ public:
     // ---- what the handlers use ---------------------------------------------------------
     void setCompetition(_Competition *pComp) { m_pComp = pComp; }
     _Competition *competition() const { return m_pComp; }
+    // Called before a competition is closed: the page drops it.
+    void forgetCompetition(_Competition *pComp)
+    {
+        if (pComp != nullptr && m_pComp == pComp) {
+            m_pComp = nullptr;
+            m_iCompetitor = 0;
+        }
+    }
     void setPart(int iPart) { m_iPart = iPart; }
     int part() const { return m_iPart; }
     void setActiveLines(int cntLines);

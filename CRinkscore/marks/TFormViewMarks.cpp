@@ -21,6 +21,12 @@ void TFormViewMarks::setCompetition(_Competition *pComp)
     m_pPanel->setCompetition(pComp);
 }
 
+void TFormViewMarks::forgetCompetition(_Competition *pComp)
+{
+    if (pComp != nullptr && m_pPanel->competition() == pComp)
+        m_pPanel->setCompetition(nullptr);
+}
+
 void TFormViewMarks::setCompetitor(int iNumber)
 {
     m_pPanel->setCompetitor(iNumber);

@@ -17,6 +17,8 @@ public:
     explicit TFormViewMarks(QWidget *parent = nullptr);
 
     void setCompetition(_Competition *pComp);
+    // Called before a competition is closed.
+    void forgetCompetition(_Competition *pComp);
     void setCompetitor(int iNumber);
     int competitor() const;
     void updateForm();

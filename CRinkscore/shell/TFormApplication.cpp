@@ -921,6 +921,10 @@ void TFormApplication::closeCompetitionTab(int iIndex)
     disableNodeActions();
     m_model.setCurrentCompetition(nullptr);
     m_bProgrammatic = true;
+    // The marks windows keep their competition between showings.
+    FormGDS->forgetCompetition(pComp);
+    FormMarkInput->forgetCompetition(pComp);
+    FormViewMarks->forgetCompetition(pComp);
     m_championship.close(pComp);
     TabControl1->removeTab(iIndex);
     m_bProgrammatic = false;

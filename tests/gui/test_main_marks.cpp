@@ -107,6 +107,14 @@ TEST_F(MainMarksTest, TimerTickShowsTheCompetitorARemoteControllerSent)
     EXPECT_EQ(app->FormGDS->competitor(), 2);
     EXPECT_EQ(app->FormGDS->panel()->Label3->text(), "Skater 2");
     EXPECT_FALSE(champ.takeHandOver(nullptr, nullptr));
+    // Closing the competition's tab takes it out of the window, which hides,
+    // and out of the mark input.
+    ASSERT_TRUE(app->selectNode(50));
+    ASSERT_EQ(app->FormMarkInput->competition(), champ.get(0));
+    ASSERT_TRUE(app->closeActiveTab());
+    EXPECT_FALSE(app->FormGDS->isVisible());
+    EXPECT_EQ(app->FormGDS->competition(), nullptr);
+    EXPECT_EQ(app->FormMarkInput->competition(), nullptr);
 }
 
 } // namespace
