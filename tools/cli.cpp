@@ -3,6 +3,7 @@
 #include "tools/cli_backup.h"
 #include "tools/cli_forms.h"
 #include "tools/cli_office.h"
+#include "tools/cli_serve.h"
 
 #include "config/roltexts.h"
 #include "platform/codepage.h"
@@ -50,6 +51,8 @@ const std::vector<Command> &commands()
          cmdRtf},
         {"pdf", "write a report's printed pages to a PDF file",
          "pdf FILE REPORT [ARG] -o OUTPUT [--long-club-names] [--skating-order]", cmdPdf},
+        {"serve", "serve the live results of a championship folder over HTTP",
+         "serve FOLDER [--port P] [--lan] [--seconds N]", cmdServe},
     };
     return list;
 }

@@ -8,6 +8,7 @@
 #include "CRinkscore/forms/TFormSelCompetition.h"
 #include "CRinkscore/forms/TFormSelectCompetitor.h"
 #include "CRinkscore/forms/roltextedge.h"
+#include "CRinkscore/live/TFormLiveResults.h"
 #include "CRinkscore/forms/rolwithdraw.h"
 #include "CRinkscore/marks/TFormGDS.h"
 #include "CRinkscore/marks/TFormMarkInput.h"
@@ -384,6 +385,7 @@ void TFormApplication::createActions()
          &TFormApplication::CalculateResults1Click);
     make(RemoteController1, "RemoteController1", QStringLiteral("Remote Controller..."),
          &TFormApplication::RemoteController1Click);
+    make(LiveResults1, "LiveResults1", QStringLiteral("Live Results..."), &TFormApplication::LiveResults1Click);
 
     make(About1, "About1", QStringLiteral("&About..."), &TFormApplication::About1Click);
     make(ChangesFixesBugs1, "ChangesFixesBugs1", QStringLiteral("Changes/Fixes/Bugs..."), nullptr);
@@ -429,7 +431,7 @@ void TFormApplication::createMenus()
     QMenu *pExtra = pBar->addMenu(QStringLiteral("Extra"));
     pExtra->setObjectName(QStringLiteral("Extra1"));
     pExtra->addActions({TakeCompetitorBack1, DeleteCompetitor1, RemoveFromResult1, SetCompetitionRelation1,
-                        CalculateResults1, RemoteController1});
+                        CalculateResults1, RemoteController1, LiveResults1});
     QMenu *pHelp = pBar->addMenu(QStringLiteral("&Help"));
     pHelp->setObjectName(QStringLiteral("Help1"));
     pHelp->addActions({About1, ChangesFixesBugs1});
@@ -488,6 +490,7 @@ void TFormApplication::createForms()
     page(FormViewMarks);
     // Marks a remote controller has sent are shown in the marks-and-sums window.
     m_showHandOver = [this](_Competition *pComp, int iNumber) { FormGDS->showFor(pComp, iNumber); };
+    FormLiveResults = new TFormLiveResults(m_championship, this);
 }
 
 // The node table. Pages not listed here show the placeholder page; a new
@@ -1029,12 +1032,13 @@ void TFormApplication::closeEvent(QCloseEvent *pEvent)
 
 void TFormApplication::startTimer1()
 {
-    Timer1->start();
+    // The remote link's threads call this; the timer lives on the GUI thread.
+    QMetaObject::invokeMethod(Timer1, qOverload<>(&QTimer::start), Qt::AutoConnection);
 }
 
 void TFormApplication::stopTimer1()
 {
-    Timer1->stop();
+    QMetaObject::invokeMethod(Timer1, &QTimer::stop, Qt::AutoConnection);
 }
 
 void TFormApplication::Timer1Timer()
@@ -1186,6 +1190,14 @@ void TFormApplication::CalculateResults1Click()
 void TFormApplication::RemoteController1Click()
 {
     // Bound to the remote controller windows when they are part of the program.
+}
+
+// A window of its own beside the main window; the server keeps running while it is closed.
+void TFormApplication::LiveResults1Click()
+{
+    FormLiveResults->show();
+    FormLiveResults->raise();
+    FormLiveResults->activateWindow();
 }
 
 void TFormApplication::About1Click()

@@ -35,6 +35,7 @@ class TFormCompetition;
 class TFormGDS;
 class TFormJury;
 class TFormMarkInput;
+class TFormLiveResults;
 class TFormLogoBlur;
 class TFormLogoInfo;
 class TFormNewCompetition;
@@ -104,11 +105,12 @@ public:
     void updateTreeNavigator();
     // Places the window bound to the selected node in the data pane.
     void updateDataPane();
-    // Has the pane rebuilt after the current event has finished.
+    // Has the pane rebuilt after the current event has finished (any thread).
     void postUpdateDataPane();
     // The same, rebuilding the pane even when the node has not changed.
     void forceRefresh();
-    // The remote hand-over timer, run while a remote controller is connected.
+    // The remote hand-over timer, run while a remote controller is connected;
+    // callable from any thread.
     void startTimer1();
     void stopTimer1();
 
@@ -179,6 +181,7 @@ public:
     QAction *SetCompetitionRelation1 = nullptr;
     QAction *CalculateResults1 = nullptr;
     QAction *RemoteController1 = nullptr;
+    QAction *LiveResults1 = nullptr;
     // "&Help"
     QAction *About1 = nullptr;
     QAction *ChangesFixesBugs1 = nullptr;
@@ -205,6 +208,7 @@ public:
     TFormViewMarks *FormViewMarks = nullptr;
     TFormGDS *FormGDS = nullptr;
     TFormRemoveFromResult *FormRemoveFromResult = nullptr;
+    TFormLiveResults *FormLiveResults = nullptr;
 
 public slots:
     void OpenChampionshipFolder1Click();
@@ -229,6 +233,7 @@ public slots:
     void SetCompetitionRelation1Click();
     void CalculateResults1Click();
     void RemoteController1Click();
+    void LiveResults1Click();
     void About1Click();
     void ToolButtonFirstClick();
     void ToolButtonPrevClick();

@@ -2,8 +2,10 @@
 // kinds, the node table, showing pages and the placeholder, tabs and their
 // close boxes, the unsaved-data question, node actions, the Debug entries
 // and closing while the remote controller is connected.
+#include "CRinkscore/forms/TFormChampFldrNewNew.h"
 #include "CRinkscore/forms/TFormCompetition.h"
 #include "CRinkscore/forms/TFormJury.h"
+#include "CRinkscore/forms/TFormSelCompetition.h"
 #include "CRinkscore/forms/TFormSelectCompetitor.h"
 #include "CRinkscore/reports/TFormViewBitmap.h"
 #include "CRinkscore/reports/TTVHFormViewBitmap.h"
@@ -17,9 +19,14 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -29,6 +36,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <typeinfo>
 #include <vector>
 
@@ -236,12 +244,82 @@ TEST_F(MainWindowTest, WithoutCompetitionTheTreeHasTheRootOnly)
                              app->ToolButtonLast, app->ToolButtonSeek, app->ToolButtonInjured})
         EXPECT_FALSE(pAction->isEnabled()) << pAction->objectName().toStdString();
     EXPECT_TRUE(app->OpenChampionshipFolder1->isEnabled());
+    EXPECT_FALSE(app->Timer1->isActive());
+    EXPECT_FALSE(app->Paste1->isEnabled());
+    EXPECT_FALSE(app->ChangesFixesBugs1->isEnabled());
 
     // The root is bound to nothing: the placeholder and the node's number.
     clickNode(1);
     EXPECT_EQ(app->paneWindow(), app->FormLogoBlur);
     EXPECT_TRUE(app->FormLogoBlur->isVisible());
     EXPECT_EQ(app->statusText(), "No Form for this selected node 1");
+}
+
+TEST_F(MainWindowTest, MenusAndToolBarInTheirOrder)
+{
+    const std::vector<std::pair<std::string, std::vector<std::string>>> menus = {
+        {"&File",
+         {"Open Championship Folder...", "New Competition", "Open Competition...", "Backup...", "Print...", "Forms...",
+          "", "Exit"}},
+        {"&Edit", {"Copy", "Paste"}},
+        {"View", {"Long Club Names", "Display Result Information", "Display Skating Order on Competitor Report"}},
+        {"Debug",
+         {"Clear Marks ...", "Clear All Marks", "Clear Jury", "Clear Skating Order", "Sort by Competitors by Nation"}},
+        {"Extra",
+         {"Take Competitor back...", "Delete Competitor...", "Remove Competitor from Result...",
+          "Set Competition Relation...", "Calculate Results", "Remote Controller..."}},
+        {"&Help", {"&About...", "Changes/Fixes/Bugs..."}},
+    };
+    const QList<QAction *> bar = app->menuBar()->actions();
+    ASSERT_EQ(bar.size(), static_cast<qsizetype>(menus.size()));
+    for (std::size_t m = 0; m < menus.size(); ++m) {
+        EXPECT_EQ(bar[m]->text().toStdString(), menus[m].first);
+        std::vector<std::string> entries;
+        for (QAction *pAction : bar[m]->menu()->actions())
+            entries.push_back(pAction->text().toStdString());
+        EXPECT_EQ(entries, menus[m].second);
+    }
+    const std::vector<QAction *> tools = {app->NewCompetition1,
+                                          app->OpenCompetition1,
+                                          app->OpenChampionshipFolder1,
+                                          nullptr,
+                                          app->Copy1,
+                                          nullptr,
+                                          app->Print1,
+                                          nullptr,
+                                          app->ToolButtonSeek,
+                                          app->ToolButtonInjured,
+                                          nullptr,
+                                          app->ToolButtonFirst,
+                                          app->ToolButtonPrev,
+                                          app->ToolButtonNext,
+                                          app->ToolButtonLast};
+    const QList<QAction *> onBar = app->ToolBar1->actions();
+    ASSERT_EQ(onBar.size(), static_cast<qsizetype>(tools.size()));
+    for (std::size_t i = 0; i < tools.size(); ++i) {
+        if (tools[i] == nullptr)
+            EXPECT_TRUE(onBar[i]->isSeparator()) << i;
+        else
+            EXPECT_EQ(onBar[i], tools[i]) << i;
+    }
+}
+
+TEST_F(MainWindowTest, ViewEntriesToggleTheReportSettings)
+{
+    const struct {
+        QAction *pAction;
+        eDisplayOption option;
+    } entries[] = {{app->LongClubNames1, DO_LONG_CLUB_NAMES},
+                   {app->DisplayResultInformation1, DO_RESULT_INFORMATION},
+                   {app->DisplaySkatingOrder1, DO_SKATING_ORDER_ON_COMPETITOR_REP}};
+    for (const auto &e : entries) {
+        EXPECT_FALSE(e.pAction->isChecked());
+        e.pAction->trigger();
+        EXPECT_TRUE(e.pAction->isChecked());
+        EXPECT_TRUE(GetDisplayOption(e.option));
+        e.pAction->trigger();
+        EXPECT_FALSE(GetDisplayOption(e.option));
+    }
 }
 
 // ---- the node table ----------------------------------------------------------------------
@@ -758,6 +836,11 @@ TEST_F(MainWindowTest, TheTimerHandsRemoteRequestsToTheMarksWindow)
         pShown = pComp;
         iShown = iNumber;
     });
+    // Started from the remote link's thread, run on the GUI thread.
+    std::thread([this] { app->startTimer1(); }).join();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(app->Timer1->isActive());
+    EXPECT_EQ(app->Timer1->interval(), 1000);
     app->Timer1Timer();
     EXPECT_EQ(pShown, nullptr);
     champ.postHandOver(champ.get(0), 3);
@@ -765,9 +848,41 @@ TEST_F(MainWindowTest, TheTimerHandsRemoteRequestsToTheMarksWindow)
     EXPECT_EQ(pShown, champ.get(0));
     EXPECT_EQ(iShown, 3);
     EXPECT_FALSE(champ.takeHandOver(nullptr, nullptr));
+    std::thread([this] { app->stopTimer1(); }).join();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(app->Timer1->isActive());
 }
 
 // ---- the demo championship -----------------------------------------------------------------
+
+// From the File menu through both dialogs, with keys and clicks only.
+TEST_F(MainWindowTest, AChampionshipFolderAndACompetitionAreChosenThroughTheDialogs)
+{
+    const std::filesystem::path other = dir.path() / "Other";
+    std::filesystem::create_directory(other);
+    CompetitionSpec spec;
+    spec.pszName = "Juniors";
+    reporttest::makeCompetitionFile(dir, spec, "Other/DATA004B.ROL");
+    bool bFolderShown = false;
+    bool bListShown = false;
+    QTimer::singleShot(0, app->FormChampFldrNewNew, [&] {
+        bFolderShown = app->FormChampFldrNewNew->isVisible();
+        app->FormChampFldrNewNew->selectFolder(QString::fromStdString(other.string()));
+        QTimer::singleShot(0, app->FormSelCompetition, [&] {
+            bListShown = app->FormSelCompetition->isVisible();
+            QTest::keyClick(app->FormSelCompetition->StringGrid1, Qt::Key_Return);
+        });
+        QTest::mouseClick(app->FormChampFldrNewNew->BitBtnOK, Qt::LeftButton);
+    });
+    app->OpenChampionshipFolder1->trigger();
+    EXPECT_TRUE(bFolderShown);
+    EXPECT_TRUE(bListShown);
+    ASSERT_EQ(app->TabControl1->count(), 1);
+    EXPECT_EQ(app->TabControl1->tabText(0), "Juniors    ");
+    EXPECT_EQ(treeNodes().size(), 64u);
+    EXPECT_FALSE(app->OpenChampionshipFolder1->isEnabled());
+    EXPECT_TRUE(hooks.messages().empty());
+}
 
 TEST_F(MainWindowTest, EveryNodeOfTheDemoChampionshipShowsItsPageOrThePlaceholder)
 {

@@ -9,17 +9,26 @@
 #include "CRinkscore/forms/TFormSelCompetition.h"
 #include "CRinkscore/forms/TFormSelectCompetitor.h"
 #include "CRinkscore/forms/rolgrid.h"
+#include "CRinkscore/shell/TFormApplication.h"
 #include "CRinkscore/widgets/rolfieldtext.h"
+#include "config/roltexts.h"
 #include "formsfixture.h"
+#include "model/src/rolchampionship.h"
+#include "reports/reportfixture.h"
 #include "support/hookrecorder.h"
 #include "support/tempdir.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QTableView>
+#include <QTreeWidget>
+
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -264,6 +273,108 @@ TEST_F(PageLooksTest, ListDialogsAreWholeAtTheirSmallestSizeAndKeepTheirSize)
     EXPECT_EQ(again.size(), chosen);
     again.reject();
 }
+
+// Every page of the three trees, in the main window at its smallest size,
+// with the largest competition: 96 competitors with 32-character names and
+// 9 judges.
+class LargePagesTest : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(LargePagesTest, EveryPageIsWholeAtTheSmallestWindow)
+{
+    TempDir dir;
+    HookRecorder hooks;
+    reporttest::DisplayGuard display;
+    LoadBuiltinTables();
+    reporttest::CompetitionSpec spec;
+    spec.iKind = GetParam();
+    spec.cntSkater = 96;
+    spec.cntJudges = 9;
+    spec.bComp = spec.iKind == CK_Single || spec.iKind == CK_Dance;
+    spec.cntFigures = spec.bComp ? 2 : 0;
+    spec.bShort = true;
+    spec.bLong = true;
+    spec.bAssistent = true;
+    auto comp = reporttest::makeCompetitionFile(dir, spec);
+    Teilnehmer *pTene = nullptr;
+    comp->getCompetitorList(&pTene);
+    for (int n = 0; n < 96; ++n) {
+        rol::setField(pTene[n].szName[0], "Wolfgang-Maximilian Wiesenthaler");
+        rol::setField(pTene[n].szName[1], "Walburga Mechthild Windmuehlener");
+    }
+    KDA *pKda = nullptr;
+    comp->getKDA(&pKda);
+    for (int j = 0; j < MaxJudges; ++j)
+        rol::setField(pKda->Judge[j].szName, "Hildegard Wachtmeister-Wolkenste");
+    ASSERT_EQ(comp->save(), 0);
+    const std::string file = dir.file("DATA001B.ROL");
+    comp.reset();
+
+    _Championship champ;
+    champ.setChampHome(dir.path().string().c_str());
+    TFormApplication app(champ);
+    app.createMenuMapping();
+    app.show();
+    app.resize(app.minimumSize());
+    ASSERT_TRUE(app.openCompetition(file.c_str()));
+
+    std::vector<int> nodes;
+    std::function<void(QTreeWidgetItem *)> collect = [&](QTreeWidgetItem *pItem) {
+        nodes.push_back(TFormApplication::nodeOf(pItem));
+        for (int i = 0; i < pItem->childCount(); ++i)
+            collect(pItem->child(i));
+    };
+    for (int i = 0; i < app.TreeView1->topLevelItemCount(); ++i)
+        collect(app.TreeView1->topLevelItem(i));
+    ASSERT_GT(nodes.size(), 20u);
+
+    for (const int node : nodes) {
+        SCOPED_TRACE("node " + std::to_string(node));
+        ASSERT_TRUE(app.selectNode(node));
+        QApplication::processEvents();
+        QWidget *pPage = app.paneWindow();
+        if (pPage == nullptr)
+            continue;
+        for (QWidget *pChild : pPage->findChildren<QWidget *>()) {
+            if (!pChild->isVisible() || pChild->isWindow())
+                continue;
+            const std::string name =
+                std::string(pChild->metaObject()->className()) + " " + pChild->objectName().toStdString();
+            QWidget *pParent = pChild->parentWidget();
+            // What a scroll area shows may be larger than its view: it scrolls.
+            const bool bScrolled = pParent && qobject_cast<QAbstractScrollArea *>(pParent->parentWidget()) &&
+                                   qobject_cast<QAbstractScrollArea *>(pParent->parentWidget())->viewport() == pParent;
+            if (!bScrolled) {
+                EXPECT_TRUE(QRect(QPoint(0, 0), pParent->size()).contains(pChild->geometry()))
+                    << name << " lies outside its parent";
+            }
+            if (auto *pEdit = qobject_cast<QLineEdit *>(pChild);
+                pEdit && !pEdit->text().isEmpty() && !pEdit->hasFocus() && pEdit->isReadOnly() == false) {
+                EXPECT_EQ(pEdit->cursorPosition(), 0) << name << " shows the end of its text";
+            }
+            if (auto *pTable = qobject_cast<QTableView *>(pChild)) {
+                const QHeaderView *pHeader = pTable->horizontalHeader();
+                if (!pHeader->isVisible() || pTable->model() == nullptr)
+                    continue;
+                for (int i = 0; i < pHeader->count(); ++i) {
+                    const QString title = pTable->model()->headerData(i, Qt::Horizontal).toString();
+                    if (pHeader->isSectionHidden(i) || title.isEmpty())
+                        continue;
+                    EXPECT_LE(pHeader->fontMetrics().horizontalAdvance(title) + 4, pHeader->sectionSize(i))
+                        << name << ": the title \"" << title.toStdString() << "\" is cut";
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, LargePagesTest, ::testing::Values(CK_Single, CK_Pairs, CK_Dance),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return info.param == CK_Single  ? std::string("Singles")
+                                    : info.param == CK_Pairs ? std::string("Pairs")
+                                                             : std::string("Dance");
+                         });
 
 TEST(GridColours, ContrastRatioOfKnownPairs)
 {
