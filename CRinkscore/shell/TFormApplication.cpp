@@ -19,6 +19,9 @@
 #include "CRinkscore/remote/TFrmRemAddComp.h"
 #include "CRinkscore/remote/TFrmRemoteController.h"
 #include "CRinkscore/forms/rolwithdraw.h"
+#include "CRinkscore/marks/TFormGDS.h"
+#include "CRinkscore/marks/TFormMarkInput.h"
+#include "CRinkscore/marks/TFormViewMarks.h"
 #include "CRinkscore/reports/TFormViewBitmap.h"
 #include "CRinkscore/reports/TTVHFormViewBitmap.h"
 #include "CRinkscore/reports/reportexportui.h"
@@ -505,6 +508,14 @@ void TFormApplication::createForms()
     FormLogoInfo = new TFormLogoInfo(PaneHost);
     page(FormLogoInfo);
     FormRemoveFromResult = new TFormRemoveFromResult(this);
+    FormGDS = new TFormGDS(this);
+    FormMarkInput = new TFormMarkInput(PaneHost);
+    FormMarkInput->setFormGDS(FormGDS);
+    page(FormMarkInput);
+    FormViewMarks = new TFormViewMarks(PaneHost);
+    page(FormViewMarks);
+    // Marks a remote controller has sent are shown in the marks-and-sums window.
+    m_showHandOver = [this](_Competition *pComp, int iNumber) { FormGDS->showFor(pComp, iNumber); };
     FormLiveResults = new TFormLiveResults(m_championship, this);
 
     // The remote controller window lives beside the main window; the
@@ -552,6 +563,14 @@ void TFormApplication::createMenuMapping()
         for (int iNode : skatingOrderNodes[part - 1])
             bind(iNode, FrmSkatingOrder, new TTVHFrmSkatingOrder(FrmSkatingOrder, part));
     }
+    // Mark input: singles and pairs nodes, then dance nodes.
+    for (int iNode : {48, 51})
+        bind(iNode, FormMarkInput, new TTVHFormMarkInputComp(FormMarkInput));
+    for (int iNode : {49, 52})
+        bind(iNode, FormMarkInput, new TTVHFormMarkInputShort(FormMarkInput));
+    for (int iNode : {50, 54})
+        bind(iNode, FormMarkInput, new TTVHFormMarkInputLong(FormMarkInput));
+    bind(145, FormViewMarks, new TTVHFormViewMarks(FormViewMarks));
 
     bind(56, pView, new TTVHFormViewBitmapCompetitors(pView));
     const int orderNodes[3][2] = {{58, 61}, {59, 62}, {60, 64}};
@@ -992,6 +1011,10 @@ void TFormApplication::closeCompetitionTab(int iIndex)
     disableNodeActions();
     m_model.setCurrentCompetition(nullptr);
     m_bProgrammatic = true;
+    // The marks windows keep their competition between showings.
+    FormGDS->forgetCompetition(pComp);
+    FormMarkInput->forgetCompetition(pComp);
+    FormViewMarks->forgetCompetition(pComp);
     m_championship.close(pComp);
     TabControl1->removeTab(iIndex);
     m_bProgrammatic = false;

@@ -36,7 +36,9 @@ class TFormCompFigsNames;
 class TFormCompetition;
 class TFormCompetitorAdd;
 class TFrmSkatingOrder;
+class TFormGDS;
 class TFormJury;
+class TFormMarkInput;
 class TFormLiveResults;
 class TFormLogoBlur;
 class TFormLogoInfo;
@@ -49,6 +51,7 @@ class TFormGenJudgesForms;
 class TFrmDlgBackup;
 class TFrmRemAddComp;
 class TFrmRemoteController;
+class TFormViewMarks;
 
 // The tab bar, drawn by the program: the name single-line and vertically
 // centred 10 pixels from the left edge, a close box with an X at the right
@@ -215,6 +218,9 @@ public:
     TFormChampFldrNewNew *FormChampFldrNewNew = nullptr;
     TFormLogoBlur *FormLogoBlur = nullptr;
     TFormLogoInfo *FormLogoInfo = nullptr;
+    TFormMarkInput *FormMarkInput = nullptr;
+    TFormViewMarks *FormViewMarks = nullptr;
+    TFormGDS *FormGDS = nullptr;
     TFormRemoveFromResult *FormRemoveFromResult = nullptr;
     TFormLiveResults *FormLiveResults = nullptr;
     TFrmRemoteController *FrmRemoteController = nullptr;
