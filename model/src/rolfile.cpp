@@ -120,7 +120,7 @@ thread_local rol::FileStamp t_lastStamp;
 
 void noteError(const std::string &path, const std::string &reason)
 {
-    t_lastError = path + ": " + reason;
+    t_lastError = path.empty() ? reason : path + ": " + reason;
 }
 
 // Reads the whole file into image; false with the reason noted when it cannot.
@@ -895,6 +895,11 @@ const char *RolFileCodeText(int iCode)
 const std::string &RolFileLastError()
 {
     return t_lastError;
+}
+
+void RolFileNoteFailure(const char *pszPath, const std::string &reason)
+{
+    noteError(pszPath ? pszPath : "", reason);
 }
 
 rol::FileStamp RolFileLastStamp()
