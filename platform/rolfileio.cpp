@@ -68,6 +68,17 @@ long callWrite(int fd, const void *pData, std::size_t size)
     return static_cast<long>(::write(fd, pData, size));
 }
 
+// The data and what is needed to read it back; the folder takes fsync.
+int syncCall(int fd)
+{
+#if defined(__linux__)
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        return ::fdatasync(fd);
+#endif
+    return ::fsync(fd);
+}
+
 int callSync(int fd)
 {
     rol::SyncHook hook;
@@ -76,7 +87,7 @@ int callSync(int fd)
         hook = g_syncHook;
     }
     const auto start = std::chrono::steady_clock::now();
-    const int rc = hook ? hook(fd) : ::fsync(fd);
+    const int rc = hook ? hook(fd) : syncCall(fd);
     g_syncNs += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
     return rc;
 }
@@ -576,8 +587,12 @@ bool FileLock::acquire(const std::string &path, int waitMs, std::string &error)
         ::close(fd);
     }
     if (fd >= 0) {
+        // Cut only what a killed holder left: truncating a file costs a flush.
         const std::string holder = programName() + "\n" + std::to_string(::getpid()) + "\n";
-        if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, holder.data(), holder.size(), 0) < 0)
+        struct stat st {};
+        const bool bCut = ::fstat(fd, &st) == 0 && st.st_size > static_cast<off_t>(holder.size());
+        if (::pwrite(fd, holder.data(), holder.size(), 0) < 0 ||
+            (bCut && ::ftruncate(fd, static_cast<off_t>(holder.size())) != 0))
             debugPrint("rolfileio: cannot name the holder in %s: %s\n", key.c_str(), std::strerror(errno));
     }
     {
