@@ -5,6 +5,8 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -17,17 +19,22 @@ TFormSheetgen::TFormSheetgen(const std::string &orderFilePath, const std::string
     , m_launcherPath(launcherPath)
     , m_lookups(lookups)
     , m_iCountdown(iCountdown)
+    , m_iTickMs(iTickMs)
 {
     setObjectName(QStringLiteral("FormSheetgen"));
     setWindowTitle(QStringLiteral("Sheetgen"));
-    resize(339, 213);
+    // The original size is the smallest; the output reads better wider.
+    setMinimumSize(339, 213);
+    resize(600, 320);
 
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Long command lines wrap; the scroll bar shows when the output outgrows the window.
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Memo1->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Memo1->viewport()->installEventFilter(this);
     QPalette memoPalette = Memo1->palette();
     memoPalette.setColor(QPalette::Base, memoPalette.color(QPalette::Button));
     Memo1->setPalette(memoPalette);
@@ -37,8 +44,10 @@ TFormSheetgen::TFormSheetgen(const std::string &orderFilePath, const std::string
     Panel1->setFixedHeight(41);
     BitBtn1 = new QPushButton(QStringLiteral("&Close"), Panel1);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    LabelCountdown = new QLabel(Panel1);
+    LabelCountdown->setObjectName(QStringLiteral("LabelCountdown"));
     auto *panelLayout = new QHBoxLayout(Panel1);
-    panelLayout->addStretch();
+    panelLayout->addWidget(LabelCountdown, 1);
     panelLayout->addWidget(BitBtn1);
 
     auto *layout = new QVBoxLayout(this);
@@ -53,6 +62,7 @@ TFormSheetgen::TFormSheetgen(const std::string &orderFilePath, const std::string
 
     connect(Timer1, &QTimer::timeout, this, &TFormSheetgen::Timer1Timer);
     connect(BitBtn1, &QPushButton::clicked, this, &TFormSheetgen::BitBtn1Click);
+    showCountdown();
 }
 
 TFormSheetgen::~TFormSheetgen()
@@ -116,11 +126,46 @@ void TFormSheetgen::StartGenerator()
 
 void TFormSheetgen::Timer1Timer()
 {
-    if (--m_iCountdown > 0)
+    if (m_bKeptOpen)
         return;
+    if (--m_iCountdown > 0) {
+        showCountdown();
+        return;
+    }
     Timer1->stop();
     m_redirector.Close();
     close();
+}
+
+void TFormSheetgen::showCountdown()
+{
+    if (m_bKeptOpen) {
+        LabelCountdown->setText(QStringLiteral("The window stays open."));
+        return;
+    }
+    const int seconds = (m_iCountdown * m_iTickMs + 999) / 1000;
+    LabelCountdown->setText(QStringLiteral("Closes in %1 s - click into the window to keep it open.").arg(seconds));
+}
+
+void TFormSheetgen::keepOpen()
+{
+    if (m_bKeptOpen)
+        return;
+    m_bKeptOpen = true;
+    showCountdown();
+}
+
+bool TFormSheetgen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Memo1->viewport() && event->type() == QEvent::MouseButtonPress)
+        keepOpen();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TFormSheetgen::mousePressEvent(QMouseEvent *event)
+{
+    keepOpen();
+    QWidget::mousePressEvent(event);
 }
 
 void TFormSheetgen::BitBtn1Click()

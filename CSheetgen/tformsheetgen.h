@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <string>
 
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
@@ -28,12 +29,18 @@ public:
     QWidget *Panel1;
     QPushButton *BitBtn1;
     QTimer *Timer1;
+    // Tells when the window closes itself; a click into the window keeps it open.
+    QLabel *LabelCountdown;
 
     CDemoRedirector &redirector() { return m_redirector; }
     int countdown() const { return m_iCountdown; }
+    // Whether the user stopped the self-closing.
+    bool keptOpen() const { return m_bKeptOpen; }
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -42,11 +49,15 @@ private:
     void Timer1Timer();
     void BitBtn1Click();
     void writeLine(const std::string &line);
+    void keepOpen();
+    void showCountdown();
 
     std::string m_orderFilePath;
     std::string m_launcherPath;
     rol::ILauncherLookups &m_lookups;
     int m_iCountdown;
     bool m_bShown = false;
+    bool m_bKeptOpen = false;
+    int m_iTickMs;
     CDemoRedirector m_redirector;
 };

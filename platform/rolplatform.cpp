@@ -115,6 +115,9 @@ MsgAnswer messageBox(const std::string &text, const std::string &caption, MsgBut
     case MsgButtons::YesNo:
     case MsgButtons::YesNoCancel:
         return MsgAnswer::Yes;
+    case MsgButtons::YesNoDefaultNo:
+    case MsgButtons::YesNoCancelDefaultNo:
+        return MsgAnswer::No;
     case MsgButtons::Ok:
     case MsgButtons::OkCancel:
         break;

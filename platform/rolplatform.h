@@ -44,7 +44,9 @@ TextSink setErrorSink(TextSink sink);
 
 // ---- message boxes ----------------------------------------------------------
 
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+// The ...DefaultNo sets are the destructive questions (delete, clear): No is
+// the default button, so Enter alone never destroys anything.
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, YesNoDefaultNo, YesNoCancelDefaultNo };
 enum class MsgIcon { None, Error, Warning, Information, Question };
 enum class MsgAnswer { Ok, Cancel, Yes, No };
 
@@ -53,7 +55,7 @@ using MessageHandler =
     std::function<MsgAnswer(const std::string &text, const std::string &caption, MsgButtons, MsgIcon)>;
 
 // Shows a message box through the installed handler. Without a handler the
-// text goes to standard error and the first button's answer is returned.
+// text goes to standard error and the default button's answer is returned.
 MsgAnswer messageBox(const std::string &text, const std::string &caption, MsgButtons buttons = MsgButtons::Ok,
                      MsgIcon icon = MsgIcon::None);
 MessageHandler setMessageHandler(MessageHandler handler);

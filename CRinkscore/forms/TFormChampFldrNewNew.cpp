@@ -8,7 +8,10 @@
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -54,6 +57,13 @@ TFormChampFldrNewNew::TFormChampFldrNewNew(_Championship &championship, const QS
     for (int col = 1; col < FileSystemModel1->columnCount(); ++col)
         ShellTreeView1->hideColumn(col);
     ShellTreeView1->setMinimumSize(320, 360);
+    ShellTreeView1->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    ShellTreeView1->header()->setStretchLastSection(false);
+
+    LabelPath = new QLabel(this);
+    LabelPath->setObjectName("LabelPath");
+    LabelPath->setWordWrap(true);
+    LabelPath->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     BitBtnNewFolder = new QPushButton("New Folder", this);
     BitBtnNewFolder->setObjectName("BitBtnNewFolder");
@@ -72,13 +82,50 @@ TFormChampFldrNewNew::TFormChampFldrNewNew(_Championship &championship, const QS
     pButtons->addWidget(BitBtnCancel);
     auto *pLayout = new QVBoxLayout(this);
     pLayout->addWidget(ShellTreeView1);
+    pLayout->addWidget(LabelPath);
     pLayout->addLayout(pButtons);
+    resize(480, 520);
 
     connect(BitBtnOK, &QPushButton::clicked, this, &TFormChampFldrNewNew::BitBtnOKClick);
     connect(BitBtnNewFolder, &QPushButton::clicked, this, &TFormChampFldrNewNew::BitBtnNewFolderClick);
     connect(BitBtnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ShellTreeView1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TFormChampFldrNewNew::updatePath);
+    // The model reads folders as they are opened; the selection is scrolled
+    // into view again once its parent's entries are there.
+    // Any folder on the way to it moves it when its entries arrive.
+    connect(FileSystemModel1, &QFileSystemModel::directoryLoaded, this, [this](const QString &folder) {
+        const QModelIndex current = ShellTreeView1->currentIndex();
+        if (!current.isValid())
+            return;
+        const QString path = FileSystemModel1->filePath(current);
+        const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+        if (path == folder || path.startsWith(prefix))
+            QTimer::singleShot(0, this, &TFormChampFldrNewNew::scrollToSelection);
+    });
 
     selectFolder(m_startFolder);
+}
+
+void TFormChampFldrNewNew::updatePath()
+{
+    const QString folder = selectedFolder();
+    LabelPath->setText(folder);
+    LabelPath->setToolTip(folder);
+}
+
+void TFormChampFldrNewNew::scrollToSelection()
+{
+    const QModelIndex current = ShellTreeView1->currentIndex();
+    if (current.isValid())
+        ShellTreeView1->scrollTo(current, QAbstractItemView::PositionAtTop);
+}
+
+void TFormChampFldrNewNew::showEvent(QShowEvent *pEvent)
+{
+    QDialog::showEvent(pEvent);
+    // The view knows its height only now.
+    scrollToSelection();
 }
 
 QString TFormChampFldrNewNew::selectedFolder() const
@@ -97,7 +144,10 @@ void TFormChampFldrNewNew::selectFolder(const QString &path)
     for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent())
         ShellTreeView1->expand(parent);
     ShellTreeView1->setCurrentIndex(index);
-    ShellTreeView1->scrollTo(index);
+    // Its subfolders show below it, the folder itself at the top of the view.
+    ShellTreeView1->expand(index);
+    scrollToSelection();
+    updatePath();
 }
 
 void TFormChampFldrNewNew::BitBtnOKClick()

@@ -8,6 +8,7 @@
 #include <QString>
 
 class QFileSystemModel;
+class QLabel;
 class QPushButton;
 class QTreeView;
 class _Championship;
@@ -34,12 +35,20 @@ public:
     QPushButton *BitBtnNewFolder = nullptr;
     QPushButton *BitBtnOK = nullptr;
     QPushButton *BitBtnCancel = nullptr;
+    // The whole path of the selected folder.
+    QLabel *LabelPath = nullptr;
 
 public slots:
     void BitBtnOKClick();
     void BitBtnNewFolderClick();
 
+protected:
+    void showEvent(QShowEvent *pEvent) override;
+
 private:
+    void updatePath();
+    void scrollToSelection();
+
     _Championship &m_championship;
     QString m_startFolder;
 };

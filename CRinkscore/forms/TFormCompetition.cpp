@@ -1,6 +1,8 @@
 #include "CRinkscore/forms/TFormCompetition.h"
 
 #include "CRinkscore/forms/roltextedge.h"
+#include "CRinkscore/shell/rolmainactions.h"
+#include "CRinkscore/widgets/rolfieldtext.h"
 #include "model/src/rolcompetition.h"
 #include "model/src/roltypes.h"
 
@@ -138,13 +140,13 @@ void TFormCompetition::setCompetition(_Competition *pComp)
 
     char szText[cModCompetition::TEXT_SIZE];
     m_model.getChampionship(szText, sizeof szText);
-    EdChamp->setText(rol::recordTextToWidget(szText));
+    rol::setFieldText(EdChamp, rol::recordTextToWidget(szText));
     m_model.getVenue(szText, sizeof szText);
-    EdVenue->setText(rol::recordTextToWidget(szText));
+    rol::setFieldText(EdVenue, rol::recordTextToWidget(szText));
     m_model.getDate(szText, sizeof szText);
-    EdDate->setText(rol::recordTextToWidget(szText));
+    rol::setFieldText(EdDate, rol::recordTextToWidget(szText));
     m_model.getCompetition(szText, sizeof szText);
-    EdComp->setText(rol::recordTextToWidget(szText));
+    rol::setFieldText(EdComp, rol::recordTextToWidget(szText));
 
     checkNone(m_pKinds);
     checkNone(m_pRules);
@@ -211,7 +213,9 @@ void TFormCompetition::BitBtnSaveClick()
         if (!editExit(pEdit))
             return;
     m_model.save(m_pComp);
-    m_pComp->save();
+    // A failed save is shown and the page keeps its edits for another try.
+    if (!rol::SaveCompetitionReported(m_pComp))
+        return;
     m_pComp->setAllowChange(true);
     m_model.setChanged(false);
     BitBtnSave->setEnabled(false);

@@ -1,6 +1,8 @@
 #include "CRinkscore/forms/TFormJury.h"
 
 #include "CRinkscore/forms/roltextedge.h"
+#include "CRinkscore/shell/rolmainactions.h"
+#include "CRinkscore/widgets/rolfieldtext.h"
 #include "model/src/rolcompetition.h"
 #include "model/src/roltypes.h"
 #include "platform/fixedstr.h"
@@ -29,6 +31,10 @@ bool isValidNumber(int n)
 {
     return n == 1 || n == 3 || n == 5 || n == 7 || n == 9;
 }
+
+// Name fields show this many characters of a name at the page's smallest size
+// (competitors' names in the data file run to 32).
+constexpr int kShownNameChars = 32;
 
 // Judges 1, 2-3, 4-5, 6-7 and 8-9 belong to 1, 3, 5, 7 and 9 judges: judge j
 // is used when the number reaches j rounded up to the next odd number.
@@ -70,19 +76,29 @@ TFormJury::TFormJury(QWidget *parent)
 
     auto *pGrid = new QGridLayout(GroupBoxJury);
     int row = 0;
-    auto addRow = [&](const QString &label, QWidget *pName, QWidget *pNat) {
-        pGrid->addWidget(new QLabel(label, GroupBoxJury), row, 0);
+    auto addRow = [&](const QString &label, QWidget *pName, QWidget *pNat) -> QLabel * {
+        auto *pLabel = new QLabel(label, GroupBoxJury);
+        pGrid->addWidget(pLabel, row, 0);
         pGrid->addWidget(pName, row, 1);
         if (pNat)
             pGrid->addWidget(pNat, row, 2);
         ++row;
+        return pLabel;
     };
     addRow("Referee", EDRefree, EDRefereeNat);
     addRow("Assistent", EDAssistent, EDAssistentNat);
     addRow("Number of Judges", CBNumberJudges, nullptr);
     for (int i = 0; i < MaxJudges; ++i)
-        addRow(QString("Judge %1").arg(i + 1), EDJName[i], EDJNat[i]);
+        m_pJudgeLabel[i] = addRow(QString("Judge %1").arg(i + 1), EDJName[i], EDJNat[i]);
     pGrid->setColumnStretch(1, 1);
+    // Names get room for a whole name of the data file; nations are codes.
+    for (int i = 0; i < 4 + 2 * MaxJudges; ++i) {
+        QLineEdit *pEdit = allEdits(i);
+        if (i % 2 == 0)
+            rol::setFieldMinimumChars(pEdit, kShownNameChars);
+        else
+            rol::setFieldFixedChars(pEdit, SZ_NATION + 1);
+    }
 
     auto *pButtons = new QHBoxLayout;
     pButtons->addStretch();
@@ -150,25 +166,27 @@ void TFormJury::setCompetition(_Competition *pComp)
         CBNumberJudges->addItem(QString::number(n));
     CBNumberJudges->setCurrentIndex(-1);
     BitBtnSave->setEnabled(false);
+    updateJudgeRows();
     if (!pComp)
         return;
 
     KDA *pKda = nullptr;
     pComp->getKDA(&pKda);
     m_iNumber = pKda->cntJudges;
+    updateJudgeRows();
     if (m_iNumber <= 0)
         return;
     if (m_iNumber % 2 == 1)
         CBNumberJudges->setCurrentIndex(CBNumberJudges->findText(QString::number(m_iNumber)));
-    EDRefree->setText(rol::recordTextToWidget(rol::fieldStr(pKda->szReferee)));
-    EDRefereeNat->setText(rol::recordTextToWidget(rol::fieldStr(pKda->szRefereeNat)));
-    EDAssistent->setText(rol::recordTextToWidget(rol::fieldStr(pKda->szAssistent)));
-    EDAssistentNat->setText(rol::recordTextToWidget(rol::fieldStr(pKda->szAssistentNat)));
+    rol::setFieldText(EDRefree, rol::recordTextToWidget(rol::fieldStr(pKda->szReferee)));
+    rol::setFieldText(EDRefereeNat, rol::recordTextToWidget(rol::fieldStr(pKda->szRefereeNat)));
+    rol::setFieldText(EDAssistent, rol::recordTextToWidget(rol::fieldStr(pKda->szAssistent)));
+    rol::setFieldText(EDAssistentNat, rol::recordTextToWidget(rol::fieldStr(pKda->szAssistentNat)));
     for (int j = 1; j <= MaxJudges; ++j) {
         if (!judgeUsed(j, m_iNumber))
             continue;
-        EDJName[j - 1]->setText(rol::recordTextToWidget(rol::fieldStr(pKda->Judge[j - 1].szName)));
-        EDJNat[j - 1]->setText(rol::recordTextToWidget(rol::fieldStr(pKda->Judge[j - 1].szNation)));
+        rol::setFieldText(EDJName[j - 1], rol::recordTextToWidget(rol::fieldStr(pKda->Judge[j - 1].szName)));
+        rol::setFieldText(EDJNat[j - 1], rol::recordTextToWidget(rol::fieldStr(pKda->Judge[j - 1].szNation)));
     }
 }
 
@@ -210,13 +228,28 @@ void TFormJury::numberChosen()
     } else if (n != m_iNumber) {
         m_iNumber = n;
         m_bModified = true;
+        updateJudgeRows();
     }
     updateSave();
+}
+
+void TFormJury::updateJudgeRows()
+{
+    // Judges beyond the number are not saved, so they are not offered.
+    for (int j = 1; j <= MaxJudges; ++j) {
+        const bool bUsed = judgeUsed(j, m_iNumber);
+        m_pJudgeLabel[j - 1]->setEnabled(bUsed);
+        EDJName[j - 1]->setEnabled(bUsed);
+        EDJNat[j - 1]->setEnabled(bUsed);
+    }
 }
 
 void TFormJury::updateSave()
 {
     BitBtnSave->setEnabled(m_bModified && isValidNumber(m_iNumber));
+    // Typed edits keep the main window from leaving the page without asking.
+    if (m_bModified && m_pComp)
+        m_pComp->setAllowChange(false);
 }
 
 void TFormJury::BitBtnSaveClick()
@@ -246,9 +279,10 @@ void TFormJury::BitBtnSaveClick()
         rol::setField(pKda->Judge[j - 1].szName, texts[4 + 2 * (j - 1)]);
         rol::setField(pKda->Judge[j - 1].szNation, texts[5 + 2 * (j - 1)]);
     }
-    m_pComp->save();
-    m_bModified = false;
-    BitBtnSave->setEnabled(false);
+    const bool bSaved = rol::SaveCompetitionReported(m_pComp);
+    m_pComp->setAllowChange(true);
+    m_bModified = !bSaved;
+    BitBtnSave->setEnabled(!bSaved);
 }
 
 void TTVHFormJury::doBefore(_Competition *pComp)

@@ -1,7 +1,8 @@
 // "Add/Change Jury": referee, assistant and up to nine judges of the active
 // competition with their nations, and the number of judges, which is always
-// 1, 3, 5, 7 or 9. The page is refilled every time its node is shown; edits
-// not saved are dropped, and leaving the page is not guarded.
+// 1, 3, 5, 7 or 9. The page is refilled every time its node is shown. Typed
+// edits mark the competition as not allowing a change of page, so the main
+// window asks before they are dropped.
 #pragma once
 
 #include "CRinkscore/shell/TTreeViewHandler.h"
@@ -10,6 +11,7 @@
 
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class _Competition;
@@ -48,10 +50,12 @@ private:
     void editExit(QLineEdit *pEdit);
     void numberChosen();
     void updateSave();
+    void updateJudgeRows();
     QLineEdit *allEdits(int i) const;
 
     _Competition *m_pComp = nullptr;
     int m_iNumber = 0;
+    QLabel *m_pJudgeLabel[9] = {};
     bool m_bModified = false;
 };
 

@@ -1,6 +1,8 @@
 #include "CRinkscore/forms/TFormNewCompetition.h"
 
 #include "CRinkscore/forms/roltextedge.h"
+#include "CRinkscore/widgets/rolfieldtext.h"
+#include "CRinkscore/widgets/rollistdialog.h"
 #include "model/src/rolchampionship.h"
 #include "model/src/rolcompetition.h"
 #include "model/src/roltypes.h"
@@ -201,8 +203,7 @@ TFormNewCompetition::TFormNewCompetition(QWidget *parent)
     StringGrid1->setColumnWidth(COL_INDEX, 50);
     StringGrid1->setColumnWidth(COL_COMPETITION, 260);
     StringGrid1->setColumnWidth(COL_TYPE, 90);
-    StringGrid1->horizontalHeader()->setStretchLastSection(true);
-    StringGrid1->setMinimumWidth(50 + 260 + 90 + 90 + 4);
+    StringGrid1->setColumnWidth(COL_RULES, 90);
 
     BitBtnOk = new QPushButton("Ok", this);
     BitBtnOk->setObjectName("BitBtnOk");
@@ -220,6 +221,7 @@ TFormNewCompetition::TFormNewCompetition(QWidget *parent)
     pLayout->addLayout(pHeader);
     pLayout->addWidget(StringGrid1, 1);
     pLayout->addLayout(pButtons);
+    rol::makeListDialogResizable(this, StringGrid1, COL_RULES, QStringLiteral("NewCompetitions"));
 
     setTabOrder(EditChampionship, EditVenue);
     setTabOrder(EditVenue, EditDate);
@@ -260,9 +262,9 @@ void TFormNewCompetition::prepare()
         pEdit->setReadOnly(m_bFilesExist);
     }
     if (m_bFilesExist) {
-        EditChampionship->setText(rol::recordTextToWidget(szChampionship));
-        EditVenue->setText(rol::recordTextToWidget(szVenue));
-        EditDate->setText(rol::recordTextToWidget(szDate));
+        rol::setFieldText(EditChampionship, rol::recordTextToWidget(szChampionship));
+        rol::setFieldText(EditVenue, rol::recordTextToWidget(szVenue));
+        rol::setFieldText(EditDate, rol::recordTextToWidget(szDate));
         m_iMaxRows = 99 - champ.getHighestNumber();
     } else {
         m_iMaxRows = 99;

@@ -2,6 +2,7 @@
 
 #include "CRinkscore/forms/rolgrid.h"
 #include "CRinkscore/forms/rolselection.h"
+#include "CRinkscore/widgets/rollistdialog.h"
 #include "model/src/rolchampionship.h"
 #include "platform/codepage.h"
 #include "platform/rolplatform.h"
@@ -55,7 +56,7 @@ TFormSelCompetition::TFormSelCompetition(_Championship &championship, QWidget *p
     StringGrid1 = new QTableWidget(this);
     StringGrid1->setObjectName("StringGrid1");
     rol::SetupSelectionGrid(StringGrid1, {"Index", "Competition", "Filename"}, {50, 400, 100}, true);
-    StringGrid1->setMinimumSize(50 + 400 + 100 + 4, 300);
+    StringGrid1->setMinimumHeight(300);
     StringGrid1->installEventFilter(this);
 
     BitBtnOk = new QPushButton("OK", this);
@@ -78,6 +79,7 @@ TFormSelCompetition::TFormSelCompetition(_Championship &championship, QWidget *p
     pLayout->addLayout(pHeader);
     pLayout->addWidget(StringGrid1);
     pLayout->addLayout(pButtons);
+    rol::makeListDialogResizable(this, StringGrid1, 2, QStringLiteral("SelectCompetition"));
 
     connect(BitBtnOk, &QPushButton::clicked, this, &TFormSelCompetition::BitBtnOkClick);
     connect(BitBtnCancel, &QPushButton::clicked, this, &QDialog::reject);

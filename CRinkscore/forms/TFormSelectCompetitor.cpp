@@ -2,6 +2,7 @@
 
 #include "CRinkscore/forms/rolgrid.h"
 #include "CRinkscore/forms/rolwithdraw.h"
+#include "CRinkscore/widgets/rollistdialog.h"
 #include "model/src/rolcompetition.h"
 #include "platform/codepage.h"
 #include "platform/fixedstr.h"
@@ -60,9 +61,9 @@ TFormSelectCompetitor::TFormSelectCompetitor(QWidget *parent)
     connect(BitBtnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, [this](int, int) { BitBtnOkClick(); });
 
-    // Wide enough for the three columns; the dialog cannot be resized.
-    StringGrid1->setMinimumSize(30 + 320 + 80 + 4, 300);
-    setFixedSize(sizeHint());
+    // The names take what the dialog gives beyond the three columns.
+    StringGrid1->setMinimumHeight(300);
+    rol::makeListDialogResizable(this, StringGrid1, 1, QStringLiteral("SelectCompetitor"));
 }
 
 void TFormSelectCompetitor::setCompetition(_Competition *pCompetition)

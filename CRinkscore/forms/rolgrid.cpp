@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <QTableWidget>
 
+#include <algorithm>
+#include <cmath>
+
 void TRolGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const bool bSelected = option.state.testFlag(QStyle::State_Selected);
@@ -13,16 +16,21 @@ void TRolGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     const QVariant background = index.data(Qt::BackgroundRole);
     const QVariant foreground = index.data(Qt::ForegroundRole);
 
+    const bool bHighlighted =
+        background.canConvert<QBrush>() && background.value<QBrush>().color() == rol::HighlightedRowBackground();
+
     painter->save();
     if (bSelected)
-        painter->fillRect(option.rect, pal.brush(QPalette::Highlight));
+        painter->fillRect(option.rect, rol::SelectedRowBackground(pal));
     else if (background.canConvert<QBrush>())
         painter->fillRect(option.rect, background.value<QBrush>());
     else
         painter->fillRect(option.rect, pal.brush(QPalette::Base));
 
-    QColor textColour = bSelected ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::Text);
-    if (foreground.canConvert<QBrush>())
+    QColor textColour = pal.color(QPalette::Text);
+    if (bSelected)
+        textColour = bHighlighted ? rol::SelectedHighlightedRowText() : rol::SelectedRowText();
+    else if (foreground.canConvert<QBrush>())
         textColour = foreground.value<QBrush>().color();
     if (!option.state.testFlag(QStyle::State_Enabled))
         textColour = pal.color(QPalette::Disabled, QPalette::Text);
@@ -36,6 +44,57 @@ void TRolGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
 }
 
 namespace rol {
+
+namespace {
+
+double relativeLuminance(const QColor &c)
+{
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+} // namespace
+
+double ContrastRatio(const QColor &a, const QColor &b)
+{
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor HighlightedRowText()
+{
+    // A dark red: pure red on yellow is too faint to read (3.7 to 1).
+    return QColor(160, 0, 0);
+}
+
+QColor HighlightedRowBackground()
+{
+    return QColor(Qt::yellow);
+}
+
+QColor SelectedRowText()
+{
+    return QColor(Qt::white);
+}
+
+QColor SelectedHighlightedRowText()
+{
+    return QColor(Qt::yellow);
+}
+
+QColor SelectedRowBackground(const QPalette &palette)
+{
+    // The style's selection colour, darkened until white and yellow text on
+    // it read well.
+    QColor colour = palette.color(QPalette::Active, QPalette::Highlight);
+    for (int i = 0; i < 20 && (ContrastRatio(colour, SelectedRowText()) < 7.0 ||
+                               ContrastRatio(colour, SelectedHighlightedRowText()) < 7.0);
+         ++i)
+        colour = colour.darker(115);
+    // As drawn: 8 bits a channel.
+    return QColor(colour.rgb());
+}
 
 void SetupSelectionGrid(QTableWidget *pGrid, const QStringList &titles, const QVector<int> &widths, bool bStretchLast)
 {
@@ -65,8 +124,8 @@ void SetSelectionGridRow(QTableWidget *pGrid, int iRow, const QStringList &texts
         auto *pItem = new QTableWidgetItem(col < texts.size() ? texts[col] : QString());
         pItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         if (IsHighlightedGridRow(iRow)) {
-            pItem->setForeground(QBrush(Qt::red));
-            pItem->setBackground(QBrush(Qt::yellow));
+            pItem->setForeground(QBrush(HighlightedRowText()));
+            pItem->setBackground(QBrush(HighlightedRowBackground()));
         }
         pGrid->setItem(iRow, col, pItem);
     }

@@ -1,9 +1,13 @@
 // The look shared by the selection grids: read-only cells, whole rows
 // selected one at a time, text 2 pixels from the left edge and vertically
 // centred, and every other data row (the first, third, ...) in a red font
-// on yellow, the yellow giving way to the selection colour.
+// on yellow. A selected row is drawn on a dark selection colour; a
+// highlighted one keeps its meaning there with yellow text. Every text is at
+// least 4.5 times as bright or dark as its background, selected or not.
 #pragma once
 
+#include <QColor>
+#include <QPalette>
 #include <QStringList>
 #include <QStyledItemDelegate>
 #include <QVector>
@@ -29,5 +33,17 @@ void SetSelectionGridRow(QTableWidget *pGrid, int iRow, const QStringList &texts
 void SetSelectionGridEmpty(QTableWidget *pGrid);
 // Whether row iRow (0-based) is drawn in the highlighted colours.
 bool IsHighlightedGridRow(int iRow);
+
+// The colours of the grids: the highlighted rows' text and background, and
+// the selection's background and its texts on plain and highlighted rows.
+QColor HighlightedRowText();
+QColor HighlightedRowBackground();
+QColor SelectedRowBackground(const QPalette &palette);
+QColor SelectedRowText();
+QColor SelectedHighlightedRowText();
+
+// The contrast ratio of two colours as the readability guidelines compute it
+// (1 to 21).
+double ContrastRatio(const QColor &a, const QColor &b);
 
 } // namespace rol

@@ -1,5 +1,7 @@
 #include "CRinkscore/forms/rolwithdraw.h"
 
+#include "CRinkscore/shell/rolmainactions.h"
+
 #include "model/src/rolcompetition.h"
 #include "model/src/roltypes.h"
 #include "platform/fixedstr.h"
@@ -67,9 +69,8 @@ bool CallCompetitorBack(int iSkater, _Competition *pCompetition)
     const std::string report = pCompetitor->bCalledBack != 0 ? "Competitor " + name + " has been called back!"
                                                              : "Competitor " + name + " has NOT been called back!";
     messageBox(report, "Information", MsgButtons::Ok, MsgIcon::Information);
-    // The competition traces the outcome of the save; the call-back stands in
-    // memory either way, so the dialog reports it as done.
-    pCompetition->save();
+    // The call-back stands in memory either way; a failed save is shown.
+    SaveCompetitionReported(pCompetition);
     return true;
 }
 
@@ -82,13 +83,13 @@ bool DeleteCompetitorWithConfirmation(int iSkater, _Competition *pCompetition)
 
     // Taken before the deletion: afterwards the slot holds the next competitor.
     const std::string name = CompetitorDisplayName(*pKda, *pCompetitor);
-    if (messageBox("Should the competitor " + name + " be deleted?", "Delete Competitor", MsgButtons::YesNoCancel,
-                   MsgIcon::Question) != MsgAnswer::Yes)
+    if (messageBox("Should the competitor " + name + " be deleted?", "Delete Competitor",
+                   MsgButtons::YesNoCancelDefaultNo, MsgIcon::Question) != MsgAnswer::Yes)
         return false;
     if (!pCompetition->deleteCompetitor(iSkater))
         return false;
     messageBox("Competitor " + name + " has been deleted!", "Information", MsgButtons::Ok, MsgIcon::Information);
-    pCompetition->save();
+    SaveCompetitionReported(pCompetition);
     return true;
 }
 

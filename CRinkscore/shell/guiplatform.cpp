@@ -44,8 +44,10 @@ MsgAnswer escapeAnswer(MsgButtons buttons)
     switch (buttons) {
     case MsgButtons::OkCancel:
     case MsgButtons::YesNoCancel:
+    case MsgButtons::YesNoCancelDefaultNo:
         return MsgAnswer::Cancel;
     case MsgButtons::YesNo:
+    case MsgButtons::YesNoDefaultNo:
         return MsgAnswer::No;
     case MsgButtons::Ok:
         break;
@@ -83,9 +85,19 @@ void SetUpMessageBox(QMessageBox &box, const std::string &text, const std::strin
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::No);
         break;
+    case MsgButtons::YesNoDefaultNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+        break;
     case MsgButtons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);
+        break;
+    case MsgButtons::YesNoCancelDefaultNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::No);
         box.setEscapeButton(QMessageBox::Cancel);
         break;
     }

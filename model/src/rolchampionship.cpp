@@ -479,6 +479,20 @@ int _Championship::open(const char *pszFileName)
     return static_cast<int>(m_competitions.size()) - 1;
 }
 
+int _Championship::openIfLoaded(const char *pszFileName, int *piLoadResult)
+{
+    auto pCompetition = std::make_unique<_Competition>();
+    pCompetition->setCompFileName(pszFileName);
+    const int rc = pCompetition->load();
+    if (piLoadResult != nullptr)
+        *piLoadResult = rc;
+    if (rc != RFC_OK)
+        return -1;
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_competitions.push_back(std::move(pCompetition));
+    return static_cast<int>(m_competitions.size()) - 1;
+}
+
 _Competition *_Championship::get(int iCompNdx) const
 {
     ROL_ASSERT(iCompNdx >= 0);

@@ -134,6 +134,10 @@ public:
     // Creates and loads the competition and appends it; returns its index.
     // A file that cannot be loaded is appended all the same.
     int open(const char *pszFileName);
+    // Creates and loads the competition and appends it only when it loaded;
+    // returns its index, or -1 with the data-file result code in *piLoadResult
+    // (which receives RFC_OK on success; may be null).
+    int openIfLoaded(const char *pszFileName, int *piLoadResult);
     // The competition at iCompNdx, or null outside the list.
     _Competition *get(int iCompNdx) const;
     int count() const;

@@ -92,23 +92,37 @@ TEST(GuiMessageBox, EachButtonGivesItsAnswer)
         QMessageBox::StandardButton click; // NoButton: Escape
         MsgAnswer answer;
         QMessageBox::StandardButtons shown;
+        QMessageBox::StandardButton defaultButton;
     };
     const QMessageBox::StandardButtons yesNo = QMessageBox::Yes | QMessageBox::No;
     const QMessageBox::StandardButtons yesNoCancel = yesNo | QMessageBox::Cancel;
     const QMessageBox::StandardButtons okCancel = QMessageBox::Ok | QMessageBox::Cancel;
     const Case cases[] = {
-        {"OK", MsgButtons::Ok, QMessageBox::Ok, MsgAnswer::Ok, QMessageBox::Ok},
-        {"OK, Escape", MsgButtons::Ok, QMessageBox::NoButton, MsgAnswer::Ok, QMessageBox::Ok},
-        {"OK/Cancel, OK", MsgButtons::OkCancel, QMessageBox::Ok, MsgAnswer::Ok, okCancel},
-        {"OK/Cancel, Cancel", MsgButtons::OkCancel, QMessageBox::Cancel, MsgAnswer::Cancel, okCancel},
-        {"OK/Cancel, Escape", MsgButtons::OkCancel, QMessageBox::NoButton, MsgAnswer::Cancel, okCancel},
-        {"Yes/No, Yes", MsgButtons::YesNo, QMessageBox::Yes, MsgAnswer::Yes, yesNo},
-        {"Yes/No, No", MsgButtons::YesNo, QMessageBox::No, MsgAnswer::No, yesNo},
-        {"Yes/No, Escape", MsgButtons::YesNo, QMessageBox::NoButton, MsgAnswer::No, yesNo},
-        {"Yes/No/Cancel, Yes", MsgButtons::YesNoCancel, QMessageBox::Yes, MsgAnswer::Yes, yesNoCancel},
-        {"Yes/No/Cancel, No", MsgButtons::YesNoCancel, QMessageBox::No, MsgAnswer::No, yesNoCancel},
-        {"Yes/No/Cancel, Cancel", MsgButtons::YesNoCancel, QMessageBox::Cancel, MsgAnswer::Cancel, yesNoCancel},
-        {"Yes/No/Cancel, Escape", MsgButtons::YesNoCancel, QMessageBox::NoButton, MsgAnswer::Cancel, yesNoCancel},
+        {"OK", MsgButtons::Ok, QMessageBox::Ok, MsgAnswer::Ok, QMessageBox::Ok, QMessageBox::Ok},
+        {"OK, Escape", MsgButtons::Ok, QMessageBox::NoButton, MsgAnswer::Ok, QMessageBox::Ok, QMessageBox::Ok},
+        {"OK/Cancel, OK", MsgButtons::OkCancel, QMessageBox::Ok, MsgAnswer::Ok, okCancel, QMessageBox::Ok},
+        {"OK/Cancel, Cancel", MsgButtons::OkCancel, QMessageBox::Cancel, MsgAnswer::Cancel, okCancel, QMessageBox::Ok},
+        {"OK/Cancel, Escape", MsgButtons::OkCancel, QMessageBox::NoButton, MsgAnswer::Cancel, okCancel,
+         QMessageBox::Ok},
+        {"Yes/No, Yes", MsgButtons::YesNo, QMessageBox::Yes, MsgAnswer::Yes, yesNo, QMessageBox::Yes},
+        {"Yes/No, No", MsgButtons::YesNo, QMessageBox::No, MsgAnswer::No, yesNo, QMessageBox::Yes},
+        {"Yes/No, Escape", MsgButtons::YesNo, QMessageBox::NoButton, MsgAnswer::No, yesNo, QMessageBox::Yes},
+        {"Yes/No/Cancel, Yes", MsgButtons::YesNoCancel, QMessageBox::Yes, MsgAnswer::Yes, yesNoCancel,
+         QMessageBox::Yes},
+        {"Yes/No/Cancel, No", MsgButtons::YesNoCancel, QMessageBox::No, MsgAnswer::No, yesNoCancel, QMessageBox::Yes},
+        {"Yes/No/Cancel, Cancel", MsgButtons::YesNoCancel, QMessageBox::Cancel, MsgAnswer::Cancel, yesNoCancel,
+         QMessageBox::Yes},
+        {"Yes/No/Cancel, Escape", MsgButtons::YesNoCancel, QMessageBox::NoButton, MsgAnswer::Cancel, yesNoCancel,
+         QMessageBox::Yes},
+        // Destructive questions: No is the default, Enter alone keeps the data.
+        {"destructive Yes/No, Yes", MsgButtons::YesNoDefaultNo, QMessageBox::Yes, MsgAnswer::Yes, yesNo,
+         QMessageBox::No},
+        {"destructive Yes/No, Escape", MsgButtons::YesNoDefaultNo, QMessageBox::NoButton, MsgAnswer::No, yesNo,
+         QMessageBox::No},
+        {"destructive Yes/No/Cancel, Yes", MsgButtons::YesNoCancelDefaultNo, QMessageBox::Yes, MsgAnswer::Yes,
+         yesNoCancel, QMessageBox::No},
+        {"destructive Yes/No/Cancel, Escape", MsgButtons::YesNoCancelDefaultNo, QMessageBox::NoButton,
+         MsgAnswer::Cancel, yesNoCancel, QMessageBox::No},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
@@ -117,10 +131,9 @@ TEST(GuiMessageBox, EachButtonGivesItsAnswer)
         EXPECT_EQ(rol::gui::GuiMessageBox("Question", "Warning", c.buttons, MsgIcon::Warning), c.answer);
         ASSERT_TRUE(seen.bFound);
         EXPECT_EQ(seen.buttons, c.shown);
-        // The first button is the default one, as on the system's own boxes.
-        EXPECT_EQ(seen.defaultButton, c.buttons == MsgButtons::Ok || c.buttons == MsgButtons::OkCancel
-                                          ? QMessageBox::Ok
-                                          : QMessageBox::Yes);
+        // The first button is the default one, as on the system's own boxes,
+        // except on the destructive questions.
+        EXPECT_EQ(seen.defaultButton, c.defaultButton);
     }
 }
 

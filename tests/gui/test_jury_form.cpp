@@ -119,9 +119,9 @@ TEST_F(JuryFormTest, ListOrderLengthsAndNames)
         EXPECT_EQ(form.EDJNat[j - 1]->maxLength(), 4);
     }
     // A nation of more than four characters is cut by the edit itself.
-    form.EDJNat[0]->setFocus();
-    QTest::keyClicks(form.EDJNat[0], "GERMANY");
-    EXPECT_EQ(form.EDJNat[0]->text(), "GERM");
+    form.EDRefereeNat->setFocus();
+    QTest::keyClicks(form.EDRefereeNat, "GERMANY");
+    EXPECT_EQ(form.EDRefereeNat->text(), "GERM");
 }
 
 TEST_F(JuryFormTest, TabGoesDownTheForm)
@@ -235,7 +235,10 @@ TEST_F(JuryFormTest, MoreJudgesSavesTheNewOnesAndTheSameNumberChangesNothing)
     chooseNumber(form, 5);
     typeInto(form.EDJName[3], "Fourth");
     typeInto(form.EDJName[4], "Fifth");
+    // Judges beyond the number would be ignored, so they cannot be typed into.
+    EXPECT_FALSE(form.EDJName[5]->isEnabled());
     typeInto(form.EDJName[6], "Seventh, ignored");
+    EXPECT_EQ(form.EDJName[6]->text(), "");
     QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
 
     auto stored = rol::test::loadCompetition(path);
@@ -245,6 +248,39 @@ TEST_F(JuryFormTest, MoreJudgesSavesTheNewOnesAndTheSameNumberChangesNothing)
     EXPECT_EQ(rol::fieldStr(kda.Judge[3].szName), "Fourth");
     EXPECT_EQ(rol::fieldStr(kda.Judge[4].szName), "Fifth");
     EXPECT_EQ(rol::fieldStr(kda.Judge[6].szName), "");
+}
+
+TEST_F(JuryFormTest, OnlyTheJudgesOfTheNumberCanBeEdited)
+{
+    struct Case {
+        int number;
+        int lastEnabled; // judges 1..lastEnabled enabled, the others disabled
+    };
+    const Case cases[] = {{0, 0}, {1, 1}, {3, 3}, {5, 5}, {7, 7}, {9, 9}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.number);
+        auto comp = make(c.number);
+        TFormJury form;
+        form.setCompetition(comp.get());
+        for (int j = 1; j <= MaxJudges; ++j) {
+            EXPECT_EQ(form.EDJName[j - 1]->isEnabled(), j <= c.lastEnabled) << "judge " << j;
+            EXPECT_EQ(form.EDJNat[j - 1]->isEnabled(), j <= c.lastEnabled) << "judge " << j;
+        }
+        EXPECT_TRUE(form.EDRefree->isEnabled());
+        EXPECT_TRUE(form.EDAssistentNat->isEnabled());
+    }
+    // Choosing another number offers its judges at once.
+    auto comp = make(3);
+    TFormJury form;
+    form.setCompetition(comp.get());
+    chooseNumber(form, 7);
+    leaveList(form);
+    EXPECT_TRUE(form.EDJName[6]->isEnabled());
+    EXPECT_FALSE(form.EDJName[7]->isEnabled());
+    chooseNumber(form, 1);
+    leaveList(form);
+    EXPECT_TRUE(form.EDJName[0]->isEnabled());
+    EXPECT_FALSE(form.EDJName[1]->isEnabled());
 }
 
 TEST_F(JuryFormTest, NamesOutsideTheDataFilesCodePageAreRefused)

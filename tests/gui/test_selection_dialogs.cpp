@@ -106,7 +106,6 @@ TEST_F(SelectCompetitorTest, ShowsNumberNameAndNationOfEveryCompetitor)
     TFormSelectCompetitor form;
     EXPECT_EQ(form.windowTitle(), "Select Competitor");
     EXPECT_EQ(form.findChild<QLabel *>("Label1")->text(), "Please select a competitor");
-    EXPECT_EQ(form.minimumSize(), form.maximumSize()) << "the dialog cannot be resized";
     auto *grid = form.findChild<QTableWidget *>("StringGrid1");
     ASSERT_EQ(grid, form.StringGrid1);
     EXPECT_EQ(headerTitles(grid), (QStringList{"No.", "Name", "Nation"}));
@@ -125,7 +124,10 @@ TEST_F(SelectCompetitorTest, ShowsNumberNameAndNationOfEveryCompetitor)
     for (int row = 0; row < 3; ++row) {
         const bool bHighlighted = row != 1;
         EXPECT_EQ(rol::IsHighlightedGridRow(row), bHighlighted);
-        EXPECT_EQ(grid->item(row, 1)->foreground().color() == QColor(Qt::red), bHighlighted) << row;
+        EXPECT_EQ(grid->item(row, 1)->foreground().color() == rol::HighlightedRowText(), bHighlighted) << row;
+        if (bHighlighted) {
+            EXPECT_EQ(rol::HighlightedRowText().hue(), QColor(Qt::red).hue()) << "a red font";
+        }
         EXPECT_EQ(grid->item(row, 1)->background().color() == QColor(Qt::yellow), bHighlighted) << row;
         EXPECT_FALSE(grid->item(row, 1)->flags().testFlag(Qt::ItemIsEditable));
     }
@@ -148,7 +150,7 @@ TEST_F(SelectCompetitorTest, RowsAreDrawnInTheirColoursAndTheSelectionOverTheYel
     };
     EXPECT_EQ(background(0), QColor(Qt::yellow));
     EXPECT_EQ(background(1), pal.color(QPalette::Base));
-    EXPECT_EQ(background(2), pal.color(QPalette::Active, QPalette::Highlight));
+    EXPECT_EQ(background(2), rol::SelectedRowBackground(pal));
     EXPECT_EQ(background(3), pal.color(QPalette::Base));
     form.reject();
 }
@@ -536,6 +538,38 @@ TEST_F(ChampFolderTest, StartsInTheDocumentsFolderUnlessToldOtherwise)
     TFormChampFldrNewNew form(champ, start);
     EXPECT_EQ(form.selectedFolder(), start);
     EXPECT_EQ(form.ShellTreeView1->currentIndex(), form.FileSystemModel1->index(start));
+}
+
+TEST_F(ChampFolderTest, OpensWithTheFolderOpenAtTheTopAndItsPathShown)
+{
+    // A folder deep enough that the tree would otherwise show it at its foot.
+    const std::string deep = (dir.path() / "a/b/c/d/e/Championship 2024").string();
+    for (const char *sub : {"Ladies", "Men"})
+        std::filesystem::create_directories(deep + "/" + sub);
+    const QString start = QString::fromStdString(deep);
+    TFormChampFldrNewNew form(champ, start);
+    form.resize(480, 520);
+    form.show();
+    EXPECT_EQ(form.LabelPath->text(), QDir::toNativeSeparators(start));
+    const QModelIndex index = form.FileSystemModel1->index(start);
+    EXPECT_TRUE(form.ShellTreeView1->isExpanded(index));
+    // Once its entries are read, the subfolders are there below it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.FileSystemModel1->rowCount(index) == 2; }, 5000));
+    const QRect shown = form.ShellTreeView1->viewport()->rect();
+    // The folders on the way are read one after the other; it ends at the top.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QRect row = form.ShellTreeView1->visualRect(index);
+            return shown.contains(row) && row.top() < shown.height() / 3;
+        },
+        5000))
+        << "the folder is at the top of the view, its subfolders below it";
+    const QRect child = form.ShellTreeView1->visualRect(form.FileSystemModel1->index(start + "/Men"));
+    EXPECT_TRUE(shown.contains(child)) << "its subfolders are in view";
+    // Choosing another folder shows its path.
+    form.selectFolder(start + "/Ladies");
+    EXPECT_EQ(form.LabelPath->text(), QDir::toNativeSeparators(start + "/Ladies"));
+    form.reject();
 }
 
 TEST_F(ChampFolderTest, OkMakesTheClickedFolderTheChampionshipFolder)

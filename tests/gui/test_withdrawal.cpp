@@ -217,7 +217,7 @@ TEST_F(WithdrawalTest, DeletingThirdOfFiveRenumbersAndNamesTheDeletedCompetitor)
     ASSERT_EQ(msgs.size(), 2u);
     EXPECT_EQ(msgs[0].text, "Should the competitor Eva be deleted?");
     EXPECT_EQ(msgs[0].caption, "Delete Competitor");
-    EXPECT_EQ(msgs[0].buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(msgs[0].buttons, MsgButtons::YesNoCancelDefaultNo);
     EXPECT_EQ(msgs[1].text, "Competitor Eva has been deleted!");
     EXPECT_EQ(msgs[1].caption, "Information");
     EXPECT_EQ(msgs[1].buttons, MsgButtons::Ok);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -115,6 +116,33 @@ TEST_F(Window, ClosesAfterTheCountdownAndTheGeneratorGoesOn)
         int status;
         waitpid(generator, &status, 0);
     }
+}
+
+TEST_F(Window, ShowsTheCountdownAndAClickKeepsItOpen)
+{
+    // Ticks of 5 ms: 1,000 of them leave the click time to come, then pass quickly.
+    TFormSheetgen form(order, launcher.string(), lookups, 5, 1000);
+    EXPECT_EQ(form.LabelCountdown->text(), "Closes in 5 s - click into the window to keep it open.");
+    // The window can be made larger than it opens and its output wraps.
+    EXPECT_EQ(form.minimumSize(), QSize(339, 213));
+    EXPECT_GT(form.maximumWidth(), 1000);
+    EXPECT_EQ(form.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+
+    TFormSheetgen slow(order, launcher.string(), lookups, 1000, 90);
+    EXPECT_EQ(slow.LabelCountdown->text(), "Closes in 90 s - click into the window to keep it open.");
+
+    QSignalSpy ticks(form.Timer1, &QTimer::timeout);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.count() >= 1; }, kWaitMs));
+    QTest::mouseClick(form.Memo1->viewport(), Qt::LeftButton);
+    EXPECT_TRUE(form.keptOpen());
+    EXPECT_EQ(form.LabelCountdown->text(), "The window stays open.");
+    // The countdown stands still and the window stays.
+    const int left = form.countdown();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.count() >= 20; }, kWaitMs));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.countdown(), left);
+    form.close();
 }
 
 TEST_F(Window, MissingPiecesAreReportedAndNothingStarts)

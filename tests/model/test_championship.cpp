@@ -253,6 +253,22 @@ TEST_F(ChampionshipTest, FileThatCannotBeLoadedIsOpenedAllTheSame)
     EXPECT_TRUE(hooks.messages().empty());
 }
 
+TEST_F(ChampionshipTest, OpenIfLoadedKeepsOnlyFilesThatLoad)
+{
+    int rc = -1;
+    EXPECT_EQ(champ.openIfLoaded(file("DATA005B.ROL").c_str(), &rc), -1);
+    EXPECT_EQ(rc, RFC_OPEN);
+    writeBytes(file("DATA006B.ROL"), std::vector<unsigned char>(3000, 'x'));
+    EXPECT_EQ(champ.openIfLoaded(file("DATA006B.ROL").c_str(), &rc), -1);
+    EXPECT_NE(rc, RFC_OK);
+    EXPECT_EQ(champ.count(), 0);
+    createCompetition(file("DATA007B.ROL"), "Men");
+    EXPECT_EQ(champ.openIfLoaded(file("DATA007B.ROL").c_str(), &rc), 0);
+    EXPECT_EQ(rc, RFC_OK);
+    EXPECT_EQ(champ.count(), 1);
+    EXPECT_TRUE(champ.isOpen(file("DATA007B.ROL").c_str()));
+}
+
 TEST_F(ChampionshipTest, CompetitionOpenedFromTheFolderSurvivesSaveAndReopen)
 {
     createCompetition(file("DATA001B.ROL"), "Ladies");

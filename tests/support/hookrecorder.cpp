@@ -28,17 +28,17 @@ HookRecorder::HookRecorder(bool bDebug)
         std::lock_guard<std::mutex> lock(m_mutex);
         m_error.append(p, n);
     });
-    m_oldMessage = setMessageHandler([this](const std::string &text, const std::string &caption, MsgButtons buttons,
-                                            MsgIcon icon) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_messages.push_back({text, caption, buttons, icon});
-        if (!m_answers.empty()) {
-            const MsgAnswer a = m_answers.front();
-            m_answers.pop_front();
-            return a;
-        }
-        return (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel) ? MsgAnswer::Yes : MsgAnswer::Ok;
-    });
+    m_oldMessage = setMessageHandler(
+        [this](const std::string &text, const std::string &caption, MsgButtons buttons, MsgIcon icon) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_messages.push_back({text, caption, buttons, icon});
+            if (!m_answers.empty()) {
+                const MsgAnswer a = m_answers.front();
+                m_answers.pop_front();
+                return a;
+            }
+            return (buttons == MsgButtons::Ok || buttons == MsgButtons::OkCancel) ? MsgAnswer::Ok : MsgAnswer::Yes;
+        });
     m_oldBeep = setBeepHandler([this] {
         std::lock_guard<std::mutex> lock(m_mutex);
         ++m_beeps;

@@ -1,0 +1,70 @@
+// CRinkscore: the result office's main program.
+//
+//   CRinkscore [-d|-D]
+//
+// -d or -D writes the trace to standard output; every other argument is
+// ignored. ROL_SPLASH_PAUSE_MS sets the splash pauses (tests: 0), and
+// ROL_QUIT_WHEN_SHOWN=1 ends the program as soon as the main window is shown
+// (a smoke test of the whole start-up). ROL_DEMO_CHAMPIONSHIP names a demo
+// championship folder that is copied once to "Demo" below the home folder.
+#include "CRinkscore/rolbuildinfo.h"
+#include "CRinkscore/shell/TFormAbout.h"
+#include "CRinkscore/shell/TFormApplication.h"
+#include "CRinkscore/shell/guiplatform.h"
+#include "CRinkscore/shell/rolmain.h"
+#include "CRinkscore/shell/rolstartup.h"
+#include "platform/rolplatform.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+int main(int argc, char **argv)
+{
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
+    rol::setDebugMode(rol::ParseDebugOptions(args));
+    if (rol::debugMode()) {
+        std::setvbuf(stdout, nullptr, _IONBF, 0);
+        std::setvbuf(stderr, nullptr, _IONBF, 0);
+        debugPrint("Hallo, this is the Console window!\n");
+        std::fputs("This is a test\n", stdout);
+        std::fputs("This is a test\n", stderr);
+    }
+
+    // Qt takes its own options (-platform, -style) from the command line;
+    // the program's options were read above.
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Rinkscore"));
+    QApplication::setOrganizationName(QStringLiteral("Tallwood"));
+    rol::gui::InstallGuiPlatformHooks();
+
+    sStartupSettings settings;
+    settings.versionText = rol::MakeVersionText(ROL_PROJECT_VERSION, ROL_BUILD_ID);
+    settings.buildDate = __DATE__;
+    settings.buildTime = __TIME__;
+    settings.programFolder = QCoreApplication::applicationDirPath().toStdString();
+    settings.iPauseMs = SplashPauseFromEnvironment(50);
+    settings.iLastPauseMs = SplashPauseFromEnvironment(25);
+
+    sRinkscoreWindows windows = StartRinkscore(settings);
+    windows.pMain->show();
+    const char *pszQuit = std::getenv("ROL_QUIT_WHEN_SHOWN");
+    if (pszQuit != nullptr && std::strcmp(pszQuit, "1") == 0) {
+        QTimer::singleShot(0, windows.pMain.get(), [&windows] {
+            std::printf("CRinkscore: main window shown (%dx%d)\n", windows.pMain->width(), windows.pMain->height());
+            std::fflush(stdout);
+            windows.pMain->close();
+        });
+    }
+    app.exec();
+    windows.pMain.reset();
+    windows.pSplash.reset();
+    return 0;
+}
