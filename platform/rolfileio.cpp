@@ -14,7 +14,9 @@
 #include <thread>
 
 #if defined(_WIN32)
+#include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 #include <process.h>
 #include <windows.h>
 #else
