@@ -1,5 +1,6 @@
 #include "config/rolstatus.h"
 
+#include "platform/rolfileio.h"
 #include "platform/rolplatform.h"
 
 #include <cstdio>
@@ -104,11 +105,9 @@ void toRolStatus::WriteStatusFile(const std::tm &when) const
 {
     if (m_szStatusFileName[0] == '\0')
         return;
-    const std::unique_ptr<FILE, int (*)(FILE *)> file(std::fopen(m_szStatusFileName, "w"), &std::fclose);
-    if (!file)
-        return;
-    const std::string text = StatusText(when);
-    std::fwrite(text.data(), 1, text.size(), file.get());
+    std::string error;
+    if (!rol::replaceFile(m_szStatusFileName, StatusText(when), error))
+        debugPrint("%s\n", error.c_str());
 }
 
 toRolStatus &RolStatus()

@@ -14,7 +14,9 @@
 #include <thread>
 
 #if defined(_WIN32)
+#include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 #include <process.h>
 #include <windows.h>
 #else
@@ -68,6 +70,17 @@ long callWrite(int fd, const void *pData, std::size_t size)
     return static_cast<long>(::write(fd, pData, size));
 }
 
+// The data and what is needed to read it back; the folder takes fsync.
+int syncCall(int fd)
+{
+#if defined(__linux__)
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        return ::fdatasync(fd);
+#endif
+    return ::fsync(fd);
+}
+
 int callSync(int fd)
 {
     rol::SyncHook hook;
@@ -76,7 +89,7 @@ int callSync(int fd)
         hook = g_syncHook;
     }
     const auto start = std::chrono::steady_clock::now();
-    const int rc = hook ? hook(fd) : ::fsync(fd);
+    const int rc = hook ? hook(fd) : syncCall(fd);
     g_syncNs += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
     return rc;
 }
@@ -541,13 +554,21 @@ bool FileLock::acquire(const std::string &path, int waitMs, std::string &error)
         g_locks[key].handle = h;
     }
 #else
-    const int fd = ::open(key.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        // A read-only or vanished folder: nobody can write there, and the
-        // write that follows reports why.
-        debugPrint("rolfileio: no lock file %s: %s\n", key.c_str(), std::strerror(errno));
-    } else {
-        while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int fd = -1;
+    for (;;) {
+        fd = ::open(key.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            // A read-only or vanished folder: nobody can write there, and the
+            // write that follows reports why.
+            debugPrint("rolfileio: no lock file %s: %s\n", key.c_str(), std::strerror(errno));
+            break;
+        }
+        bool bLocked = false;
+        while (!bLocked) {
+            if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+                bLocked = true;
+                break;
+            }
             if (errno == EINTR)
                 continue;
             if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
@@ -559,8 +580,21 @@ bool FileLock::acquire(const std::string &path, int waitMs, std::string &error)
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
+        // The holder before us removes the lock file when it is done; a lock
+        // on a removed file locks nothing, so take the one that is there now.
+        struct stat held {}, there {};
+        if (::fstat(fd, &held) == 0 && ::stat(key.c_str(), &there) == 0 && held.st_ino == there.st_ino &&
+            held.st_dev == there.st_dev)
+            break;
+        ::close(fd);
+    }
+    if (fd >= 0) {
+        // Cut only what a killed holder left: truncating a file costs a flush.
         const std::string holder = programName() + "\n" + std::to_string(::getpid()) + "\n";
-        if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, holder.data(), holder.size(), 0) < 0)
+        struct stat st {};
+        const bool bCut = ::fstat(fd, &st) == 0 && st.st_size > static_cast<off_t>(holder.size());
+        if (::pwrite(fd, holder.data(), holder.size(), 0) < 0 ||
+            (bCut && ::ftruncate(fd, static_cast<off_t>(holder.size())) != 0))
             debugPrint("rolfileio: cannot name the holder in %s: %s\n", key.c_str(), std::strerror(errno));
     }
     {
@@ -585,8 +619,12 @@ void FileLock::release()
     if (it->second.handle != INVALID_HANDLE_VALUE)
         ::CloseHandle(it->second.handle);
 #else
-    if (it->second.fd >= 0)
+    if (it->second.fd >= 0) {
+        // Removed while still locked: the folder holds no lock file while
+        // nobody writes.
+        ::unlink(it->first.c_str());
         ::close(it->second.fd);
+    }
 #endif
     g_locks.erase(it);
     g_lockFreed.notify_all();

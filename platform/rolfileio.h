@@ -3,7 +3,8 @@
 // old one, so that the file on disk is at every instant either the complete
 // old file or the complete new one. A log line is appended with one write
 // call. One writer at a time per file across processes: an advisory lock held
-// on a hidden lock file beside the file, whose content names the holder.
+// on a hidden lock file beside the file, whose content names the holder; the
+// lock file exists only while somebody writes.
 //
 // Every failure is returned as a text naming the file and the system's reason
 // ("no space left on the device"). Nothing here throws. No Qt here.

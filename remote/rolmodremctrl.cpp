@@ -8,6 +8,7 @@
 #include "model/src/rolcompetition.h"
 #include "platform/codepage.h"
 #include "platform/fixedstr.h"
+#include "platform/rolfileio.h"
 #include "platform/rolplatform.h"
 
 #include <expat.h>
@@ -592,12 +593,12 @@ bool ModelRemoteMgmr::writeRmteCntrlFile() const
     content += "</events>\r\n";
 
     const std::string path = getMappingFileName();
-    FILE *pFile = std::fopen(path.c_str(), "wb");
-    if (pFile == nullptr)
+    std::string error;
+    if (!rol::replaceFile(path, content, error)) {
+        rol::errorPrint("%s\n", error.c_str());
         return false;
-    const bool bWritten = std::fwrite(content.data(), 1, content.size(), pFile) == content.size();
-    const bool bClosed = std::fclose(pFile) == 0;
-    return bWritten && bClosed;
+    }
+    return true;
 }
 
 int ModelRemoteMgmr::activateEvents(_Competition *pComp, int iControllerNo)

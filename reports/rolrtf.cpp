@@ -1,5 +1,7 @@
 #include "reports/rolrtf.h"
 
+#include "platform/rolfileio.h"
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -117,11 +119,12 @@ bool WriteRtfFile(const TRtfBuffer &buffer, const char *pszPath)
 {
     if (pszPath == nullptr)
         return false;
-    std::ofstream out(pszPath, std::ios::binary | std::ios::trunc);
-    if (!out)
+    std::string error;
+    if (!rol::replaceFile(pszPath, buffer.text().data(), buffer.size(), error)) {
+        rol::errorPrint("%s\n", error.c_str());
         return false;
-    out.write(buffer.text().data(), static_cast<std::streamsize>(buffer.size()));
-    return static_cast<bool>(out);
+    }
+    return true;
 }
 
 // ---- TRenderTextRtf ---------------------------------------------------------------------------

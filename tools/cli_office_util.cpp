@@ -232,7 +232,9 @@ bool saveCompetition(_Competition &comp, const std::string &file, std::ostream &
     const int rc = comp.save();
     if (rc == RFC_OK)
         return true;
-    failure(err, file, std::string("cannot save: ") + RolFileCodeText(rc) + " (code " + std::to_string(rc) + ")");
+    // The old file stays as it was: nothing of this command is stored.
+    const std::string reason = _Competition::lastFileError();
+    failure(err, file, "not stored: " + (reason.empty() ? std::string(RolFileCodeText(rc)) : reason));
     return false;
 }
 

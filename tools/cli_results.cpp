@@ -34,7 +34,8 @@ std::string fixed1(int tenths)
     return buf;
 }
 
-void printResult(std::ostream &out, _Competition &comp, int iResult)
+// Prints one result; false (with the reason in failure) when it cannot be read.
+bool printResult(std::ostream &out, _Competition &comp, int iResult, std::string &failure)
 {
     KDA *pKda = nullptr;
     Teilnehmer *pTene = nullptr;
@@ -46,11 +47,12 @@ void printResult(std::ostream &out, _Competition &comp, int iResult)
     out << "Result " << iResult << ": " << resultTitle(pKda->Wettbewerb, iResult) << "\n";
     if (rc != RFC_OK) {
         out << "  (cannot be read: " << RolFileCodeText(rc) << ")\n\n";
-        return;
+        failure = RolFileCodeText(rc);
+        return false;
     }
     if (erg->index == 0) {
         out << "  (not calculated)\n\n";
-        return;
+        return true;
     }
     const int cntJudges = pKda->cntJudges;
     const int cntRated = erg->AnzGewLf < TMaxTene ? erg->AnzGewLf : TMaxTene;
@@ -94,6 +96,7 @@ void printResult(std::ostream &out, _Competition &comp, int iResult)
         out << trimRight(row.str()) << "\n";
     }
     out << "\n";
+    return true;
 }
 
 } // namespace
@@ -105,7 +108,8 @@ int cmdCalc(const Args &args, std::ostream &out, std::ostream &err)
         printUsage(out, self);
         out << "\nLoads each competition data file, recalculates every result from the marks,\n"
                "stores the results and saves the file. A file that cannot be loaded is left\n"
-               "as it is and makes the exit status non-zero; the other files are still done.\n";
+               "as it is and makes the exit status non-zero; the other files are still done.\n"
+               "A file is saved once with every result in it, or not at all.\n";
         return EXIT_OK;
     }
     if (args.empty()) {
@@ -119,12 +123,20 @@ int cmdCalc(const Args &args, std::ostream &out, std::ostream &err)
             status = EXIT_FAILED;
             continue;
         }
-        RolCalcUtil::CalcCallResults(comp.get());
-        const int rc = comp->save();
-        if (rc != RFC_OK) {
-            err << "rinkscore-cli: " << file << ": cannot save: " << RolFileCodeText(rc) << "\n";
-            status = EXIT_FAILED;
-            continue;
+        // The results and the totals reach the file in one save.
+        {
+            CompetitionTransaction tx(*comp);
+            bool bStored = tx.ok();
+            if (bStored) {
+                RolCalcUtil::CalcCallResults(comp.get());
+                bStored = comp->save() == RFC_OK && tx.commit();
+            }
+            if (!bStored) {
+                err << "rinkscore-cli: " << file << ": not stored: "
+                    << (tx.error().empty() ? _Competition::lastFileError() : tx.error()) << "\n";
+                status = EXIT_FAILED;
+                continue;
+            }
         }
         KDA *pKda = nullptr;
         comp->getKDA(&pKda);
@@ -172,11 +184,15 @@ int cmdShow(const Args &args, std::ostream &out, std::ostream &err)
     comp->getKDA(&pKda);
     out << toTerminal(fieldStr(pKda->szChampionship)) << "\n"
         << toTerminal(fieldStr(pKda->szCompetition)) << " (" << CompetitionKindName(pKda->Wettbewerb) << ")\n\n";
+    int status = EXIT_OK;
     for (int r = RES_COMP; r <= RES_COMBINED; ++r) {
-        if ((iOnly == 0 || iOnly == r) && comp->hasResult(r))
-            printResult(out, *comp, r);
+        std::string failure;
+        if ((iOnly == 0 || iOnly == r) && comp->hasResult(r) && !printResult(out, *comp, r, failure)) {
+            err << "rinkscore-cli: " << args[0] << ": result " << r << " cannot be read: " << failure << "\n";
+            status = EXIT_FAILED;
+        }
     }
-    return EXIT_OK;
+    return status;
 }
 
 } // namespace rol::cli

@@ -249,10 +249,12 @@ template <typename Write> int writeAlone(const char *pszPath, rol::FileStamp &st
     rol::FileLock lock;
     std::string error;
     if (!lock.acquire(pszPath, rol::FILE_LOCK_WAIT_MS, error)) {
-        rol::errorPrint("%s\n", error.c_str());
+        RolFileNoteFailure(nullptr, error);
+        rol::errorPrint("%s: %s\n", pszPath, error.c_str());
         return RFC_LOCKED;
     }
     if (stamp.bExists && rol::fileStamp(pszPath) != stamp) {
+        RolFileNoteFailure(pszPath, std::string(RolFileCodeText(RFC_CHANGED)) + "; load it again");
         rol::errorPrint("%s: %s\n", pszPath, RolFileCodeText(RFC_CHANGED));
         return RFC_CHANGED;
     }

@@ -106,6 +106,7 @@ bool check(bool bCondition, const char *pszCondition, int &rc)
 struct OpenTransaction {
     std::string path;
     std::vector<unsigned char> image;
+    std::vector<unsigned char> original; // the bytes on disk when the transaction read them
     bool bLoaded = false;
     bool bChanged = false;
     int rcFailed = RFC_OK;
@@ -120,7 +121,7 @@ thread_local rol::FileStamp t_lastStamp;
 
 void noteError(const std::string &path, const std::string &reason)
 {
-    t_lastError = path + ": " + reason;
+    t_lastError = path.empty() ? reason : path + ": " + reason;
 }
 
 // Reads the whole file into image; false with the reason noted when it cannot.
@@ -161,6 +162,7 @@ public:
                     rc = RFC_OPEN;
                     return;
                 }
+                tx.original = tx.image;
                 tx.bLoaded = true;
             }
             m_bOpen = true;
@@ -196,6 +198,8 @@ public:
             rc = RFC_OPEN;
             return;
         }
+        if (!bCreate)
+            m_original = m_ownImage;
         m_bOwnWrite = true;
         m_bOpen = true;
     }
@@ -265,7 +269,8 @@ public:
         if (rc != RFC_OK && t_lastError.empty())
             noteError(m_path, RolFileCodeText(rc));
         if (m_bOwnWrite) {
-            if (rc == RFC_OK) {
+            // The same bytes as on disk: there is nothing to write.
+            if (rc == RFC_OK && !(hasOriginal() && m_ownImage == m_original)) {
                 std::string error;
                 if (rol::replaceFile(m_path, m_ownImage.data(), m_ownImage.size(), error)) {
                     noteStamp(rol::fileStamp(m_path));
@@ -316,7 +321,10 @@ private:
     FILE *m_pFile = nullptr;
     Bytes *m_pImage = nullptr;
     Bytes m_ownImage;
+    Bytes m_original;
     rol::FileLock m_lock;
+
+    bool hasOriginal() const { return !m_original.empty(); }
 };
 
 // ---- base header ----------------------------------------------------------------------------
@@ -897,6 +905,11 @@ const std::string &RolFileLastError()
     return t_lastError;
 }
 
+void RolFileNoteFailure(const char *pszPath, const std::string &reason)
+{
+    noteError(pszPath ? pszPath : "", reason);
+}
+
 rol::FileStamp RolFileLastStamp()
 {
     return t_lastStamp;
@@ -944,7 +957,7 @@ int DataFileTransaction::commit()
     if (tx.rcFailed != RFC_OK) {
         rc = tx.rcFailed;
         t_lastError = tx.failure;
-    } else if (tx.bChanged) {
+    } else if (tx.bChanged && !(tx.bLoaded && !tx.original.empty() && tx.image == tx.original)) {
         std::string error;
         if (rol::replaceFile(tx.path, tx.image.data(), tx.image.size(), error)) {
             t_lastStamp = rol::fileStamp(tx.path);

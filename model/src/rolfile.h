@@ -42,6 +42,8 @@ const char *RolFileCodeText(int iCode);
 // The last failure of an operation of this thread, naming the file and the
 // reason ("/x/DATA001B.ROL: no space left on device"); empty after success.
 const std::string &RolFileLastError();
+// Sets RolFileLastError to "<path>: <reason>".
+void RolFileNoteFailure(const char *pszPath, const std::string &reason);
 // RolFileLastError, or the file and the code's text when it is empty.
 std::string RolFileFailure(const char *pszPath, int iCode);
 // The file as this thread last read or wrote it.

@@ -6,6 +6,7 @@
 #include "model/src/roltovorder.h"
 #include "platform/clock.h"
 #include "platform/fixedstr.h"
+#include "platform/rolfileio.h"
 #include "platform/rolplatform.h"
 
 #include <algorithm>
@@ -488,13 +489,10 @@ bool WriteOrderFile(const KDA *pKda, const Teilnehmer *pTene, int iFormType, con
 
     // A file that could not be written completely is reported as a failure:
     // the generator must not be started on a missing or cut file.
-    FILE *pFile = std::fopen(pszFileName, "w");
-    bool bWritten = pFile != nullptr;
-    if (pFile != nullptr) {
-        bWritten = std::fwrite(text.data(), 1, text.size(), pFile) == text.size();
-        bWritten = (std::fclose(pFile) == 0) && bWritten;
-    }
-    if (!bWritten) {
+    // A new file renamed over the old one: the generator never finds a half file.
+    std::string error;
+    if (!rol::replaceFile(pszFileName, text, error)) {
+        rol::errorPrint("%s\n", error.c_str());
         rol::messageBox("Can't create the file RERIZI.SOD", "Error", rol::MsgButtons::Ok, rol::MsgIcon::Error);
         return false;
     }

@@ -241,7 +241,7 @@ TEST_F(MarkOpTest, AFailedSaveLeavesTheFileMemoryAndLogAsTheyWere)
         EXPECT_NE(r.error.find(path), std::string::npos) << r.error;
         EXPECT_NE(r.error.find(c.reason), std::string::npos) << r.error;
         EXPECT_EQ(readBytes(path), before) << c.what;
-        EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{".DATA001B.ROL.lock", "DATA001B.ROL", "rurada.tlg"}))
+        EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{"DATA001B.ROL", "rurada.tlg"}))
             << c.what << ": no new file left behind";
         EXPECT_EQ(lineCount(tlg), cntLines) << c.what;
         Teilnehmer *t = nullptr;

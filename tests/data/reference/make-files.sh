@@ -42,7 +42,7 @@ run calc "$big"
 
 # A small pairs competition that grows one competitor at a time.
 small=$("$cli" create "$folder" --kind pairs --rules german --name "Paare" \
-        --championship "Reference Cup" --venue "Hall" --date "2 May")
+        --championship "Reference Cup" --venue "Hall" --date "1 May")
 run parts "$small" --short --long --weight long 2
 run jury "$small" --judges 3 --judge A GER --judge B AUT --judge C SUI
 n=1

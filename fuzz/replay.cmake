@@ -1,0 +1,15 @@
+# The fuzz targets built without libFuzzer, each replaying its corpus
+# (fuzz/corpus/NAME) as a test on every run. Included by tests/CMakeLists.txt.
+set(ROL_REPLAY_TARGETS datafile rerizi)
+if(TARGET rol_remote)
+    list(APPEND ROL_REPLAY_TARGETS xml protocol)
+endif()
+foreach(name ${ROL_REPLAY_TARGETS})
+    add_executable(replay_${name} ${PROJECT_SOURCE_DIR}/fuzz/fuzz_${name}.cpp ${PROJECT_SOURCE_DIR}/fuzz/replay.cpp)
+    target_link_libraries(replay_${name} PRIVATE rol_model rol_config)
+    if(TARGET rol_remote)
+        target_link_libraries(replay_${name} PRIVATE rol_remote)
+    endif()
+    add_test(NAME fuzz_replay_${name} COMMAND replay_${name} ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
+    set_tests_properties(fuzz_replay_${name} PROPERTIES LABELS core TIMEOUT 60)
+endforeach()

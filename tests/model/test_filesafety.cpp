@@ -1,0 +1,239 @@
+// What an interrupted save leaves: the write call fails after every number of
+// bytes that matters (each block's first, second, middle and last byte), and
+// the old file must stay byte for byte as it was, loadable, with no new file
+// left beside it. Also the plain saves of the model under the same faults.
+#include "model/src/rolcompetition.h"
+#include "model/src/rolmarkop.h"
+#include "platform/fixedstr.h"
+#include "platform/rolfileio.h"
+#include "support/hookrecorder.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+using rol::test::HookRecorder;
+using rol::test::readBytes;
+using rol::test::TempDir;
+
+namespace {
+
+struct HookScope {
+    ~HookScope()
+    {
+        rol::setWriteHook(nullptr);
+        rol::setSyncHook(nullptr);
+    }
+};
+
+// Lets the first `allowed` bytes of the next save reach the new file, then
+// fails the write call with errorNumber, as a crash or a full disk would.
+void failAfter(long allowed, int errorNumber)
+{
+    auto left = std::make_shared<long>(allowed);
+    rol::setWriteHook([left, errorNumber](int fd, const void *p, std::size_t n) -> long {
+        if (*left <= 0) {
+            errno = errorNumber;
+            return -1;
+        }
+        const std::size_t now = std::min<std::size_t>(n, static_cast<std::size_t>(*left));
+        const long written = static_cast<long>(::write(fd, p, now));
+        *left -= written;
+        return written;
+    });
+}
+
+// The folder's files but the time log.
+std::vector<std::string> entries(const std::filesystem::path &folder)
+{
+    std::vector<std::string> names;
+    for (const auto &e : std::filesystem::directory_iterator(folder)) {
+        if (e.path().filename() != "rurada.tlg")
+            names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The byte counts worth failing at: around the start, middle and end of
+// every block the table of contents lists, and around the file's end.
+std::set<long> cutPoints(const tsToc &toc, long fileSize)
+{
+    std::vector<std::pair<long, long>> blocks = {{toc.BaseHeaderStart, toc.BaseHeaderSize},
+                                                 {toc.TocStart, toc.Size},
+                                                 {toc.ExtHeaderStart, toc.ExtHeaderSize}};
+    for (const tsTocEntry &e : toc.OrderToc)
+        blocks.emplace_back(e.Start, e.Size);
+    for (int n = 0; n < toc.CompetitorNoUsed; ++n)
+        blocks.emplace_back(toc.CompetitorAreaStart + n * COMPETITOR_REC_SIZE, COMPETITOR_REC_SIZE);
+    for (int r = 0; r < TOC_CALC_MAX; ++r) {
+        if (toc.ResultToc[r].Start != 0)
+            blocks.emplace_back(toc.ResultToc[r].Start, toc.ResultToc[r].Size);
+        if (toc.CalcToc[r].Start != 0)
+            blocks.emplace_back(toc.CalcToc[r].Start, toc.CalcToc[r].Size);
+    }
+    std::set<long> cuts = {0, fileSize - 1};
+    for (const auto &[start, size] : blocks) {
+        for (const long at : {start, start + 1, start + size / 2, start + size - 1}) {
+            if (at >= 0 && at < fileSize)
+                cuts.insert(at);
+        }
+    }
+    return cuts;
+}
+
+class FileSafetyTest : public ::testing::Test
+{
+protected:
+    // 96 singles skaters, nine judges, short and long part, with marks and
+    // results for the first 40.
+    void SetUp() override
+    {
+        path = dir.file("DATA001B.ROL");
+        ASSERT_TRUE(_Competition::createFile(path.c_str(), "Cup", "Hall", "1 May", "Ladies", CK_Single, CM_WOK99));
+        comp = load();
+        KDA *kda = nullptr;
+        Teilnehmer *tene = nullptr;
+        comp->getKDA(&kda);
+        comp->getCompetitorList(&tene);
+        kda->bPartActive[PART_SHORT] = kda->bPartActive[PART_LONG] = 1;
+        kda->MultShort = kda->DivShort = kda->MultLong = kda->DivLong = 1;
+        kda->cntJudges = 9;
+        kda->cntSkater = TMaxTene;
+        for (int n = 0; n < TMaxTene; ++n) {
+            rol::setField(tene[n].szName[0], "Skater " + std::to_string(n + 1));
+            for (int k = 0; k < 3; ++k)
+                kda->SkatingOrder[k][n] = static_cast<int16_t>(n + 1);
+        }
+        ASSERT_EQ(comp->save(), RFC_OK);
+        rol::setSyncHook([](int) { return 0; }); // the disk's flush adds nothing here
+        for (int n = 1; n <= 40; ++n)
+            ASSERT_TRUE(rol::enterMarks(*comp, entry(n, 30 + n)).bStored);
+    }
+
+    std::unique_ptr<_Competition> load() const
+    {
+        auto c = std::make_unique<_Competition>();
+        c->setCompFileName(path.c_str());
+        EXPECT_EQ(c->load(), RFC_OK);
+        return c;
+    }
+
+    static rol::MarkEntry entry(int iSkater, int mark)
+    {
+        rol::MarkEntry e;
+        e.iPart = PART_SHORT;
+        e.iSkater = iSkater;
+        e.a.assign(9, mark);
+        e.b.assign(9, mark);
+        return e;
+    }
+
+    // The file loads with its results.
+    void expectLoadable(const std::string &what) const
+    {
+        _Competition back;
+        back.setCompFileName(path.c_str());
+        ASSERT_EQ(back.load(), RFC_OK) << what;
+        auto erg = std::make_unique<Erg>();
+        ASSERT_EQ(back.loadResult(RES_SHORT, erg.get(), nullptr), RFC_OK) << what;
+        EXPECT_EQ(erg->AnzGewLf, 40) << what;
+    }
+
+    HookRecorder hooks{false};
+    HookScope restore;
+    TempDir dir;
+    std::string path;
+    std::unique_ptr<_Competition> comp;
+};
+
+} // namespace
+
+TEST_F(FileSafetyTest, AMarkEntryCutAtAnyBlockLeavesTheOldFile)
+{
+    const auto before = readBytes(path);
+    auto probe = load();
+    tsToc toc{};
+    ASSERT_EQ(LoadCompetition(path.c_str(), &toc, nullptr, nullptr), RFC_OK);
+    const std::set<long> cuts = cutPoints(toc, static_cast<long>(before.size()));
+    ASSERT_GT(cuts.size(), 400u) << "every competitor record and result block is cut";
+    for (const long cut : cuts) {
+        failAfter(cut, cut % 2 == 0 ? ENOSPC : EIO);
+        const rol::MarkEntryResult r = rol::enterMarks(*comp, entry(50, 70));
+        ASSERT_FALSE(r.bStored) << "cut after " << cut << " bytes";
+        ASSERT_EQ(readBytes(path), before) << "cut after " << cut << " bytes";
+        ASSERT_EQ(entries(dir.path()), std::vector<std::string>{"DATA001B.ROL"}) << "cut after " << cut << " bytes";
+    }
+    rol::setWriteHook(nullptr);
+    expectLoadable("after the cuts");
+    // Nothing of the refused entries stuck in memory: the next entry stores
+    // exactly one new performance.
+    ASSERT_TRUE(rol::enterMarks(*comp, entry(51, 70)).bStored);
+    auto back = load();
+    Teilnehmer *t = nullptr;
+    back->getCompetitorList(&t);
+    EXPECT_EQ(t[49].Line[LINE_SHORT_A].bEntered, 0);
+    EXPECT_EQ(t[50].Line[LINE_SHORT_A].bEntered, 1);
+}
+
+TEST_F(FileSafetyTest, PlainSavesUnderFaultsChangeNothing)
+{
+    const auto before = readBytes(path);
+    struct Case {
+        const char *what;
+        long allowed;
+        int errorNumber;
+        bool bSyncFails;
+    };
+    const Case cases[] = {
+        {"nothing written", 0, ENOSPC, false},
+        {"half written", static_cast<long>(before.size() / 2), ENOSPC, false},
+        {"all but one byte", static_cast<long>(before.size()) - 1, EIO, false},
+        {"written, flush fails", 1L << 30, 0, true},
+    };
+    for (const Case &c : cases) {
+        failAfter(c.allowed, c.errorNumber);
+        if (c.bSyncFails) {
+            rol::setSyncHook([](int) {
+                errno = EIO;
+                return -1;
+            });
+        }
+        KDA *kda = nullptr;
+        comp->getKDA(&kda);
+        rol::setField(kda->szVenue, "Elsewhere");
+        EXPECT_NE(comp->save(), RFC_OK) << c.what;
+        auto erg = std::make_unique<Erg>();
+        std::unique_ptr<TovRow[]> tov(new TovRow[TMaxTene]());
+        EXPECT_NE(comp->saveResult(RES_LONG, erg.get(), tov.get()), RFC_OK) << c.what;
+        EXPECT_NE(_Competition::lastFileError().find(path), std::string::npos) << _Competition::lastFileError();
+        EXPECT_EQ(readBytes(path), before) << c.what;
+        EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"DATA001B.ROL"}) << c.what;
+        rol::setSyncHook([](int) { return 0; });
+        ASSERT_EQ(comp->reload(), RFC_OK);
+    }
+    rol::setWriteHook(nullptr);
+    expectLoadable("after the faults");
+}
+
+TEST_F(FileSafetyTest, ALeftoverNewFileIsIgnoredAndRemovedByTheNextSave)
+{
+    const std::string leftover = dir.file(".DATA001B.ROL.tmp-4711-0-abc");
+    {
+        std::ofstream out(leftover, std::ios::binary);
+        out << "half a file";
+    }
+    EXPECT_TRUE(rol::isTemporaryFileName(".DATA001B.ROL.tmp-4711-0-abc"));
+    expectLoadable("with a leftover beside it");
+    ASSERT_TRUE(rol::enterMarks(*comp, entry(60, 50)).bStored);
+    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"DATA001B.ROL"});
+}
