@@ -2,7 +2,8 @@
 """Fails when a source file includes a header of a higher layer, or of
 another folder of its own layer:
 
-    platform < config < model < reports, remote, backup, launcher, live
+    platform < config < model < reports, remote, backup, launcher
+             < live (which publishes the report lists)
              < CRinkscore, tools, CSheetgen, sheetgen
 
 Usage: check_layers.py SOURCE_ROOT
@@ -15,7 +16,8 @@ LAYER = {
     "platform": 0,
     "config": 1,
     "model": 2,
-    "reports": 3, "remote": 3, "backup": 3, "launcher": 3, "live": 3,
+    "reports": 3, "remote": 3, "backup": 3, "launcher": 3,
+    "live": 3.5,
     "CRinkscore": 4, "tools": 4, "CSheetgen": 4, "sheetgen": 4,
 }
 INCLUDE = re.compile(r'\s*#\s*include\s+"([^/"]+)/')

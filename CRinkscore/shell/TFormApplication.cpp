@@ -30,6 +30,7 @@
 #include "CRinkscore/shell/rolmainactions.h"
 #include "CRinkscore/widgets/rolicons.h"
 #include "model/src/rolchampionship.h"
+#include "model/src/rolfile.h"
 #include "platform/rolplatform.h"
 #include "remote/rolmodremctrl.h"
 
@@ -330,6 +331,12 @@ void TFormApplication::createLayout()
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &TFormApplication::Timer1Timer);
+
+    TimerDisk = new QTimer(this);
+    TimerDisk->setObjectName(QStringLiteral("TimerDisk"));
+    TimerDisk->setInterval(1500);
+    connect(TimerDisk, &QTimer::timeout, this, &TFormApplication::checkFilesOnDisk);
+    TimerDisk->start();
 }
 
 void TFormApplication::createActions()
@@ -1013,6 +1020,7 @@ void TFormApplication::closeCompetitionTab(int iIndex)
     m_bProgrammatic = true;
     // The marks windows keep their competition between showings.
     FormGDS->forgetCompetition(pComp);
+    m_keptDespiteDisk.erase(pComp);
     FormMarkInput->forgetCompetition(pComp);
     FormViewMarks->forgetCompetition(pComp);
     m_championship.close(pComp);
@@ -1137,6 +1145,50 @@ void TFormApplication::Timer1Timer()
     if (m_showHandOver)
         m_showHandOver(pComp, iNumber);
     forceRefresh();
+}
+
+void TFormApplication::checkFilesOnDisk()
+{
+    // Not while a dialog works on a competition.
+    if (QApplication::activeModalWidget() != nullptr)
+        return;
+    for (int i = 0; i < m_championship.count(); ++i) {
+        _Competition *pComp = m_championship.get(i);
+        if (pComp == nullptr || m_keptDespiteDisk.count(pComp) != 0 || !pComp->changedOnDisk())
+            continue;
+        const bool bActive = pComp == activeCompetition();
+        // Typed marks stay on the page; the entry itself reads the file first.
+        if (bActive && m_pPaneWindow == FormMarkInput)
+            continue;
+        char szFile[COMP_NAME_BUFFER] = {};
+        pComp->getCompFileName(szFile, sizeof szFile);
+        if (!pComp->queryAllowChange()) {
+            const rol::MsgAnswer answer =
+                rol::messageBox(std::string("The file ") + szFile +
+                                    " has been changed by another program.\rLoad it again and discard the changes "
+                                    "you have made here?",
+                                "Warning", rol::MsgButtons::YesNoDefaultNo, rol::MsgIcon::Warning);
+            if (answer != rol::MsgAnswer::Yes) {
+                // Its next save is refused rather than overwriting the other program's change.
+                m_keptDespiteDisk.insert(pComp);
+                continue;
+            }
+        }
+        pComp->lock();
+        const int rc = pComp->reload();
+        pComp->unlock();
+        if (rc != RFC_OK) {
+            m_keptDespiteDisk.insert(pComp);
+            setStatusText(QString::fromLocal8Bit(_Competition::lastFileError().c_str()));
+            continue;
+        }
+        pComp->setAllowChange(true);
+        if (bActive) {
+            setStatusText(QStringLiteral("%1 was changed by another program and has been read again.")
+                              .arg(QString::fromLocal8Bit(szFile)));
+            forceRefresh();
+        }
+    }
 }
 
 // ---- menu entries ---------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include <QTabBar>
 
 #include <functional>
+#include <set>
 
 class QAction;
 class QLabel;
@@ -160,6 +161,8 @@ public:
     // The widget inside ScrollBox1 that holds the pages.
     QWidget *PaneHost = nullptr;
     QTimer *Timer1 = nullptr;
+    // Looks for competitions that another program changed on disk.
+    QTimer *TimerDisk = nullptr;
 
     // "&File"
     QAction *OpenChampionshipFolder1 = nullptr;
@@ -267,6 +270,13 @@ protected:
     void closeEvent(QCloseEvent *pEvent) override;
     bool event(QEvent *pEvent) override;
 
+public:
+    // Reloads every open competition that another program (the command-line
+    // tool, another window) changed on disk and refreshes the page shown. A
+    // page with typed, unsaved edits is asked about first; the mark input is
+    // left alone (every entry reads the file afresh anyway).
+    void checkFilesOnDisk();
+
 private:
     void createForms();
     void createActions();
@@ -300,6 +310,8 @@ private:
     bool bForceUpdateDataPane = false;
     // Set while the program itself changes the tabs or rebuilds the tree.
     bool m_bProgrammatic = false;
+    // Competitions whose change on disk the user chose not to take.
+    std::set<const _Competition *> m_keptDespiteDisk;
     QTreeWidgetItem *m_pRootNode = nullptr;
     QTreeWidgetItem *m_pAdminNode = nullptr;
     QTreeWidgetItem *m_pMarkInputNode = nullptr;

@@ -682,6 +682,67 @@ TEST_F(MainWindowTest, TypedJuryEditsAskBeforeTheyAreDropped)
     EXPECT_EQ(selectedNode(), 46);
 }
 
+// ---- changes made by another program -----------------------------------------------------
+
+// The competition's name changed in the file as another program (the
+// command-line tool) changes it: through a competition object of its own.
+void renameOnDisk(const std::string &path, const char *pszName)
+{
+    _Competition other;
+    other.setCompFileName(path.c_str());
+    ASSERT_EQ(other.load(), RFC_OK);
+    KDA *pKda = nullptr;
+    other.getKDA(&pKda);
+    rol::setField(pKda->szCompetition, pszName);
+    ASSERT_EQ(other.save(), RFC_OK);
+}
+
+TEST_F(MainWindowTest, AChangeByAnotherProgramIsShownOrAskedAbout)
+{
+    CompetitionSpec spec;
+    const std::string path = makeFile("DATA001B.ROL", spec);
+    open(path);
+    clickNode(4);
+    ASSERT_EQ(app->paneWindow(), app->FormCompetition);
+    _Competition *pComp = champ.get(0);
+
+    // Nothing typed here: the page shows the other program's change.
+    renameOnDisk(path, "Herren");
+    ASSERT_TRUE(pComp->changedOnDisk());
+    app->checkFilesOnDisk();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(pComp->changedOnDisk());
+    EXPECT_EQ(app->FormCompetition->EdComp->text(), "Herren");
+    EXPECT_TRUE(hooks.messages().empty());
+
+    // Typed edits: the question first, with No as its default; No keeps them
+    // and the file is not overwritten without a word.
+    QLineEdit *pEdit = app->FormCompetition->EdComp;
+    pEdit->setFocus();
+    QTest::keyClicks(pEdit, "X");
+    QTest::keyClick(pEdit, Qt::Key_Tab);
+    ASSERT_FALSE(pComp->queryAllowChange());
+    renameOnDisk(path, "Junioren");
+    const std::string changed = readAll(path);
+    hooks.queueAnswer(MsgAnswer::No);
+    app->checkFilesOnDisk();
+    ASSERT_EQ(hooks.messages().size(), 1u);
+    EXPECT_EQ(hooks.messages()[0].buttons, MsgButtons::YesNoDefaultNo);
+    EXPECT_NE(hooks.messages()[0].text.find(path), std::string::npos);
+    EXPECT_EQ(pEdit->text(), "XHerren") << "the typed edit stays";
+    app->checkFilesOnDisk();
+    EXPECT_EQ(hooks.messages().size(), 1u) << "asked once";
+    EXPECT_NE(pComp->save(), RFC_OK) << "a plain save would overwrite the other program's change";
+    EXPECT_EQ(readAll(path), changed);
+
+    // Closing and opening again takes the file as it is.
+    hooks.queueAnswer(MsgAnswer::Yes);
+    ASSERT_TRUE(app->closeActiveTab());
+    open(path);
+    clickNode(4);
+    EXPECT_EQ(app->FormCompetition->EdComp->text(), "Junioren");
+}
+
 // ---- loading and saving ---------------------------------------------------------------------
 
 TEST_F(MainWindowTest, AFileThatFailsToLoadIsNotOpenedAndNotWritten)
