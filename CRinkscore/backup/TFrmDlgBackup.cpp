@@ -1,5 +1,6 @@
 #include "CRinkscore/backup/TFrmDlgBackup.h"
 
+#include "CRinkscore/forms/rolgrid.h"
 #include "CRinkscore/widgets/rolduallist.h"
 #include "backup/rolbackup.h"
 #include "model/src/rolchampionship.h"
@@ -208,8 +209,8 @@ void TFrmDlgBackup::colourItems(QListWidget *pList)
     for (int i = 0; i < pList->count(); ++i) {
         QListWidgetItem *pItem = pList->item(i);
         const bool bOdd = (i % 2) == 1;
-        pItem->setForeground(bOdd ? QBrush(Qt::red) : QBrush());
-        pItem->setBackground(bOdd ? QBrush(Qt::yellow) : QBrush());
+        pItem->setForeground(bOdd ? QBrush(rol::HighlightedRowText()) : QBrush());
+        pItem->setBackground(bOdd ? QBrush(rol::HighlightedRowBackground()) : QBrush());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "CRinkscore/marks/TMarksPanel.h"
 
 #include "CRinkscore/forms/TFormSelectCompetitor.h"
+#include "CRinkscore/forms/rolgrid.h"
 #include "CRinkscore/forms/roltextedge.h"
 #include "model/src/rolcompetition.h"
 #include "model/src/rolmarksview.h"
@@ -107,9 +108,8 @@ TMarksPanel::TMarksPanel(int iCaptionWidth, int iFlagWidth, QWidget *parent)
         StringGrid1->setColumnWidth(c, w);
         iWidth += w;
     }
-    StringGrid1->setFixedSize(iWidth,
-                              StringGrid1->horizontalHeader()->sizeHint().height() + MARKS_VIEW_ROWS * 20 +
-                                  2 * StringGrid1->frameWidth());
+    StringGrid1->setFixedSize(iWidth, StringGrid1->horizontalHeader()->sizeHint().height() + MARKS_VIEW_ROWS * 20 +
+                                          2 * StringGrid1->frameWidth());
 
     auto *pHeader = new QGridLayout;
     pHeader->addWidget(new QLabel("No.:", this), 0, 0);
@@ -194,8 +194,8 @@ void TMarksPanel::updateForm()
                 pItem->setFlags(Qt::ItemIsEnabled);
                 pItem->setTextAlignment(c <= MV_COL_CAPTION ? (Qt::AlignLeft | Qt::AlignVCenter) : Qt::AlignCenter);
                 if (bHigh) {
-                    pItem->setBackground(QBrush(Qt::yellow));
-                    pItem->setForeground(QBrush(Qt::red));
+                    pItem->setBackground(QBrush(rol::HighlightedRowBackground()));
+                    pItem->setForeground(QBrush(rol::HighlightedRowText()));
                 }
                 StringGrid1->setItem(r, c, pItem);
             }

@@ -4,6 +4,7 @@
 // be written.
 #include "../launcher/launchertesthelp.h"
 #include "CRinkscore/backup/TFrmDlgBackup.h"
+#include "CRinkscore/forms/rolgrid.h"
 #include "backup/zipreader.h"
 #include "model/src/rolchampionship.h"
 #include "remote/remotetesthelp.h"
@@ -107,7 +108,7 @@ TEST_F(BackupDialog, MovingCompetitionsBetweenTheLists)
     EXPECT_EQ(texts(dialog.DstList), (QStringList{"Men", "Pairs"}));
     rol::test::saveScreenshot(&dialog, "backup");
     // The second item stands out.
-    EXPECT_EQ(dialog.DstList->item(1)->foreground().color(), QColor(Qt::red));
+    EXPECT_EQ(dialog.DstList->item(1)->foreground().color(), rol::HighlightedRowText());
 
     QTest::mouseClick(dialog.IncAllBtn, Qt::LeftButton);
     EXPECT_EQ(texts(dialog.DstList), (QStringList{"Men", "Pairs", "Ladies"}));

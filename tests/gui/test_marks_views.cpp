@@ -1,6 +1,7 @@
 // The marks views: the View Marks page with its handler's moves and seek,
 // the marks-and-sums window, and the remote hand-over that shows it.
 #include "CRinkscore/forms/TFormSelectCompetitor.h"
+#include "CRinkscore/forms/rolgrid.h"
 #include "CRinkscore/marks/TFormGDS.h"
 #include "CRinkscore/marks/TFormViewMarks.h"
 #include "CRinkscore/marks/TMarksPanel.h"
@@ -87,7 +88,7 @@ TEST_F(MarksViewsTest, ViewMarksGridLayoutAndContents)
     EXPECT_EQ(cell(p, 14, 1), "Sum Comb.");
     // Odd rows red on yellow; "No." and the caption left, the rest centred.
     EXPECT_EQ(g->item(0, 4)->background().color(), QColor(Qt::yellow));
-    EXPECT_EQ(g->item(0, 4)->foreground().color(), QColor(Qt::red));
+    EXPECT_EQ(g->item(0, 4)->foreground().color(), rol::HighlightedRowText());
     EXPECT_EQ(g->item(1, 4)->background().style(), Qt::NoBrush);
     EXPECT_TRUE(g->item(0, 1)->textAlignment() & Qt::AlignLeft);
     EXPECT_TRUE(g->item(0, 5)->textAlignment() & Qt::AlignHCenter);
