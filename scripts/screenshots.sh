@@ -44,7 +44,7 @@ for set in demo large; do
     for file in "$work/$set"/DATA*.ROL; do
         name=$set-$(basename "$file" .ROL)
         mkdir -p "$out/reports/$name"
-        "$cli" pdf "$file" --all -o "$out/reports/$name" >/dev/null
+        "$cli" pdf --all "$file" -o "$out/reports/$name" >/dev/null
         for pdf in "$out/reports/$name"/*.pdf; do
             pdftoppm -r 60 -png "$pdf" "${pdf%.pdf}"
         done
