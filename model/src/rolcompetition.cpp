@@ -176,6 +176,30 @@ bool _Competition::setTimeLogFilename(const char *pszTimeLogFileName)
 
 // ---- records --------------------------------------------------------------------------------
 
+KDA &_Competition::data() const
+{
+    GuardScope guard(this, "data");
+    return *m_pKDA;
+}
+
+Teilnehmer *_Competition::competitors() const
+{
+    GuardScope guard(this, "competitors");
+    return m_pTene.get();
+}
+
+Erg &_Competition::result() const
+{
+    GuardScope guard(this, "result");
+    return *m_pErg;
+}
+
+TovRow *_Competition::victories() const
+{
+    GuardScope guard(this, "victories");
+    return m_pTov.get();
+}
+
 void _Competition::getKDA(KDA **ppKDA) const
 {
     GuardScope guard(this, "getKDA");

@@ -66,9 +66,19 @@ public:
 
     // ---- records -----------------------------------------------------------------
 
+    // The records in memory; they live as long as the competition. data() is
+    // the KDA, competitors() the TMaxTene competitor records (start number n
+    // at index n - 1), result() and victories() the result table and the
+    // TMaxTene rows of the table of victories of the last loaded or
+    // calculated result.
+    KDA &data() const;
+    Teilnehmer *competitors() const;
+    Erg &result() const;
+    TovRow *victories() const;
+
+    // The same through out-arguments, as the older callers use them.
     void getKDA(KDA **ppKDA) const;
     void getCompetitorList(Teilnehmer **ppCompetitorList) const;
-    // The result table and table of victories of the last loaded or calculated result.
     void getErg(Erg **ppErg) const;
     void getTov(TovRow **ppTov) const;
 
