@@ -1,6 +1,7 @@
 #include "CRinkscore/backup/TFrmDlgBackup.h"
 
 #include "CRinkscore/forms/rolgrid.h"
+#include "CRinkscore/forms/roltextedge.h"
 #include "CRinkscore/widgets/rolduallist.h"
 #include "backup/rolbackup.h"
 #include "model/src/rolchampionship.h"
@@ -27,11 +28,6 @@ namespace {
 
 constexpr int FILE_NAME_ROLE = Qt::UserRole;
 
-QString fromRecord(const char *pszCp1252)
-{
-    return QString::fromStdString(rol::cp1252ToUtf8(pszCp1252));
-}
-
 std::string forMessage(const std::string &utf8)
 {
     std::string text;
@@ -43,7 +39,7 @@ QString chooseWithDialog(QWidget *parent, const QString &title, const QString &p
     QFileDialog dialog(parent, title, proposed, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix("zip");
+    dialog.setDefaultSuffix(QStringLiteral("zip"));
     dialog.selectFile(proposed);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
@@ -56,11 +52,11 @@ TFrmDlgBackup::SaveFileChooser &saveFileChooser()
     return chooser;
 }
 
-QToolButton *moveButton(const char *pszName, const char *pszText, const QString &tip, QWidget *parent)
+QToolButton *moveButton(const char *pszName, const QString &text, const QString &tip, QWidget *parent)
 {
     auto *pButton = new QToolButton(parent);
     pButton->setObjectName(pszName);
-    pButton->setText(pszText);
+    pButton->setText(text);
     pButton->setToolTip(tip);
     pButton->setMinimumSize(32, 26);
     return pButton;
@@ -94,32 +90,34 @@ TFrmDlgBackup::TFrmDlgBackup(_Championship &championship, QWidget *parent)
     , m_championship(championship)
 {
     setObjectName("TFrmDlgBackup");
-    setWindowTitle("Backup Competition");
+    setWindowTitle(QStringLiteral("Backup Competition"));
 
-    SrcLabel = new QLabel("Available Competitions:", this);
+    SrcLabel = new QLabel(QStringLiteral("Available Competitions:"), this);
     SrcLabel->setObjectName("SrcLabel");
-    DstLabel = new QLabel("Competitions to Backup:", this);
+    DstLabel = new QLabel(QStringLiteral("Competitions to Backup:"), this);
     DstLabel->setObjectName("DstLabel");
     SrcList = competitionList("SrcList", true, this);
     DstList = competitionList("DstList", false, this);
     SrcLabel->setBuddy(SrcList);
     DstLabel->setBuddy(DstList);
-    IncludeBtn = moveButton("IncludeBtn", ">", "Back up the selected competitions", this);
-    IncAllBtn = moveButton("IncAllBtn", ">>", "Back up all competitions", this);
-    ExcludeBtn = moveButton("ExcludeBtn", "<", "Leave out the selected competitions", this);
-    ExAllBtn = moveButton("ExAllBtn", "<<", "Leave out all competitions", this);
+    IncludeBtn =
+        moveButton("IncludeBtn", QStringLiteral(">"), QStringLiteral("Back up the selected competitions"), this);
+    IncAllBtn = moveButton("IncAllBtn", QStringLiteral(">>"), QStringLiteral("Back up all competitions"), this);
+    ExcludeBtn =
+        moveButton("ExcludeBtn", QStringLiteral("<"), QStringLiteral("Leave out the selected competitions"), this);
+    ExAllBtn = moveButton("ExAllBtn", QStringLiteral("<<"), QStringLiteral("Leave out all competitions"), this);
     ExcludeBtn->setEnabled(false);
     ExAllBtn->setEnabled(false);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName("ProgressBar1");
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setVisible(false);
-    OKBtn = new QPushButton("OK", this);
+    OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setObjectName("OKBtn");
     OKBtn->setDefault(true);
-    CancelBtn = new QPushButton("Cancel", this);
+    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
     CancelBtn->setObjectName("CancelBtn");
-    HelpBtn = new QPushButton("Help", this);
+    HelpBtn = new QPushButton(QStringLiteral("Help"), this);
     HelpBtn->setObjectName("HelpBtn");
 
     auto *pMoves = new QVBoxLayout;
@@ -180,7 +178,7 @@ void TFrmDlgBackup::FormShow()
     m_szVenue = rol::fieldStr(szVenue);
     m_szDate = rol::fieldStr(szDate);
     for (const sRolFileSearchRec &file : files) {
-        auto *pItem = new QListWidgetItem(fromRecord(rol::fieldStr(file.szCompetition).c_str()));
+        auto *pItem = new QListWidgetItem(rol::recordTextToWidget(rol::fieldStr(file.szCompetition)));
         pItem->setData(FILE_NAME_ROLE, QString::fromStdString(rol::fieldStr(file.szFileName)));
         pItem->setToolTip(QString::fromStdString(rol::fieldStr(file.szFileName)));
         SrcList->addItem(pItem);
@@ -276,8 +274,9 @@ void TFrmDlgBackup::OKBtnClick()
     // Proposed beside the championship folder, not inside it.
     const std::filesystem::path home(szHome);
     const std::filesystem::path proposed = (home.has_parent_path() ? home.parent_path() : home) / proposedName;
-    const QString chosen = saveFileChooser()(this, "Save Backup As ...", QString::fromStdString(proposed.string()),
-                                             "ZIP-Files (*.zip);;all files (*)");
+    const QString chosen =
+        saveFileChooser()(this, QStringLiteral("Save Backup As ..."), QString::fromStdString(proposed.string()),
+                          QStringLiteral("ZIP-Files (*.zip);;all files (*)"));
     if (chosen.isEmpty()) {
         // Cancelled: the user may choose again.
         ProgressBar1->setVisible(false);

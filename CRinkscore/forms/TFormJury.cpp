@@ -57,9 +57,9 @@ TFormJury::TFormJury(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName("TFormJury");
-    setWindowTitle("Add/Change Jury");
+    setWindowTitle(QStringLiteral("Add/Change Jury"));
 
-    GroupBoxJury = new QGroupBox(" Jury ", this);
+    GroupBoxJury = new QGroupBox(QStringLiteral(" Jury "), this);
     GroupBoxJury->setObjectName("GroupBoxJury");
     EDRefree = makeEdit(GroupBoxJury, "EDRefree", SZ_PERSON_NAME);
     EDRefereeNat = makeEdit(GroupBoxJury, "EDRefereeNat", SZ_NATION);
@@ -68,10 +68,11 @@ TFormJury::TFormJury(QWidget *parent)
     CBNumberJudges = new QComboBox(GroupBoxJury);
     CBNumberJudges->setObjectName("CBNumberJudges");
     for (int i = 0; i < MaxJudges; ++i) {
-        EDJName[i] = makeEdit(GroupBoxJury, QString("EDJName%1").arg(i + 1).toLatin1().constData(), SZ_PERSON_NAME);
-        EDJNat[i] = makeEdit(GroupBoxJury, QString("EDJNat%1").arg(i + 1).toLatin1().constData(), SZ_NATION);
+        EDJName[i] =
+            makeEdit(GroupBoxJury, QStringLiteral("EDJName%1").arg(i + 1).toLatin1().constData(), SZ_PERSON_NAME);
+        EDJNat[i] = makeEdit(GroupBoxJury, QStringLiteral("EDJNat%1").arg(i + 1).toLatin1().constData(), SZ_NATION);
     }
-    BitBtnSave = new QPushButton("Save", this);
+    BitBtnSave = new QPushButton(QStringLiteral("Save"), this);
     BitBtnSave->setObjectName("BitBtnSave");
 
     auto *pGrid = new QGridLayout(GroupBoxJury);
@@ -85,11 +86,11 @@ TFormJury::TFormJury(QWidget *parent)
         ++row;
         return pLabel;
     };
-    addRow("Referee", EDRefree, EDRefereeNat);
-    addRow("Assistent", EDAssistent, EDAssistentNat);
-    addRow("Number of Judges", CBNumberJudges, nullptr);
+    addRow(QStringLiteral("Referee"), EDRefree, EDRefereeNat);
+    addRow(QStringLiteral("Assistent"), EDAssistent, EDAssistentNat);
+    addRow(QStringLiteral("Number of Judges"), CBNumberJudges, nullptr);
     for (int i = 0; i < MaxJudges; ++i)
-        m_pJudgeLabel[i] = addRow(QString("Judge %1").arg(i + 1), EDJName[i], EDJNat[i]);
+        m_pJudgeLabel[i] = addRow(QStringLiteral("Judge %1").arg(i + 1), EDJName[i], EDJNat[i]);
     pGrid->setColumnStretch(1, 1);
     // Names get room for a whole name of the data file; nations are codes.
     for (int i = 0; i < 4 + 2 * MaxJudges; ++i) {

@@ -1,5 +1,6 @@
 #include "CRinkscore/judgesforms/TFormGenJudgesForms.h"
 
+#include "CRinkscore/forms/roltextedge.h"
 #include "launcher/rolsheetgenexec.h"
 #include "model/src/rolchampionship.h"
 #include "model/src/rolcompetition.h"
@@ -37,9 +38,9 @@ TFormGenJudgesForms::TFormGenJudgesForms(_Championship &championship, QWidget *p
     , m_championship(championship)
 {
     setObjectName("TFormGenJudgesForms");
-    setWindowTitle("Create Judges Forms");
+    setWindowTitle(QStringLiteral("Create Judges Forms"));
 
-    LabelHeading = new QLabel("Select form to print", this);
+    LabelHeading = new QLabel(QStringLiteral("Select form to print"), this);
     LabelHeading->setObjectName("LabelHeading");
     QFont heading = LabelHeading->font();
     heading.setBold(true);
@@ -48,12 +49,12 @@ TFormGenJudgesForms::TFormGenJudgesForms(_Championship &championship, QWidget *p
     ListBoxForms->setObjectName("ListBoxForms");
     ListBoxForms->setMinimumSize(420, 300);
     LabelHeading->setBuddy(ListBoxForms);
-    BitBtnOk = new QPushButton("OK", this);
+    BitBtnOk = new QPushButton(QStringLiteral("OK"), this);
     BitBtnOk->setObjectName("BitBtnOk");
     BitBtnOk->setDefault(true);
-    BitBtnCancel = new QPushButton("Cancel", this);
+    BitBtnCancel = new QPushButton(QStringLiteral("Cancel"), this);
     BitBtnCancel->setObjectName("BitBtnCancel");
-    BitBtnHelp = new QPushButton("Help", this);
+    BitBtnHelp = new QPushButton(QStringLiteral("Help"), this);
     BitBtnHelp->setObjectName("BitBtnHelp");
     BitBtnHelp->setEnabled(false);
 
@@ -84,7 +85,7 @@ void TFormGenJudgesForms::setCompetition(_Competition *pCompetition)
     pCompetition->getKDA(&pKda);
     m_forms.build(pKda);
     for (int i = 0; i < m_forms.count(); ++i)
-        ListBoxForms->addItem(QString::fromStdString(rol::cp1252ToUtf8(m_forms.getLabel(i))));
+        ListBoxForms->addItem(rol::recordTextToWidget(m_forms.getLabel(i)));
 }
 
 std::string TFormGenJudgesForms::orderFilePath() const

@@ -10,7 +10,7 @@ TFormViewMarks::TFormViewMarks(QWidget *parent)
     , m_pPanel(new TMarksPanel(86, 12, this))
 {
     setObjectName("TFormViewMarks");
-    setWindowTitle("View Marks");
+    setWindowTitle(QStringLiteral("View Marks"));
     auto *pLayout = new QVBoxLayout(this);
     pLayout->addWidget(m_pPanel);
     pLayout->addStretch();

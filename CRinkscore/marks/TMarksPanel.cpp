@@ -75,8 +75,8 @@ TMarksPanel::TMarksPanel(int iCaptionWidth, int iFlagWidth, QWidget *parent)
     Label7 = makeLabel(this, "Label7");
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName("SpeedButton1");
-    SpeedButton1->setText("...");
-    SpeedButton1->setToolTip("Choose a competitor");
+    SpeedButton1->setText(QStringLiteral("..."));
+    SpeedButton1->setToolTip(QStringLiteral("Choose a competitor"));
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
 
     StringGrid1 = new QTableWidget(MARKS_VIEW_ROWS, MARKS_VIEW_COLUMNS, this);
@@ -95,7 +95,7 @@ TMarksPanel::TMarksPanel(int iCaptionWidth, int iFlagWidth, QWidget *parent)
     // A narrow face, so that the captions fit their column and a sum of nine
     // judges (" 90.000") its 48 pixels.
     QFont font = StringGrid1->font();
-    font.setFamily("Liberation Sans Narrow");
+    font.setFamily(QStringLiteral("Liberation Sans Narrow"));
     font.setPointSizeF(font.pointSizeF() > 9 ? 9 : font.pointSizeF());
     StringGrid1->setFont(font);
     int iWidth = 2 * StringGrid1->frameWidth();
@@ -112,7 +112,7 @@ TMarksPanel::TMarksPanel(int iCaptionWidth, int iFlagWidth, QWidget *parent)
                                           2 * StringGrid1->frameWidth());
 
     auto *pHeader = new QGridLayout;
-    pHeader->addWidget(new QLabel("No.:", this), 0, 0);
+    pHeader->addWidget(new QLabel(QStringLiteral("No.:"), this), 0, 0);
     pHeader->addWidget(Label2, 0, 1);
     pHeader->addWidget(SpeedButton1, 0, 2);
     pHeader->addWidget(Label3, 0, 3);

@@ -1,8 +1,8 @@
 #include "CRinkscore/remote/TFrmRemAddComp.h"
 
+#include "CRinkscore/forms/roltextedge.h"
 #include "CRinkscore/widgets/rolduallist.h"
 #include "model/src/rolchampionship.h"
-#include "platform/codepage.h"
 #include "platform/fixedstr.h"
 
 #include <QGridLayout>
@@ -17,11 +17,11 @@ namespace {
 
 constexpr int FILE_NAME_ROLE = Qt::UserRole;
 
-QToolButton *moveButton(const char *pszName, const char *pszText, QWidget *parent)
+QToolButton *moveButton(const char *pszName, const QString &text, QWidget *parent)
 {
     auto *pButton = new QToolButton(parent);
     pButton->setObjectName(pszName);
-    pButton->setText(pszText);
+    pButton->setText(text);
     pButton->setMinimumSize(32, 26);
     return pButton;
 }
@@ -48,19 +48,19 @@ TFrmRemAddComp::TFrmRemAddComp(_Championship &championship, QWidget *parent)
     , m_championship(championship)
 {
     setObjectName("TFrmRemAddComp");
-    setWindowTitle("Select all Competitions for Remote Control");
+    setWindowTitle(QStringLiteral("Select all Competitions for Remote Control"));
     SrcList = competitionList("SrcList", true, this);
     DstList = competitionList("DstList", false, this);
-    IncludeBtn = moveButton("IncludeBtn", ">", this);
-    IncAllBtn = moveButton("IncAllBtn", ">>", this);
-    ExcludeBtn = moveButton("ExcludeBtn", "<", this);
-    ExAllBtn = moveButton("ExAllBtn", "<<", this);
-    OKBtn = new QPushButton("OK", this);
+    IncludeBtn = moveButton("IncludeBtn", QStringLiteral(">"), this);
+    IncAllBtn = moveButton("IncAllBtn", QStringLiteral(">>"), this);
+    ExcludeBtn = moveButton("ExcludeBtn", QStringLiteral("<"), this);
+    ExAllBtn = moveButton("ExAllBtn", QStringLiteral("<<"), this);
+    OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setObjectName("OKBtn");
     OKBtn->setDefault(true);
-    CancelBtn = new QPushButton("Cancel", this);
+    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
     CancelBtn->setObjectName("CancelBtn");
-    HelpBtn = new QPushButton("Help", this);
+    HelpBtn = new QPushButton(QStringLiteral("Help"), this);
     HelpBtn->setObjectName("HelpBtn");
 
     auto *pMoves = new QVBoxLayout;
@@ -69,9 +69,9 @@ TFrmRemAddComp::TFrmRemAddComp(_Championship &championship, QWidget *parent)
         pMoves->addWidget(pButton);
     pMoves->addStretch();
     auto *pLists = new QGridLayout;
-    auto *pSrcLabel = new QLabel("&Competitions:", this);
+    auto *pSrcLabel = new QLabel(QStringLiteral("&Competitions:"), this);
     pSrcLabel->setBuddy(SrcList);
-    auto *pDstLabel = new QLabel("For &Remote Control:", this);
+    auto *pDstLabel = new QLabel(QStringLiteral("For &Remote Control:"), this);
     pDstLabel->setBuddy(DstList);
     pLists->addWidget(pSrcLabel, 0, 0);
     pLists->addWidget(pDstLabel, 0, 2);
@@ -108,7 +108,7 @@ void TFrmRemAddComp::fill()
     std::vector<sRolFileSearchRec> files;
     m_championship.listCompetitionFiles(files);
     for (const sRolFileSearchRec &file : files) {
-        auto *pItem = new QListWidgetItem(QString::fromStdString(rol::cp1252ToUtf8(rol::fieldStr(file.szCompetition))));
+        auto *pItem = new QListWidgetItem(rol::recordTextToWidget(rol::fieldStr(file.szCompetition)));
         pItem->setData(FILE_NAME_ROLE, QString::fromStdString(rol::fieldStr(file.szFileName)));
         SrcList->addItem(pItem);
     }
