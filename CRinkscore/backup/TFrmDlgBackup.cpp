@@ -11,9 +11,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -52,27 +50,6 @@ TFrmDlgBackup::SaveFileChooser &saveFileChooser()
     return chooser;
 }
 
-QToolButton *moveButton(const char *pszName, const QString &text, const QString &tip, QWidget *parent)
-{
-    auto *pButton = new QToolButton(parent);
-    pButton->setObjectName(pszName);
-    pButton->setText(text);
-    pButton->setToolTip(tip);
-    pButton->setMinimumSize(32, 26);
-    return pButton;
-}
-
-QListWidget *competitionList(const char *pszName, bool bSorted, QWidget *parent)
-{
-    auto *pList = new QListWidget(parent);
-    pList->setObjectName(pszName);
-    pList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    pList->setSortingEnabled(bSorted);
-    pList->setUniformItemSizes(true);
-    pList->setMinimumSize(220, 220);
-    return pList;
-}
-
 } // namespace
 
 void TFrmDlgBackup::setSaveFileChooser(SaveFileChooser chooser)
@@ -92,22 +69,18 @@ TFrmDlgBackup::TFrmDlgBackup(_Championship &championship, QWidget *parent)
     setObjectName("TFrmDlgBackup");
     setWindowTitle(QStringLiteral("Backup Competition"));
 
-    SrcLabel = new QLabel(QStringLiteral("Available Competitions:"), this);
-    SrcLabel->setObjectName("SrcLabel");
-    DstLabel = new QLabel(QStringLiteral("Competitions to Backup:"), this);
-    DstLabel->setObjectName("DstLabel");
-    SrcList = competitionList("SrcList", true, this);
-    DstList = competitionList("DstList", false, this);
-    SrcLabel->setBuddy(SrcList);
-    DstLabel->setBuddy(DstList);
-    IncludeBtn =
-        moveButton("IncludeBtn", QStringLiteral(">"), QStringLiteral("Back up the selected competitions"), this);
-    IncAllBtn = moveButton("IncAllBtn", QStringLiteral(">>"), QStringLiteral("Back up all competitions"), this);
-    ExcludeBtn =
-        moveButton("ExcludeBtn", QStringLiteral("<"), QStringLiteral("Leave out the selected competitions"), this);
-    ExAllBtn = moveButton("ExAllBtn", QStringLiteral("<<"), QStringLiteral("Leave out all competitions"), this);
-    ExcludeBtn->setEnabled(false);
-    ExAllBtn->setEnabled(false);
+    m_pLists = new rol::gui::DualList(
+        this, {QStringLiteral("Available Competitions:"), QStringLiteral("Competitions to Backup:"),
+               QStringLiteral("Back up the selected competitions"), QStringLiteral("Back up all competitions"),
+               QStringLiteral("Leave out the selected competitions"), QStringLiteral("Leave out all competitions")});
+    SrcLabel = m_pLists->SrcLabel;
+    DstLabel = m_pLists->DstLabel;
+    SrcList = m_pLists->SrcList;
+    DstList = m_pLists->DstList;
+    IncludeBtn = m_pLists->IncludeBtn;
+    IncAllBtn = m_pLists->IncAllBtn;
+    ExcludeBtn = m_pLists->ExcludeBtn;
+    ExAllBtn = m_pLists->ExAllBtn;
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName("ProgressBar1");
     ProgressBar1->setRange(0, 100);
@@ -120,31 +93,21 @@ TFrmDlgBackup::TFrmDlgBackup(_Championship &championship, QWidget *parent)
     HelpBtn = new QPushButton(QStringLiteral("Help"), this);
     HelpBtn->setObjectName("HelpBtn");
 
-    auto *pMoves = new QVBoxLayout;
-    pMoves->addStretch();
-    for (QToolButton *pButton : {IncludeBtn, IncAllBtn, ExcludeBtn, ExAllBtn})
-        pMoves->addWidget(pButton);
-    pMoves->addStretch();
-    auto *pLists = new QGridLayout;
-    pLists->addWidget(SrcLabel, 0, 0);
-    pLists->addWidget(DstLabel, 0, 2);
-    pLists->addWidget(SrcList, 1, 0);
-    pLists->addLayout(pMoves, 1, 1);
-    pLists->addWidget(DstList, 1, 2);
     auto *pButtons = new QHBoxLayout;
     pButtons->addStretch();
     pButtons->addWidget(OKBtn);
     pButtons->addWidget(CancelBtn);
     pButtons->addWidget(HelpBtn);
     auto *pLayout = new QVBoxLayout(this);
-    pLayout->addLayout(pLists, 1);
+    pLayout->addLayout(m_pLists->layout(), 1);
     pLayout->addWidget(ProgressBar1);
     pLayout->addLayout(pButtons);
 
-    connect(IncludeBtn, &QToolButton::clicked, this, &TFrmDlgBackup::IncludeBtnClick);
-    connect(IncAllBtn, &QToolButton::clicked, this, &TFrmDlgBackup::IncAllBtnClick);
-    connect(ExcludeBtn, &QToolButton::clicked, this, &TFrmDlgBackup::ExcludeBtnClick);
-    connect(ExAllBtn, &QToolButton::clicked, this, &TFrmDlgBackup::ExcAllBtnClick);
+    // Every second entry stands out after each move.
+    connect(m_pLists, &rol::gui::DualList::moved, this, [this] {
+        colourItems(SrcList);
+        colourItems(DstList);
+    });
     connect(SrcList, &QListWidget::itemDoubleClicked, this, &TFrmDlgBackup::IncludeBtnClick);
     connect(DstList, &QListWidget::itemDoubleClicked, this, &TFrmDlgBackup::ExcludeBtnClick);
     connect(OKBtn, &QPushButton::clicked, this, &TFrmDlgBackup::OKBtnClick);
@@ -193,12 +156,7 @@ void TFrmDlgBackup::FormShow()
 
 void TFrmDlgBackup::SetButtons()
 {
-    const bool bSrc = SrcList->count() > 0;
-    const bool bDst = DstList->count() > 0;
-    IncludeBtn->setEnabled(bSrc);
-    IncAllBtn->setEnabled(bSrc);
-    ExcludeBtn->setEnabled(bDst);
-    ExAllBtn->setEnabled(bDst);
+    m_pLists->updateButtons();
 }
 
 // Every second item stands out in red on yellow, so long lists read easily.
@@ -212,32 +170,24 @@ void TFrmDlgBackup::colourItems(QListWidget *pList)
     }
 }
 
-void TFrmDlgBackup::moveItems(QListWidget *pSource, QListWidget *pTarget, bool bAll)
-{
-    rol::gui::MoveAndReselect(pSource, pTarget, bAll);
-    colourItems(pSource);
-    colourItems(pTarget);
-    SetButtons();
-}
-
 void TFrmDlgBackup::IncludeBtnClick()
 {
-    moveItems(SrcList, DstList, false);
+    m_pLists->include(false);
 }
 
 void TFrmDlgBackup::IncAllBtnClick()
 {
-    moveItems(SrcList, DstList, true);
+    m_pLists->include(true);
 }
 
 void TFrmDlgBackup::ExcludeBtnClick()
 {
-    moveItems(DstList, SrcList, false);
+    m_pLists->exclude(false);
 }
 
 void TFrmDlgBackup::ExcAllBtnClick()
 {
-    moveItems(DstList, SrcList, true);
+    m_pLists->exclude(true);
 }
 
 void TFrmDlgBackup::OKBtnClick()
