@@ -26,12 +26,6 @@ namespace {
 
 constexpr int FILE_NAME_ROLE = Qt::UserRole;
 
-std::string forMessage(const std::string &utf8)
-{
-    std::string text;
-    return rol::utf8ToCp1252(utf8, text) ? text : utf8;
-}
-
 QString chooseWithDialog(QWidget *parent, const QString &title, const QString &proposed, const QString &filter)
 {
     QFileDialog dialog(parent, title, proposed, filter);
@@ -252,7 +246,7 @@ void TFrmDlgBackup::OKBtnClick()
     m_lastArchive = result.archivePath;
     ProgressBar1->setValue(ProgressBar1->maximum());
     if (result.bSuccess) {
-        rol::messageBox(std::string(rol::BACKUP_SUCCESS_TEXT) + "\r\r" + forMessage(result.archivePath),
+        rol::messageBox(std::string(rol::BACKUP_SUCCESS_TEXT) + "\r\r" + rol::utf8ToMessageText(result.archivePath),
                         rol::BACKUP_SUCCESS_CAPTION, rol::MsgButtons::Ok, rol::MsgIcon::Information);
     } else {
         std::string failures = m_lastFailures;
@@ -262,7 +256,7 @@ void TFrmDlgBackup::OKBtnClick()
             if (c == '\n')
                 c = '\r';
         }
-        rol::messageBox(std::string(rol::BACKUP_FAILURE_TEXT) + "\r\r" + forMessage(failures),
+        rol::messageBox(std::string(rol::BACKUP_FAILURE_TEXT) + "\r\r" + rol::utf8ToMessageText(failures),
                         rol::BACKUP_FAILURE_CAPTION, rol::MsgButtons::Ok, rol::MsgIcon::Error);
     }
     SrcList->setEnabled(true);

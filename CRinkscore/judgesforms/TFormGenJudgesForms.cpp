@@ -4,7 +4,6 @@
 #include "launcher/rolsheetgenexec.h"
 #include "model/src/rolchampionship.h"
 #include "model/src/rolcompetition.h"
-#include "platform/codepage.h"
 #include "platform/rolplatform.h"
 
 #include <QCoreApplication>
@@ -16,17 +15,6 @@
 
 #include <filesystem>
 #include <unistd.h>
-
-namespace {
-
-// Message texts are Windows-1252; a path that has no such form is shown as it is.
-std::string forMessage(const std::string &utf8)
-{
-    std::string text;
-    return rol::utf8ToCp1252(utf8, text) ? text : utf8;
-}
-
-} // namespace
 
 TFormGenJudgesForms::TFormGenJudgesForms(QWidget *parent)
     : TFormGenJudgesForms(_Championship::instance(), parent)
@@ -138,8 +126,8 @@ void TFormGenJudgesForms::BitBtnOkClick()
     if (::access(launcher.c_str(), X_OK) != 0) {
         // Without the launcher the sheets cannot be made; say so instead of
         // leaving the user waiting for a window that never comes.
-        rol::messageBox("The forms launcher " + forMessage(launcher) + " was not found.\rThe order file " +
-                            forMessage(path) + " has been written, but no sheets can be made.",
+        rol::messageBox("The forms launcher " + rol::utf8ToMessageText(launcher) + " was not found.\rThe order file " +
+                            rol::utf8ToMessageText(path) + " has been written, but no sheets can be made.",
                         "Error", rol::MsgButtons::Ok, rol::MsgIcon::Error);
         accept();
         return;
