@@ -97,9 +97,8 @@ TFormCompComponents::TFormCompComponents(QWidget *parent)
     StringGrid1 = new QTableWidget(this);
     StringGrid1->setObjectName("StringGrid1");
     rol::SetupSelectionGrid(StringGrid1,
-                            {QStringLiteral(""), QStringLiteral("Comp."), QStringLiteral("Short"),
-                             QStringLiteral("Long"), QStringLiteral(""), QStringLiteral("Comp."),
-                             QStringLiteral("Short"), QStringLiteral("Long")},
+                            {QString(), QStringLiteral("Comp."), QStringLiteral("Short"), QStringLiteral("Long"),
+                             QString(), QStringLiteral("Comp."), QStringLiteral("Short"), QStringLiteral("Long")},
                             {70, 55, 55, 55, 55, 55, 55, 55}, false);
 
     BitBtnSave = new QPushButton(QStringLiteral("Save"), this);
@@ -172,12 +171,10 @@ void TFormCompComponents::setCompetition(_Competition *pComp)
     GroupBox2->setTitle(bDance ? QStringLiteral("Number of Compulsory Dances")
                                : QStringLiteral("Number of Compulsory Figures"));
     StringGrid1->setHorizontalHeaderLabels(
-        bDance
-            ? QStringList{QStringLiteral(""), QStringLiteral("CD"), QStringLiteral("OSP/OD"), QStringLiteral("Free D."),
-                          QStringLiteral(""), QStringLiteral("CD"), QStringLiteral("OSP/OD"), QStringLiteral("FreeD.")}
-            : QStringList{QStringLiteral(""), QStringLiteral("Comp."), QStringLiteral("Short"), QStringLiteral("Long"),
-                          QStringLiteral(""), QStringLiteral("Comp."), QStringLiteral("Short"),
-                          QStringLiteral("Long")});
+        bDance ? QStringList{QString(), QStringLiteral("CD"), QStringLiteral("OSP/OD"), QStringLiteral("Free D."),
+                             QString(), QStringLiteral("CD"), QStringLiteral("OSP/OD"), QStringLiteral("FreeD.")}
+               : QStringList{QString(), QStringLiteral("Comp."), QStringLiteral("Short"), QStringLiteral("Long"),
+                             QString(), QStringLiteral("Comp."), QStringLiteral("Short"), QStringLiteral("Long")});
     // A dance competition has at most three compulsory dances: the data file
     // keeps the O.D./O.S.P. dance in the place of the fourth.
     ComboBox1->clear();

@@ -55,7 +55,7 @@ TFormCompFigsNames::TFormCompFigsNames(QWidget *parent)
         *lists[k] = makeList(pFigures, QStringLiteral("ComboBox%1").arg(k + 1));
         (*lists[k])->setMinimumWidth(300);
         *feet[k] = makeList(pFigures, QStringLiteral("ComboBox%1").arg(k + 6));
-        (*feet[k])->addItems({QStringLiteral(""), QStringLiteral("left"), QStringLiteral("right")});
+        (*feet[k])->addItems({QString(), QStringLiteral("left"), QStringLiteral("right")});
         pGrid->addWidget(*labels[k], k, 0);
         pGrid->addWidget(*lists[k], k, 1);
         pGrid->addWidget(*feet[k], k, 2);
