@@ -76,20 +76,6 @@ const Command &commandNamed(const char *name)
     std::abort(); // a command asked for its own entry under a wrong name
 }
 
-bool wantsHelp(const Args &args)
-{
-    for (const std::string &a : args) {
-        if (a == "-h" || a == "--help")
-            return true;
-    }
-    return false;
-}
-
-void printUsage(std::ostream &os, const Command &command)
-{
-    os << "usage: rinkscore-cli " << command.usage << "\n";
-}
-
 namespace {
 
 // The program's own --help: the usage lines, what the program is for and

@@ -146,7 +146,7 @@ std::string CommandLine::missing(std::initializer_list<const char *> names) cons
 int CommandLine::usageError(std::ostream &err, const std::string &reason) const
 {
     err << "rinkscore-cli: " << m_command.name << ": " << reason << "\n";
-    printUsage(err, m_command);
+    err << "usage: rinkscore-cli " << m_command.usage << "\n";
     return EXIT_USAGE;
 }
 

@@ -1,5 +1,5 @@
-// Helpers of the result-office commands: the option parser, record texts,
-// marks, part and kind names.
+// Helpers of the result-office commands: messages, record texts, part and
+// kind names.
 #include "model/src/rolcompetition.h"
 #include "platform/codepage.h"
 #include "tools/cli.h"
@@ -13,71 +13,7 @@
 
 namespace rol::cli {
 
-// ---- command lines ------------------------------------------------------------------------
-
-bool ParsedArgs::has(const std::string &name) const
-{
-    return last(name) != nullptr;
-}
-
-const std::vector<std::string> *ParsedArgs::last(const std::string &name) const
-{
-    const std::vector<std::string> *found = nullptr;
-    for (const auto &o : options) {
-        if (o.first == name)
-            found = &o.second;
-    }
-    return found;
-}
-
-std::vector<std::vector<std::string>> ParsedArgs::all(const std::string &name) const
-{
-    std::vector<std::vector<std::string>> values;
-    for (const auto &o : options) {
-        if (o.first == name)
-            values.push_back(o.second);
-    }
-    return values;
-}
-
-bool parseArgs(const Args &args, const std::vector<OptionSpec> &spec, ParsedArgs &parsed, std::string &error)
-{
-    parsed = ParsedArgs();
-    bool bOptionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string &a = args[i];
-        if (bOptionsEnded || a.size() < 3 || a.compare(0, 2, "--") != 0) {
-            if (a == "--" && !bOptionsEnded) {
-                bOptionsEnded = true;
-                continue;
-            }
-            parsed.positional.push_back(a);
-            continue;
-        }
-        const auto it = std::find_if(spec.begin(), spec.end(), [&a](const OptionSpec &o) { return a == o.name; });
-        if (it == spec.end()) {
-            error = "unknown option '" + a + "'";
-            return false;
-        }
-        if (args.size() - 1 - i < static_cast<std::size_t>(it->cntValues)) {
-            error =
-                "option " + a + " needs " + std::to_string(it->cntValues) + (it->cntValues == 1 ? " value" : " values");
-            return false;
-        }
-        std::vector<std::string> values(args.begin() + static_cast<long>(i) + 1,
-                                        args.begin() + static_cast<long>(i) + 1 + it->cntValues);
-        i += static_cast<std::size_t>(it->cntValues);
-        parsed.options.emplace_back(a, std::move(values));
-    }
-    return true;
-}
-
-int usageError(std::ostream &err, const Command &command, const std::string &reason)
-{
-    err << "rinkscore-cli: " << command.name << ": " << reason << "\n";
-    printUsage(err, command);
-    return EXIT_USAGE;
-}
+// ---- messages -------------------------------------------------------------------------------
 
 int failure(std::ostream &err, const std::string &file, const std::string &reason)
 {
