@@ -121,8 +121,15 @@ std::optional<int> CommandLine::parse(const Args &args, std::ostream &out, std::
         return usageError(err, e.what());
     }
     std::vector<std::string> unknown, surplus;
-    for (const std::string &a : m_app.remaining())
-        (looksLikeOption(a) ? unknown : surplus).push_back(a);
+    bool bOptionsEnded = false;
+    for (const std::string &a : m_app.remaining()) {
+        // CLI11 keeps the "--" that ends the options among the extras.
+        if (a == "--" && !bOptionsEnded) {
+            bOptionsEnded = true;
+            continue;
+        }
+        (looksLikeOption(a) && !bOptionsEnded ? unknown : surplus).push_back(a);
+    }
     if (!unknown.empty())
         return usageError(err, (unknown.size() == 1 ? "unknown option " : "unknown options ") + quotedList(unknown));
     if (!surplus.empty())
