@@ -153,7 +153,7 @@ void printOrder(std::ostream &out, const std::string &file, _Competition &comp, 
 {
     KDA *pKda = nullptr;
     comp.getKDA(&pKda);
-    out << file << ": skating order of the " << partName(pKda->Wettbewerb, part) << ":";
+    out << file << ": skating order of the " << PartName(pKda->Wettbewerb, part) << ":";
     bool bAny = false;
     for (int p = 0; p < pKda->cntSkater && p < TMaxTene; ++p) {
         const int c = pKda->SkatingOrder[part - 1][p];
@@ -336,7 +336,7 @@ int cmdOrder(const Args &args, std::ostream &out, std::ostream &err)
     KDA *pKda = nullptr;
     comp->getKDA(&pKda);
     if (!pKda->bPartActive[part])
-        return failure(err, file, "the competition has no " + partName(pKda->Wettbewerb, part));
+        return failure(err, file, "the competition has no " + PartName(pKda->Wettbewerb, part));
     if (numbers.empty()) {
         printOrder(out, file, *comp, part);
         return EXIT_OK;
@@ -382,7 +382,7 @@ int cmdOrder(const Args &args, std::ostream &out, std::ostream &err)
     model.save(comp.get());
     if (!saveCompetition(*comp, file, err))
         return EXIT_FAILED;
-    out << file << ": skating order of the " << partName(pKda->Wettbewerb, part) << ": " << orderText(*pKda, part)
+    out << file << ": skating order of the " << PartName(pKda->Wettbewerb, part) << ": " << orderText(*pKda, part)
         << "\n";
     return EXIT_OK;
 }

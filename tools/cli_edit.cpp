@@ -243,14 +243,14 @@ int cmdClear(const Args &args, std::ostream &out, std::ostream &err)
                            "competitor " + std::to_string(skater) + " does not exist (the competition has " +
                                std::to_string(pKda->cntSkater) + ")");
         if (!bAll && !pKda->bPartActive[part])
-            return failure(err, file, "the competition has no " + partName(pKda->Wettbewerb, part));
+            return failure(err, file, "the competition has no " + PartName(pKda->Wettbewerb, part));
         bool bAny = false;
         for (int p = PART_COMP; p <= PART_LONG; ++p)
             bAny = bAny || ((bAll || p == part) && hasMarksInPart(pTene[skater - 1], p));
         if (!bAny)
             return failure(err, file,
                            "competitor " + std::to_string(skater) + " has no marks " +
-                               (bAll ? std::string("in any part") : "in the " + partName(pKda->Wettbewerb, part)));
+                               (bAll ? std::string("in any part") : "in the " + PartName(pKda->Wettbewerb, part)));
         if (bAll)
             comp->clearMarks(skater);
         else if (part == PART_COMP)
@@ -270,7 +270,7 @@ int cmdClear(const Args &args, std::ostream &out, std::ostream &err)
                                     pKda->cntJudges, &logError))
         err << "rinkscore-cli: " << file << ": the marks are cleared, but " << logError << "\n";
     out << file << ": competitor " << skater << ": " << competitorName(*comp, skater) << ": marks "
-        << (bAll ? std::string("of every part") : "of the " + partName(pKda->Wettbewerb, part))
+        << (bAll ? std::string("of every part") : "of the " + PartName(pKda->Wettbewerb, part))
         << " cleared, results recalculated\n";
     return EXIT_OK;
 }

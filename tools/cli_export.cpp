@@ -152,30 +152,6 @@ private:
     bool m_old[CNT_DISPLAY_OPTIONS] = {};
 };
 
-// While a command runs, the program's message boxes go to its error stream.
-class MessagesToErr
-{
-public:
-    explicit MessagesToErr(std::ostream &err)
-        : m_old(setMessageHandler([&err](const std::string &text, const std::string &caption, MsgButtons, MsgIcon) {
-            std::string lines = toTerminal(text);
-            for (char &c : lines) {
-                if (c == '\r')
-                    c = '\n';
-            }
-            err << "rinkscore-cli: " << toTerminal(caption) << ": " << lines << "\n";
-            return MsgAnswer::Ok;
-        }))
-    {
-    }
-    ~MessagesToErr() { setMessageHandler(m_old); }
-    MessagesToErr(const MessagesToErr &) = delete;
-    MessagesToErr &operator=(const MessagesToErr &) = delete;
-
-private:
-    MessageHandler m_old;
-};
-
 // The texts of RERIZI.INI (once per process) and, for long club names, the
 // abbreviations of ROLABBRV.XML, found as the main program finds them.
 void loadConfiguration(const ExportRequest &req)
@@ -261,7 +237,7 @@ int exportAll(const CommandLine &line, const ExportRequest &req, const ReportLin
         return EXIT_FAILED;
     }
 
-    MessagesToErr messages(err);
+    MessagesToStream messages(err);
     loadConfiguration(req);
     DisplayOptionsScope options(req);
     GuiScope gui;
@@ -313,7 +289,7 @@ int cmdRtf(const Args &args, std::ostream &out, std::ostream &err)
     if (rc != EXIT_OK)
         return rc;
 
-    MessagesToErr messages(err);
+    MessagesToStream messages(err);
     loadConfiguration(req);
     DisplayOptionsScope options(req);
     std::unique_ptr<_Competition> comp;
@@ -351,7 +327,7 @@ int cmdPdf(const Args &args, std::ostream &out, std::ostream &err)
     if (rc != EXIT_OK)
         return rc;
 
-    MessagesToErr messages(err);
+    MessagesToStream messages(err);
     loadConfiguration(req);
     DisplayOptionsScope options(req);
     std::unique_ptr<_Competition> comp;

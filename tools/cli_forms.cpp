@@ -2,7 +2,6 @@
 
 #include "model/src/rolcompetition.h"
 #include "model/src/rolforms.h"
-#include "platform/rolplatform.h"
 #include "tools/cli.h"
 #include "tools/cli_args.h"
 #include "tools/cli_util.h"
@@ -12,41 +11,6 @@
 #include <ostream>
 
 namespace rol::cli {
-
-namespace {
-
-// Message texts separate their lines with "\r".
-std::string messageLines(const std::string &text)
-{
-    std::string lines = toTerminal(text);
-    for (char &c : lines) {
-        if (c == '\r')
-            c = '\n';
-    }
-    return lines;
-}
-
-// While a command runs, the program's message boxes are written to its error
-// stream: there is nobody to click them away.
-class MessagesToStream
-{
-public:
-    explicit MessagesToStream(std::ostream &err)
-        : m_old(setMessageHandler([&err](const std::string &text, const std::string &caption, MsgButtons, MsgIcon) {
-            err << "rinkscore-cli: " << toTerminal(caption) << ": " << messageLines(text) << "\n";
-            return MsgAnswer::Ok;
-        }))
-    {
-    }
-    ~MessagesToStream() { setMessageHandler(m_old); }
-    MessagesToStream(const MessagesToStream &) = delete;
-    MessagesToStream &operator=(const MessagesToStream &) = delete;
-
-private:
-    MessageHandler m_old;
-};
-
-} // namespace
 
 int runFormsCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {

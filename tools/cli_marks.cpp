@@ -46,7 +46,7 @@ std::string nextText(_Competition &comp, int part)
     Teilnehmer *pTene = nullptr;
     comp.getKDA(&pKda);
     comp.getCompetitorList(&pTene);
-    const std::string what = partName(pKda->Wettbewerb, part);
+    const std::string what = PartName(pKda->Wettbewerb, part);
     int c = 0;
     int f = 0;
     if (part == PART_COMP) {
@@ -122,7 +122,7 @@ int cmdMarks(const Args &args, std::ostream &out, std::ostream &err)
         return EXIT_FAILED;
     KDA *pKda = nullptr;
     comp->getKDA(&pKda);
-    const std::string what = partName(pKda->Wettbewerb, part);
+    const std::string what = PartName(pKda->Wettbewerb, part);
     if (pKda->bPartActive[part] && (pKda->cntJudges < 1 || pKda->cntJudges > MaxJudges))
         return failure(err, file, "the competition has no jury (see jury)");
 
@@ -189,7 +189,7 @@ int cmdNext(const Args &args, std::ostream &out, std::ostream &err)
     KDA *pKda = nullptr;
     comp->getKDA(&pKda);
     if (!pKda->bPartActive[part] || (part == PART_COMP && (pKda->cntFigures < 1 || pKda->cntFigures > CNT_MARKS_COMP)))
-        return failure(err, file, "the competition has no " + partName(pKda->Wettbewerb, part));
+        return failure(err, file, "the competition has no " + PartName(pKda->Wettbewerb, part));
     out << "next: " << nextText(*comp, part) << "\n";
     return EXIT_OK;
 }

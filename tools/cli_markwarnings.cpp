@@ -16,7 +16,7 @@ std::vector<std::string> MarkEntryWarnings(_Competition &comp, int iPart, int iS
     comp.getCompetitorList(&pTene);
     if (iSkater < 1 || iSkater > pKda->cntSkater || iPart < PART_COMP || iPart > PART_LONG)
         return warnings;
-    const std::string what = partName(pKda->Wettbewerb, iPart);
+    const std::string what = PartName(pKda->Wettbewerb, iPart);
     const std::string who = "competitor " + std::to_string(iSkater) + " (" + competitorName(comp, iSkater) + ")";
     if (comp.getOrderPosition(iPart - 1, iSkater) == 0)
         warnings.push_back(who + " does not skate the " + what + ": no start number in its skating order");

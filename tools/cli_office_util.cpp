@@ -103,21 +103,6 @@ bool parsePart(const std::string &text, int &part)
     return true;
 }
 
-std::string partName(int kind, int part)
-{
-    const bool bDance = IsDanceKind(kind);
-    switch (part) {
-    case PART_COMP:
-        return bDance ? "compulsory dances" : "compulsory figures";
-    case PART_SHORT:
-        return bDance ? "O.D./O.S.P." : "short programme";
-    case PART_LONG:
-        return bDance ? "free dance" : "long programme";
-    default:
-        return std::string();
-    }
-}
-
 std::string resultTitle(int kind, int result)
 {
     const bool bDance = IsDanceKind(kind);

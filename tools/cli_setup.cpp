@@ -52,7 +52,7 @@ std::string partsSummary(const KDA &kda)
         if (!kda.bPartActive[p])
             continue;
         text += text.empty() ? "" : ", ";
-        text += partName(kda.Wettbewerb, p);
+        text += PartName(kda.Wettbewerb, p);
         if (p == PART_COMP)
             text += " (" + std::to_string(kda.cntFigures) + ")";
         text += " x" + weightText(mult[p - 1], div[p - 1]);
@@ -69,12 +69,12 @@ std::string partsProblem(const cModCompParts &parts, int kind)
         int num = 0, den = 1;
         parts.getWeighting(p, &num, &den);
         if (parts.getActive(p) && num == 0)
-            return "the weight of the " + partName(kind, p + 1) + " must not be 0";
+            return "the weight of the " + PartName(kind, p + 1) + " must not be 0";
         if (den != 1 && den != 2 && den != 4 && den != 8)
-            return "the divisor " + std::to_string(den) + " of the " + partName(kind, p + 1) + " must be 1, 2, 4 or 8";
+            return "the divisor " + std::to_string(den) + " of the " + PartName(kind, p + 1) + " must be 1, 2, 4 or 8";
     }
     if (parts.getActive(0) && (parts.getItems() < 1 || parts.getItems() > CNT_MARKS_COMP))
-        return "the number of " + partName(kind, PART_COMP) + " must be 1 to 4";
+        return "the number of " + PartName(kind, PART_COMP) + " must be 1 to 4";
     return "the parts are not valid";
 }
 
@@ -92,7 +92,7 @@ void printFigures(std::ostream &out, const std::string &file, _Competition &comp
     comp.getKDA(&pKda);
     cModFigNames figs;
     figs.load(&comp);
-    out << file << ": " << partName(pKda->Wettbewerb, PART_COMP) << ":";
+    out << file << ": " << PartName(pKda->Wettbewerb, PART_COMP) << ":";
     if (figs.getCount() == 0)
         out << " none";
     out << "\n";
@@ -382,7 +382,7 @@ int cmdParts(const Args &args, std::ostream &out, std::ostream &err)
             const int cnt = pKda->bPartActive[p] && !bWanted[p - 1] ? competitorsWithMarks(*comp, p) : 0;
             if (cnt > 0)
                 return failure(err, file,
-                               "the " + partName(pKda->Wettbewerb, p) + " holds the marks of " + std::to_string(cnt) +
+                               "the " + PartName(pKda->Wettbewerb, p) + " holds the marks of " + std::to_string(cnt) +
                                    (cnt == 1 ? " competitor" : " competitors") +
                                    "; give --force to switch it off all the same");
         }
@@ -456,10 +456,10 @@ int cmdFigures(const Args &args, std::ostream &out, std::ostream &err)
     figs.load(comp.get());
     if (!items.empty()) {
         if (figs.getCount() == 0)
-            return failure(err, file, "the competition has no " + partName(kind, PART_COMP) + " (see parts)");
+            return failure(err, file, "the competition has no " + PartName(kind, PART_COMP) + " (see parts)");
         if (static_cast<int>(items.size()) != figs.getCount()) {
             return failure(err, file,
-                           "the competition has " + std::to_string(figs.getCount()) + " " + partName(kind, PART_COMP) +
+                           "the competition has " + std::to_string(figs.getCount()) + " " + PartName(kind, PART_COMP) +
                                ", " + std::to_string(items.size()) + " were given");
         }
     }

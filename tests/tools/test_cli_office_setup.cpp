@@ -351,3 +351,15 @@ TEST_F(CliOfficeTest, WrongCommandLinesNameEveryProblemAndTouchNothing)
     EXPECT_EQ(s.kda->Wettbewerb, CK_Pairs);
     EXPECT_EQ(fieldStr(s.kda->szCompetition), "Paare");
 }
+
+TEST_F(CliOfficeTest, PartsAreNamedAsTheKindSkatesThem)
+{
+    const std::string singles = create("singles");
+    EXPECT_EQ(ok({"parts", singles, "--compulsory", "2", "--short", "--long", "--weight", "long", "1/2"}),
+              singles + ": compulsory figures (2) x1, short programme x1, long programme x1/2\n");
+    const std::string dance = create("solodance", "Solo");
+    EXPECT_EQ(ok({"parts", dance, "--compulsory", "3", "--short", "--long"}),
+              dance + ": compulsory dances (3) x1, O.D./O.S.P. x1, free dance x1\n");
+    const CliRun r = cli({"order", dance, "long"});
+    EXPECT_EQ(r.out, dance + ": skating order of the free dance: none\n");
+}
