@@ -39,6 +39,13 @@ public:
     CLI::Option *pairs(const std::string &name, std::vector<std::pair<std::string, std::string>> &values,
                        const std::string &valueText, const std::string &help);
     CLI::Option *flag(const std::string &name, bool &value, const std::string &help);
+    // The positional FILE (a competition data file) and FOLDER (a
+    // championship folder) most commands begin with.
+    CLI::Option *competitionFile(std::string &file) { return text("FILE", file, "", "the competition data file"); }
+    CLI::Option *championshipFolder(std::string &folder)
+    {
+        return text("FOLDER", folder, "", "the championship folder");
+    }
     // What a value of the option must be, for the message when it is missing
     // ("--port needs a number from 0 to 65535"); without it the message
     // says how many values the option takes.

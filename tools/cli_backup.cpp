@@ -30,7 +30,7 @@ int runBackupCommand(const std::vector<std::string> &args, std::ostream &out, st
                      "and its abbreviations file into a folder named by the date and time in the\n"
                      "zip archive ARCHIVE (\".zip\" is appended unless the name ends in it). An\n"
                      "existing archive keeps its contents and gets the new folder beside them.\n");
-    line.text("FOLDER", folder, "", "the championship folder");
+    line.championshipFolder(folder);
     line.texts("DATAFILE", dataFiles, "", "data files of the folder (default: every competition)");
     line.text("-o", archive, "ARCHIVE", "the zip archive");
     if (const auto rc = line.parse(args, out, err))

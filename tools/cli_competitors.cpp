@@ -182,7 +182,7 @@ int cmdAdd(const Args &args, std::ostream &out, std::ostream &err)
                      "the names: singles and solo dance 1, pairs, dance, precision and show 2,\n"
                      "quartets 5, each followed by its nation. Names have at most 32 characters,\n"
                      "nations and the association code at most 4; the first name must be given.\n");
-    line.text("FILE", file, "", "the competition data file");
+    line.competitionFile(file);
     line.texts("NAMES", fields, "", "NAME NATION [NAME NATION]...: each name followed by its nation");
     line.text("--assoc", assocText, "CODE", "the competitor's association (club or federation)");
     if (const auto rc = line.parse(args, out, err))
@@ -312,7 +312,7 @@ int cmdOrder(const Args &args, std::ostream &out, std::ostream &err)
                      "outside 0 to the number of competitors is refused, and the order is stored\n"
                      "only when the start numbers run from 1 without a gap. Without START numbers\n"
                      "it prints the order.\n");
-    line.text("FILE", file, "", "the competition data file");
+    line.competitionFile(file);
     line.text("PART", partText, "", "compulsory, short or long");
     line.texts("START", starts, "", "the start numbers of the competitors 1, 2, 3, ...");
     if (const auto rc = line.parse(args, out, err))
@@ -397,7 +397,7 @@ int cmdWithdraw(const Args &args, std::ostream &out, std::ostream &err)
                      "Calls a competitor back (the competitor withdraws): the next-skater proposal\n"
                      "skips the competitor from then on. Results are not recalculated; marks and\n"
                      "results stay as they are.\n");
-    line.text("FILE", file, "", "the competition data file");
+    line.competitionFile(file);
     line.text("COMPETITOR", competitor, "", "the competitor's number");
     line.flag("--undo", bUndo, "the competitor is no longer called back");
     if (const auto rc = line.parse(args, out, err))

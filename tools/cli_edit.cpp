@@ -86,7 +86,7 @@ int cmdCompetitors(const Args &args, std::ostream &out, std::ostream &err)
                      "and long part (- when the competition has no such part, 0 when the\n"
                      "competitor has no start number) and the status (called back, or the\n"
                      "withdrawal of a result).\n");
-    line.text("FILE", file, "", "the competition data file");
+    line.competitionFile(file);
     if (const auto rc = line.parse(args, out, err))
         return *rc;
     if (!line.given("FILE"))
@@ -128,7 +128,7 @@ int cmdEdit(const Args &args, std::ostream &out, std::ostream &err)
                      "given stays. SLOT counts the skaters of the competitor from 1 (pairs and\n"
                      "the other couple kinds have 2, quartets 5, the rest 1). Names have at most\n"
                      "32 characters, nations and the association code at most 4.\n");
-    line.text("FILE", file, "", "the competition data file");
+    line.competitionFile(file);
     line.text("N", competitor, "", "the competitor's number");
     line.pairs("--name", nameArgs, "SLOT TEXT", "the name of skater SLOT (repeatable)");
     line.pairs("--nation", nationArgs, "SLOT TEXT", "the nation of skater SLOT (repeatable)");
@@ -210,7 +210,7 @@ int cmdClear(const Args &args, std::ostream &out, std::ostream &err)
                      "recalculated and stored, the file is saved and one line is appended to\n"
                      "the time log rurada.tlg. A competitor without marks there is refused, and\n"
                      "the file stays as it is.\n");
-    line.text("FILE", file, "", "the competition data file");
+    line.competitionFile(file);
     line.text("N", competitor, "", "the competitor's number");
     line.text("PART", partText, "", "compulsory, short, long or all");
     if (const auto rc = line.parse(args, out, err))

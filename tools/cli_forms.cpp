@@ -18,7 +18,7 @@ int runFormsCommand(const std::vector<std::string> &args, std::ostream &out, std
     CommandLine line("forms",
                      "Without TYPE, lists the judges' form types that fit the competition.\n"
                      "With TYPE, writes the order file for the forms generator.\n");
-    line.text("FILE", file, "", "the competition data file");
+    line.competitionFile(file);
     line.text("TYPE", typeText, "", "the form type, as the list shows it");
     line.text("-o", outputPath, "PATH", "the order file (default: rurada.sod in the folder of FILE)");
     if (const auto rc = line.parse(args, out, err))

@@ -84,7 +84,7 @@ int cmdMarks(const Args &args, std::ostream &out, std::ostream &err)
                      "places and the next competitor the mark input proposes are printed.\n",
                      "A mark has one decimal, as the mark input shows it: 5.4, 10.0, 0.0 (a comma\n"
                      "may stand for the point).");
-    line.text("FILE", file, "", "the competition data file");
+    line.competitionFile(file);
     line.text("PART", partText, "", "compulsory, short or long");
     line.text("COMPETITOR", competitor, "", "the competitor's number");
     line.texts("MARKS", markArgs, "",
@@ -174,7 +174,7 @@ int cmdNext(const Args &args, std::ostream &out, std::ostream &err)
                      "dance. The line reads \"next: competitor N (NAME)\", with \", figure F (NAME)\"\n"
                      "for the compulsory part, or \"next: none, ...\" when every competitor has\n"
                      "marks.\n");
-    line.text("FILE", file, "", "the competition data file");
+    line.competitionFile(file);
     line.text("PART", partText, "", "compulsory, short or long");
     if (const auto rc = line.parse(args, out, err))
         return *rc;

@@ -56,7 +56,7 @@ int cmdRemote(const Args &args, std::ostream &out, std::ostream &err)
                      "is printed with its link.\n",
                      "The protocol has no authentication: connect only to a controller on a\n"
                      "network you trust.");
-    line.text("FOLDER", folderArg, "", "the championship folder");
+    line.championshipFolder(folderArg);
     line.texts("DATAFILE", dataFiles, "", "the competition of link 1 and, optionally, of link 2");
     line.text("--host", plans[0].host, "HOST", "the controller of link 1");
     line.text("--port", plans[0].port, "PORT", "its port");

@@ -158,7 +158,7 @@ int cmdShow(const Args &args, std::ostream &out, std::ostream &err)
                      "only RESULT. Columns: place, competitor number, names, nation, points,\n"
                      "majority value (M.V.), the code of the rule that decided the place and each\n"
                      "judge's placement number. Withdrawn competitors follow with \"*\".\n");
-    line.text("FILE", file, "", "the competition data file");
+    line.competitionFile(file);
     line.text("RESULT", result, "",
               "1 compulsory, 2 short, 3 long, 4 compulsory and short, 5 short and long, 6 combination");
     if (const auto rc = line.parse(args, out, err))

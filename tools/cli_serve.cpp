@@ -40,7 +40,7 @@ int cmdServe(const Args &args, std::ostream &out, std::ostream &err)
                      "can connect (127.0.0.1) unless --lan is given, which opens the server to\n"
                      "the local network. The address to open is printed; Ctrl+C stops the server.\n"
                      "Nothing in FOLDER is ever written.\n");
-    line.text("FOLDER", folder, "", "the championship folder");
+    line.championshipFolder(folder);
     line.text("--port", portText, "P", "a fixed port (default 8080; 0 picks a free one)");
     line.needs("--port", "a number from 0 to 65535");
     line.flag("--lan", bLan, "opens the server to the local network");

@@ -160,7 +160,7 @@ int cmdCreate(const Args &args, std::ostream &out, std::ostream &err)
                      "A folder that holds competitions already gives the new one its championship,\n"
                      "venue and date; these options may then be left out, and when given they must\n"
                      "match. A new folder needs all three.");
-    line.text("FOLDER", folder, "", "the championship folder");
+    line.championshipFolder(folder);
     line.text("--kind", kindText, "KIND", "singles, pairs, dance, quartets, precision, show or solodance");
     line.text("--rules", rules, "RULES", "international or german");
     line.text("--name", name, "NAME", "the competition's name (at most 40 characters)");
@@ -282,7 +282,7 @@ int cmdList(const Args &args, std::ostream &out, std::ostream &err)
                      "name order, with tab-separated columns: number, path of the data file,\n"
                      "kind (as create takes it) and the competition's name. A file that cannot\n"
                      "be loaded is listed with kind '?' and makes the exit status non-zero.\n");
-    line.text("FOLDER", folder, "", "the championship folder");
+    line.championshipFolder(folder);
     if (const auto rc = line.parse(args, out, err))
         return *rc;
     if (!line.given("FOLDER"))
@@ -324,7 +324,7 @@ int cmdParts(const Args &args, std::ostream &out, std::ostream &err)
                      "options it prints the parts.\n",
                      "A part that was not set before weighs 1 unless --weight is given; one that\n"
                      "was keeps its weight.");
-    line.text("FILE", file, "", "the competition data file");
+    line.competitionFile(file);
     line.text("--compulsory", compulsory, "N",
               "compulsory figures or dances, N of them (1 to 4;\n"
               "at most 3 dances: the fourth place holds the O.D.)");
@@ -420,7 +420,7 @@ int cmdFigures(const Args &args, std::ostream &out, std::ostream &err)
                      "Chooses the compulsory figures or dances, one ITEM per compulsory figure or\n"
                      "dance that the parts give, in the order they are skated. Without ITEMs and\n"
                      "--od it prints the choice.\n");
-    line.text("FILE", file, "", "the competition data file");
+    line.competitionFile(file);
     line.texts("ITEM", items, "",
                "figures: the figure's number with l or r for the\n"
                "starting foot (\"12l\", \"5r\") or without (\"7\");\n"
@@ -514,7 +514,7 @@ int cmdJury(const Args &args, std::ostream &out, std::ostream &err)
                      "assistant and the judges, each with name and nation (names at most 32\n"
                      "characters, nations at most 4; either may be \"\"). Without options it\n"
                      "prints the jury.\n");
-    line.text("FILE", file, "", "the competition data file");
+    line.competitionFile(file);
     line.text("--judges", judgesText, "N", "number of judges: 1, 3, 5, 7 or 9");
     line.app().add_option("--referee", refereeArg, "the referee")->option_text("NAME NATION");
     line.app().add_option("--assistant", assistantArg, "the assistant")->option_text("NAME NATION");
