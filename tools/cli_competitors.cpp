@@ -151,8 +151,7 @@ std::string orderText(const KDA &kda, int part)
 
 void printOrder(std::ostream &out, const std::string &file, _Competition &comp, int part)
 {
-    KDA *pKda = nullptr;
-    comp.getKDA(&pKda);
+    KDA *pKda = &comp.data();
     out << file << ": skating order of the " << PartName(pKda->Wettbewerb, part) << ":";
     bool bAny = false;
     for (int p = 0; p < pKda->cntSkater && p < TMaxTene; ++p) {
@@ -193,8 +192,7 @@ int cmdAdd(const Args &args, std::ostream &out, std::ostream &err)
     std::unique_ptr<_Competition> comp;
     if (!openCompetition(file, comp, err))
         return EXIT_FAILED;
-    KDA *pKda = nullptr;
-    comp->getKDA(&pKda);
+    KDA *pKda = &comp->data();
     const int cntSlots = cModSkater::usedSlots(pKda->Wettbewerb);
     if (static_cast<int>(fields.size()) != 2 * cntSlots) {
         return failure(err, file,
@@ -246,8 +244,7 @@ int cmdImport(const Args &args, std::ostream &out, std::ostream &err)
     std::ifstream in(csv, std::ios::binary);
     if (!in)
         return failure(err, csv, "cannot be read");
-    KDA *pKda = nullptr;
-    comp->getKDA(&pKda);
+    KDA *pKda = &comp->data();
     const int cntSlots = cModSkater::usedSlots(pKda->Wettbewerb);
     const bool bOem = keepsOemText(*pKda);
 
@@ -333,8 +330,7 @@ int cmdOrder(const Args &args, std::ostream &out, std::ostream &err)
     std::unique_ptr<_Competition> comp;
     if (!openCompetition(file, comp, err))
         return EXIT_FAILED;
-    KDA *pKda = nullptr;
-    comp->getKDA(&pKda);
+    KDA *pKda = &comp->data();
     if (!pKda->bPartActive[part])
         return failure(err, file, "the competition has no " + PartName(pKda->Wettbewerb, part));
     if (numbers.empty()) {
@@ -412,10 +408,8 @@ int cmdWithdraw(const Args &args, std::ostream &out, std::ostream &err)
     std::unique_ptr<_Competition> comp;
     if (!openCompetition(file, comp, err))
         return EXIT_FAILED;
-    KDA *pKda = nullptr;
-    Teilnehmer *pTene = nullptr;
-    comp->getKDA(&pKda);
-    comp->getCompetitorList(&pTene);
+    KDA *pKda = &comp->data();
+    Teilnehmer *pTene = comp->competitors();
     if (n < 1 || n > pKda->cntSkater) {
         return failure(err, file,
                        "competitor " + std::to_string(n) + " does not exist (the competition has " +

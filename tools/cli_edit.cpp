@@ -36,10 +36,8 @@ bool hasMarksInPart(const Teilnehmer &t, int iPart)
 
 int competitorsWithMarks(_Competition &comp, int iPart)
 {
-    KDA *pKda = nullptr;
-    Teilnehmer *pTene = nullptr;
-    comp.getKDA(&pKda);
-    comp.getCompetitorList(&pTene);
+    KDA *pKda = &comp.data();
+    Teilnehmer *pTene = comp.competitors();
     int cnt = 0;
     for (int i = 0; i < pKda->cntSkater && i < TMaxTene; ++i)
         cnt += hasMarksInPart(pTene[i], iPart) ? 1 : 0;
@@ -94,10 +92,8 @@ int cmdCompetitors(const Args &args, std::ostream &out, std::ostream &err)
     std::unique_ptr<_Competition> comp;
     if (!openCompetition(file, comp, err))
         return EXIT_FAILED;
-    KDA *pKda = nullptr;
-    Teilnehmer *pTene = nullptr;
-    comp->getKDA(&pKda);
-    comp->getCompetitorList(&pTene);
+    KDA *pKda = &comp->data();
+    Teilnehmer *pTene = comp->competitors();
     const int cntSlots = cModSkater::usedSlots(pKda->Wettbewerb);
     out << "No.\tName\tNation\tAssoc.\tComp.\tShort\tLong\tStatus\n";
     const int cnt = pKda->cntSkater < 0 ? 0 : (pKda->cntSkater > TMaxTene ? TMaxTene : pKda->cntSkater);
@@ -161,8 +157,7 @@ int cmdEdit(const Args &args, std::ostream &out, std::ostream &err)
     std::unique_ptr<_Competition> comp;
     if (!openCompetition(file, comp, err))
         return EXIT_FAILED;
-    KDA *pKda = nullptr;
-    comp->getKDA(&pKda);
+    KDA *pKda = &comp->data();
     if (skater < 1 || skater > pKda->cntSkater)
         return failure(err, file,
                        "competitor " + std::to_string(skater) + " does not exist (the competition has " +
@@ -228,10 +223,8 @@ int cmdClear(const Args &args, std::ostream &out, std::ostream &err)
     std::unique_ptr<_Competition> comp;
     if (!openCompetition(file, comp, err))
         return EXIT_FAILED;
-    KDA *pKda = nullptr;
-    Teilnehmer *pTene = nullptr;
-    comp->getKDA(&pKda);
-    comp->getCompetitorList(&pTene);
+    KDA *pKda = &comp->data();
+    Teilnehmer *pTene = comp->competitors();
     {
         // Checked and changed against the file as it is on disk, which is
         // replaced once with the marks cleared and every result recalculated.

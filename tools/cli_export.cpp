@@ -162,13 +162,6 @@ void loadConfiguration(const ExportRequest &req)
         LoadAbbreviations();
 }
 
-KDA *kdaOf(_Competition &comp)
-{
-    KDA *pKda = nullptr;
-    comp.getKDA(&pKda);
-    return pKda;
-}
-
 // Qt's own messages: its warnings about the environment (such as a missing
 // runtime folder of the offscreen platform) say nothing about the export;
 // the rest goes to the error stream of the command.
@@ -266,9 +259,9 @@ bool openForReport(const char *name, const ExportRequest &req, std::unique_ptr<_
         err << " report\n";
         return false;
     }
-    if (req.kind == RK_MARKLIST && req.iPage >= std::max(MarkListPageCount(*kdaOf(*comp)), 1)) {
+    if (req.kind == RK_MARKLIST && req.iPage >= std::max(MarkListPageCount(comp->data()), 1)) {
         err << "rinkscore-cli: " << name << ": the list of marks has "
-            << std::max(MarkListPageCount(*kdaOf(*comp)), 1) << " pages\n";
+            << std::max(MarkListPageCount(comp->data()), 1) << " pages\n";
         return false;
     }
     return true;

@@ -34,10 +34,8 @@ int runFormsCommand(const std::vector<std::string> &args, std::ostream &out, std
     std::unique_ptr<_Competition> comp;
     if (!openCompetition(file, comp, err))
         return EXIT_FAILED;
-    KDA *pKda = nullptr;
-    Teilnehmer *pTene = nullptr;
-    comp->getKDA(&pKda);
-    comp->getCompetitorList(&pTene);
+    KDA *pKda = &comp->data();
+    Teilnehmer *pTene = comp->competitors();
 
     cRolForms forms;
     forms.build(pKda);

@@ -42,10 +42,8 @@ std::string figureText(const KDA &kda, int iFigure)
 // The proposal of the mark input for the part, as a line of text.
 std::string nextText(_Competition &comp, int part)
 {
-    KDA *pKda = nullptr;
-    Teilnehmer *pTene = nullptr;
-    comp.getKDA(&pKda);
-    comp.getCompetitorList(&pTene);
+    KDA *pKda = &comp.data();
+    Teilnehmer *pTene = comp.competitors();
     const std::string what = PartName(pKda->Wettbewerb, part);
     int c = 0;
     int f = 0;
@@ -120,8 +118,7 @@ int cmdMarks(const Args &args, std::ostream &out, std::ostream &err)
     std::unique_ptr<_Competition> comp;
     if (!openCompetition(file, comp, err))
         return EXIT_FAILED;
-    KDA *pKda = nullptr;
-    comp->getKDA(&pKda);
+    KDA *pKda = &comp->data();
     const std::string what = PartName(pKda->Wettbewerb, part);
     if (pKda->bPartActive[part] && (pKda->cntJudges < 1 || pKda->cntJudges > MaxJudges))
         return failure(err, file, "the competition has no jury (see jury)");
@@ -186,8 +183,7 @@ int cmdNext(const Args &args, std::ostream &out, std::ostream &err)
     std::unique_ptr<_Competition> comp;
     if (!openCompetition(file, comp, err))
         return EXIT_FAILED;
-    KDA *pKda = nullptr;
-    comp->getKDA(&pKda);
+    KDA *pKda = &comp->data();
     if (!pKda->bPartActive[part] || (part == PART_COMP && (pKda->cntFigures < 1 || pKda->cntFigures > CNT_MARKS_COMP)))
         return failure(err, file, "the competition has no " + PartName(pKda->Wettbewerb, part));
     out << "next: " << nextText(*comp, part) << "\n";

@@ -10,10 +10,8 @@ namespace rol::cli {
 std::vector<std::string> MarkEntryWarnings(_Competition &comp, int iPart, int iSkater, int iFigure)
 {
     std::vector<std::string> warnings;
-    KDA *pKda = nullptr;
-    Teilnehmer *pTene = nullptr;
-    comp.getKDA(&pKda);
-    comp.getCompetitorList(&pTene);
+    KDA *pKda = &comp.data();
+    Teilnehmer *pTene = comp.competitors();
     if (iSkater < 1 || iSkater > pKda->cntSkater || iPart < PART_COMP || iPart > PART_LONG)
         return warnings;
     const std::string what = PartName(pKda->Wettbewerb, iPart);

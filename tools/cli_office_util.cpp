@@ -161,10 +161,8 @@ bool saveCompetition(_Competition &comp, const std::string &file, std::ostream &
 
 std::string competitorName(_Competition &comp, int iSkater)
 {
-    KDA *pKda = nullptr;
-    Teilnehmer *pTene = nullptr;
-    comp.getKDA(&pKda);
-    comp.getCompetitorList(&pTene);
+    KDA *pKda = &comp.data();
+    Teilnehmer *pTene = comp.competitors();
     if (iSkater < 1 || iSkater > TMaxTene)
         return std::string();
     return displayName(*pKda, pTene[iSkater - 1]);

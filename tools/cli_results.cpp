@@ -38,10 +38,8 @@ std::string fixed1(int tenths)
 // Prints one result; false (with the reason in failure) when it cannot be read.
 bool printResult(std::ostream &out, _Competition &comp, int iResult, std::string &failure)
 {
-    KDA *pKda = nullptr;
-    Teilnehmer *pTene = nullptr;
-    comp.getKDA(&pKda);
-    comp.getCompetitorList(&pTene);
+    KDA *pKda = &comp.data();
+    Teilnehmer *pTene = comp.competitors();
     auto erg = std::make_unique<Erg>();
     const int rc = comp.loadResult(iResult, erg.get(), nullptr);
 
@@ -137,8 +135,7 @@ int cmdCalc(const Args &args, std::ostream &out, std::ostream &err)
                 continue;
             }
         }
-        KDA *pKda = nullptr;
-        comp->getKDA(&pKda);
+        KDA *pKda = &comp->data();
         std::string results;
         for (int r = RES_COMP; r <= RES_COMBINED; ++r) {
             if (comp->hasResult(r))
@@ -178,8 +175,7 @@ int cmdShow(const Args &args, std::ostream &out, std::ostream &err)
             << " does not exist for the parts of this competition\n";
         return EXIT_FAILED;
     }
-    KDA *pKda = nullptr;
-    comp->getKDA(&pKda);
+    KDA *pKda = &comp->data();
     out << toTerminal(fieldStr(pKda->szChampionship)) << "\n"
         << toTerminal(fieldStr(pKda->szCompetition)) << " (" << CompetitionKindName(pKda->Wettbewerb) << ")\n\n";
     int status = EXIT_OK;

@@ -88,8 +88,7 @@ std::string itemName(const KDA &kda, int iNumber, char cVariant)
 
 void printFigures(std::ostream &out, const std::string &file, _Competition &comp)
 {
-    KDA *pKda = nullptr;
-    comp.getKDA(&pKda);
+    KDA *pKda = &comp.data();
     cModFigNames figs;
     figs.load(&comp);
     out << file << ": " << PartName(pKda->Wettbewerb, PART_COMP) << ":";
@@ -301,8 +300,7 @@ int cmdList(const Args &args, std::ostream &out, std::ostream &err)
         std::unique_ptr<_Competition> comp;
         const char *kind = "?";
         if (openCompetition(rec.szFullName, comp, err)) {
-            KDA *pKda = nullptr;
-            comp->getKDA(&pKda);
+            KDA *pKda = &comp->data();
             kind = kindKeyword(pKda->Wettbewerb);
         } else {
             status = EXIT_FAILED;
@@ -365,8 +363,7 @@ int cmdParts(const Args &args, std::ostream &out, std::ostream &err)
     std::unique_ptr<_Competition> comp;
     if (!openCompetition(file, comp, err))
         return EXIT_FAILED;
-    KDA *pKda = nullptr;
-    comp->getKDA(&pKda);
+    KDA *pKda = &comp->data();
     if (!bSet) {
         out << file << ": " << partsSummary(*pKda) << "\n";
         return EXIT_OK;
@@ -439,8 +436,7 @@ int cmdFigures(const Args &args, std::ostream &out, std::ostream &err)
     std::unique_ptr<_Competition> comp;
     if (!openCompetition(file, comp, err))
         return EXIT_FAILED;
-    KDA *pKda = nullptr;
-    comp->getKDA(&pKda);
+    KDA *pKda = &comp->data();
     const int kind = pKda->Wettbewerb;
     const bool bDance = IsDanceKind(kind);
     if (bList) {
@@ -541,8 +537,7 @@ int cmdJury(const Args &args, std::ostream &out, std::ostream &err)
     std::unique_ptr<_Competition> comp;
     if (!openCompetition(file, comp, err))
         return EXIT_FAILED;
-    KDA *pKda = nullptr;
-    comp->getKDA(&pKda);
+    KDA *pKda = &comp->data();
     if (!bSet) {
         printJury(out, file, *pKda);
         return EXIT_OK;
