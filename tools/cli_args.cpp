@@ -12,7 +12,8 @@ namespace {
 class HelpFormatter : public CLI::Formatter
 {
 public:
-    explicit HelpFormatter(std::string usage) : m_usage(std::move(usage))
+    explicit HelpFormatter(std::string usage)
+        : m_usage(std::move(usage))
     {
         column_width(28);
         label("Positionals", "Arguments");
@@ -53,7 +54,8 @@ std::string listed(const std::vector<std::string> &names)
 }
 
 CommandLine::CommandLine(const char *commandName, const std::string &description, const std::string &footer)
-    : m_command(commandNamed(commandName)), m_app(description, std::string("rinkscore-cli ") + commandName)
+    : m_command(commandNamed(commandName))
+    , m_app(description, std::string("rinkscore-cli ") + commandName)
 {
     m_app.formatter(std::make_shared<HelpFormatter>(m_command.usage));
     m_app.footer(footer);
@@ -68,8 +70,8 @@ CLI::Option *CommandLine::text(const std::string &name, std::string &value, cons
     return m_app.add_option(name, value, help)->type_name(valueText);
 }
 
-CLI::Option *CommandLine::texts(const std::string &name, std::vector<std::string> &values,
-                                const std::string &valueText, const std::string &help)
+CLI::Option *CommandLine::texts(const std::string &name, std::vector<std::string> &values, const std::string &valueText,
+                                const std::string &help)
 {
     return m_app.add_option(name, values, help)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
@@ -113,8 +115,8 @@ std::optional<int> CommandLine::parse(const Args &args, std::ostream &out, std::
             if (needs != m_needs.end())
                 return usageError(err, name + " needs " + needs->second);
             const int cnt = option->get_type_size_max();
-            return usageError(err, "option " + name + " needs " + std::to_string(cnt) +
-                                       (cnt == 1 ? " value" : " values"));
+            return usageError(err,
+                              "option " + name + " needs " + std::to_string(cnt) + (cnt == 1 ? " value" : " values"));
         }
         return usageError(err, what);
     } catch (const CLI::ParseError &e) {
@@ -133,7 +135,7 @@ std::optional<int> CommandLine::parse(const Args &args, std::ostream &out, std::
     if (!unknown.empty())
         return usageError(err, (unknown.size() == 1 ? "unknown option " : "unknown options ") + quotedList(unknown));
     if (!surplus.empty())
-        return usageError(err, (surplus.size() == 1 ? "one argument too many: " : "arguments too many: ") +
+        return usageError(err, (surplus.size() == 1 ? "one argument too many: " : "too many arguments: ") +
                                    quotedList(surplus));
     return std::nullopt;
 }

@@ -24,12 +24,11 @@ int runBackupCommand(const std::vector<std::string> &args, std::ostream &out, st
 {
     std::string folder, archive;
     std::vector<std::string> dataFiles;
-    CommandLine line("backup",
-                     "Writes the competition data files DATAFILE... of the championship folder\n"
-                     "FOLDER (every competition of the folder when none is named), its time log\n"
-                     "and its abbreviations file into a folder named by the date and time in the\n"
-                     "zip archive ARCHIVE (\".zip\" is appended unless the name ends in it). An\n"
-                     "existing archive keeps its contents and gets the new folder beside them.\n");
+    CommandLine line("backup", "Writes the competition data files DATAFILE... of the championship folder\n"
+                               "FOLDER (every competition of the folder when none is named), its time log\n"
+                               "and its abbreviations file into a folder named by the date and time in the\n"
+                               "zip archive ARCHIVE (\".zip\" is appended unless the name ends in it). An\n"
+                               "existing archive keeps its contents and gets the new folder beside them.\n");
     line.championshipFolder(folder);
     line.texts("DATAFILE", dataFiles, "", "data files of the folder (default: every competition)");
     line.text("-o", archive, "ARCHIVE", "the zip archive");

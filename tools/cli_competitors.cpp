@@ -176,11 +176,10 @@ int cmdAdd(const Args &args, std::ostream &out, std::ostream &err)
 {
     std::string file, assocText;
     std::vector<std::string> fields;
-    CommandLine line("add",
-                     "Adds one competitor with the next number and prints it. The kind decides\n"
-                     "the names: singles and solo dance 1, pairs, dance, precision and show 2,\n"
-                     "quartets 5, each followed by its nation. Names have at most 32 characters,\n"
-                     "nations and the association code at most 4; the first name must be given.\n");
+    CommandLine line("add", "Adds one competitor with the next number and prints it. The kind decides\n"
+                            "the names: singles and solo dance 1, pairs, dance, precision and show 2,\n"
+                            "quartets 5, each followed by its nation. Names have at most 32 characters,\n"
+                            "nations and the association code at most 4; the first name must be given.\n");
     line.competitionFile(file);
     line.texts("NAMES", fields, "", "NAME NATION [NAME NATION]...: each name followed by its nation");
     line.text("--assoc", assocText, "CODE", "the competitor's association (club or federation)");
@@ -216,13 +215,12 @@ int cmdImport(const Args &args, std::ostream &out, std::ostream &err)
 {
     std::string file, csv, separator;
     bool bHeader = false;
-    CommandLine commandLine("import",
-                     "Adds the competitors of a CSV file (UTF-8), one per line, with the next\n"
-                     "numbers in the order of the lines. Columns: name and nation for each name\n"
-                     "the kind has (see add), then optionally the association code. Fields may\n"
-                     "be quoted (\"...\", with \"\" for a quote). Empty lines and lines beginning\n"
-                     "with # are skipped. When any line is wrong, every wrong line is reported\n"
-                     "and no competitor is added.\n");
+    CommandLine commandLine("import", "Adds the competitors of a CSV file (UTF-8), one per line, with the next\n"
+                                      "numbers in the order of the lines. Columns: name and nation for each name\n"
+                                      "the kind has (see add), then optionally the association code. Fields may\n"
+                                      "be quoted (\"...\", with \"\" for a quote). Empty lines and lines beginning\n"
+                                      "with # are skipped. When any line is wrong, every wrong line is reported\n"
+                                      "and no competitor is added.\n");
     commandLine.text("FILE", file, "", "the competition data file");
     commandLine.text("CSVFILE", csv, "", "the CSV file");
     commandLine.text("--separator", separator, "C", "the field separator (default ',')");
@@ -302,13 +300,12 @@ int cmdOrder(const Args &args, std::ostream &out, std::ostream &err)
 {
     std::string file, partText;
     std::vector<std::string> starts;
-    CommandLine line("order",
-                     "Sets the skating order of a part from the drawn start numbers: START is\n"
-                     "the start number of competitor 1, 2, 3, ... in this order, one for every\n"
-                     "competitor; 0 means the competitor does not skate. A number held twice or\n"
-                     "outside 0 to the number of competitors is refused, and the order is stored\n"
-                     "only when the start numbers run from 1 without a gap. Without START numbers\n"
-                     "it prints the order.\n");
+    CommandLine line("order", "Sets the skating order of a part from the drawn start numbers: START is\n"
+                              "the start number of competitor 1, 2, 3, ... in this order, one for every\n"
+                              "competitor; 0 means the competitor does not skate. A number held twice or\n"
+                              "outside 0 to the number of competitors is refused, and the order is stored\n"
+                              "only when the start numbers run from 1 without a gap. Without START numbers\n"
+                              "it prints the order.\n");
     line.competitionFile(file);
     line.text("PART", partText, "", "compulsory, short or long");
     line.texts("START", starts, "", "the start numbers of the competitors 1, 2, 3, ...");
@@ -389,10 +386,9 @@ int cmdWithdraw(const Args &args, std::ostream &out, std::ostream &err)
 {
     std::string file, competitor;
     bool bUndo = false;
-    CommandLine line("withdraw",
-                     "Calls a competitor back (the competitor withdraws): the next-skater proposal\n"
-                     "skips the competitor from then on. Results are not recalculated; marks and\n"
-                     "results stay as they are.\n");
+    CommandLine line("withdraw", "Calls a competitor back (the competitor withdraws): the next-skater proposal\n"
+                                 "skips the competitor from then on. Results are not recalculated; marks and\n"
+                                 "results stay as they are.\n");
     line.competitionFile(file);
     line.text("COMPETITOR", competitor, "", "the competitor's number");
     line.flag("--undo", bUndo, "the competitor is no longer called back");

@@ -78,12 +78,11 @@ std::string statusText(const Teilnehmer &t)
 int cmdCompetitors(const Args &args, std::ostream &out, std::ostream &err)
 {
     std::string file;
-    CommandLine line("competitors",
-                     "Lists the competitors, one line each, with tab-separated columns: number,\n"
-                     "names, nations, association, the start number in the compulsory, short\n"
-                     "and long part (- when the competition has no such part, 0 when the\n"
-                     "competitor has no start number) and the status (called back, or the\n"
-                     "withdrawal of a result).\n");
+    CommandLine line("competitors", "Lists the competitors, one line each, with tab-separated columns: number,\n"
+                                    "names, nations, association, the start number in the compulsory, short\n"
+                                    "and long part (- when the competition has no such part, 0 when the\n"
+                                    "competitor has no start number) and the status (called back, or the\n"
+                                    "withdrawal of a result).\n");
     line.competitionFile(file);
     if (const auto rc = line.parse(args, out, err))
         return *rc;
@@ -119,11 +118,10 @@ int cmdEdit(const Args &args, std::ostream &out, std::ostream &err)
 {
     std::string file, competitor, assocText;
     std::vector<std::pair<std::string, std::string>> nameArgs, nationArgs;
-    CommandLine line("edit",
-                     "Changes the names, nations or association of competitor N; what is not\n"
-                     "given stays. SLOT counts the skaters of the competitor from 1 (pairs and\n"
-                     "the other couple kinds have 2, quartets 5, the rest 1). Names have at most\n"
-                     "32 characters, nations and the association code at most 4.\n");
+    CommandLine line("edit", "Changes the names, nations or association of competitor N; what is not\n"
+                             "given stays. SLOT counts the skaters of the competitor from 1 (pairs and\n"
+                             "the other couple kinds have 2, quartets 5, the rest 1). Names have at most\n"
+                             "32 characters, nations and the association code at most 4.\n");
     line.competitionFile(file);
     line.text("N", competitor, "", "the competitor's number");
     line.pairs("--name", nameArgs, "SLOT TEXT", "the name of skater SLOT (repeatable)");
@@ -199,12 +197,11 @@ int cmdEdit(const Args &args, std::ostream &out, std::ostream &err)
 int cmdClear(const Args &args, std::ostream &out, std::ostream &err)
 {
     std::string file, competitor, partText;
-    CommandLine line("clear",
-                     "Takes back the marks of competitor N in one part or in every part: the\n"
-                     "marks and the competitor's totals are cleared, every result is\n"
-                     "recalculated and stored, the file is saved and one line is appended to\n"
-                     "the time log rurada.tlg. A competitor without marks there is refused, and\n"
-                     "the file stays as it is.\n");
+    CommandLine line("clear", "Takes back the marks of competitor N in one part or in every part: the\n"
+                              "marks and the competitor's totals are cleared, every result is\n"
+                              "recalculated and stored, the file is saved and one line is appended to\n"
+                              "the time log rurada.tlg. A competitor without marks there is refused, and\n"
+                              "the file stays as it is.\n");
     line.competitionFile(file);
     line.text("N", competitor, "", "the competitor's number");
     line.text("PART", partText, "", "compulsory, short, long or all");

@@ -53,19 +53,18 @@ const char *argumentName(eReportKind kind)
 }
 
 // What --help says of the reports.
-const char *const kReportHelp =
-    "REPORT is one of the reports of the navigation tree, with its argument:\n"
-    "  order PART          skating order of part 1 compulsory, 2 short, 3 long\n"
-    "  competitors         competitor list\n"
-    "  result KIND         result; KIND 1 compulsory, 2 short, 3 long,\n"
-    "                      4 compulsory and short, 5 short and long, 6 combined,\n"
-    "                      7..10 compulsory figure (dance) 1..4 alone\n"
-    "  placemarks KIND     placements with the judges' statistics\n"
-    "  jury                jury (a panel of 1, 3, 5, 7 or 9 judges)\n"
-    "  points RESULT       points table, RESULT 1..6\n"
-    "  tov RESULT          table of victories, RESULT 1..6\n"
-    "  marks               list of marks\n"
-    "  ceremony KIND       award ceremony";
+const char *const kReportHelp = "REPORT is one of the reports of the navigation tree, with its argument:\n"
+                                "  order PART          skating order of part 1 compulsory, 2 short, 3 long\n"
+                                "  competitors         competitor list\n"
+                                "  result KIND         result; KIND 1 compulsory, 2 short, 3 long,\n"
+                                "                      4 compulsory and short, 5 short and long, 6 combined,\n"
+                                "                      7..10 compulsory figure (dance) 1..4 alone\n"
+                                "  placemarks KIND     placements with the judges' statistics\n"
+                                "  jury                jury (a panel of 1, 3, 5, 7 or 9 judges)\n"
+                                "  points RESULT       points table, RESULT 1..6\n"
+                                "  tov RESULT          table of victories, RESULT 1..6\n"
+                                "  marks               list of marks\n"
+                                "  ceremony KIND       award ceremony";
 
 // The command line of rtf and pdf: FILE REPORT [ARG] -o OUTPUT and the
 // display options; --page and --result-information for rtf, --all for pdf.
@@ -76,7 +75,8 @@ struct ReportLine {
 
 void declareReportLine(CommandLine &line, bool bRtf, ExportRequest &req, ReportLine &rl)
 {
-    line.text("FILE", req.file, "", bRtf ? "the competition data file" : "the competition data file (--all: or folder)");
+    line.text("FILE", req.file, "",
+              bRtf ? "the competition data file" : "the competition data file (--all: or folder)");
     line.text("REPORT", rl.report, "", "the report (see below)");
     line.text("ARG", rl.arg, "", "the report's argument");
     line.text("-o", req.output, "OUTPUT", bRtf ? "the RTF file" : "the PDF file (--all: the folder)");
@@ -246,22 +246,20 @@ int exportAll(const CommandLine &line, const ExportRequest &req, const ReportLin
 }
 
 // Opens the competition and checks that the report exists for it.
-bool openForReport(const char *name, const ExportRequest &req, std::unique_ptr<_Competition> &comp,
-                   std::ostream &err)
+bool openForReport(const char *name, const ExportRequest &req, std::unique_ptr<_Competition> &comp, std::ostream &err)
 {
     if (!openCompetition(req.file, comp, err))
         return false;
     if (!CanShowReport(comp.get(), req.kind, req.iArg)) {
-        err << "rinkscore-cli: " << name << ": " << req.file << ": the competition has no "
-            << ReportName(req.kind);
+        err << "rinkscore-cli: " << name << ": " << req.file << ": the competition has no " << ReportName(req.kind);
         if (ReportHasArgument(req.kind))
             err << " " << req.iArg;
         err << " report\n";
         return false;
     }
     if (req.kind == RK_MARKLIST && req.iPage >= std::max(MarkListPageCount(comp->data()), 1)) {
-        err << "rinkscore-cli: " << name << ": the list of marks has "
-            << std::max(MarkListPageCount(comp->data()), 1) << " pages\n";
+        err << "rinkscore-cli: " << name << ": the list of marks has " << std::max(MarkListPageCount(comp->data()), 1)
+            << " pages\n";
         return false;
     }
     return true;
@@ -273,8 +271,7 @@ int cmdRtf(const Args &args, std::ostream &out, std::ostream &err)
 {
     ExportRequest req;
     ReportLine rl;
-    CommandLine line("rtf", "Writes the report's RTF document as the program's copy command builds it.\n",
-                     kReportHelp);
+    CommandLine line("rtf", "Writes the report's RTF document as the program's copy command builds it.\n", kReportHelp);
     declareReportLine(line, true, req, rl);
     if (const auto rc = line.parse(args, out, err))
         return *rc;

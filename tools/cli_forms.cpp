@@ -15,9 +15,8 @@ namespace rol::cli {
 int runFormsCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
     std::string file, typeText, outputPath;
-    CommandLine line("forms",
-                     "Without TYPE, lists the judges' form types that fit the competition.\n"
-                     "With TYPE, writes the order file for the forms generator.\n");
+    CommandLine line("forms", "Without TYPE, lists the judges' form types that fit the competition.\n"
+                              "With TYPE, writes the order file for the forms generator.\n");
     line.competitionFile(file);
     line.text("TYPE", typeText, "", "the form type, as the list shows it");
     line.text("-o", outputPath, "PATH", "the order file (default: rurada.sod in the folder of FILE)");

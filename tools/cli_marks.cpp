@@ -164,13 +164,12 @@ int cmdMarks(const Args &args, std::ostream &out, std::ostream &err)
 int cmdNext(const Args &args, std::ostream &out, std::ostream &err)
 {
     std::string file, partText;
-    CommandLine line("next",
-                     "Prints the competitor whose marks the mark input proposes next in the part,\n"
-                     "following the part's skating order and skipping competitors who have their\n"
-                     "marks or have been called back; for the compulsory part also the figure or\n"
-                     "dance. The line reads \"next: competitor N (NAME)\", with \", figure F (NAME)\"\n"
-                     "for the compulsory part, or \"next: none, ...\" when every competitor has\n"
-                     "marks.\n");
+    CommandLine line("next", "Prints the competitor whose marks the mark input proposes next in the part,\n"
+                             "following the part's skating order and skipping competitors who have their\n"
+                             "marks or have been called back; for the compulsory part also the figure or\n"
+                             "dance. The line reads \"next: competitor N (NAME)\", with \", figure F (NAME)\"\n"
+                             "for the compulsory part, or \"next: none, ...\" when every competitor has\n"
+                             "marks.\n");
     line.competitionFile(file);
     line.text("PART", partText, "", "compulsory, short or long");
     if (const auto rc = line.parse(args, out, err))

@@ -103,11 +103,10 @@ bool printResult(std::ostream &out, _Competition &comp, int iResult, std::string
 int cmdCalc(const Args &args, std::ostream &out, std::ostream &err)
 {
     std::vector<std::string> files;
-    CommandLine line("calc",
-                     "Loads each competition data file, recalculates every result from the marks,\n"
-                     "stores the results and saves the file. A file that cannot be loaded is left\n"
-                     "as it is and makes the exit status non-zero; the other files are still done.\n"
-                     "A file is saved once with every result in it, or not at all.\n");
+    CommandLine line("calc", "Loads each competition data file, recalculates every result from the marks,\n"
+                             "stores the results and saves the file. A file that cannot be loaded is left\n"
+                             "as it is and makes the exit status non-zero; the other files are still done.\n"
+                             "A file is saved once with every result in it, or not at all.\n");
     line.texts("FILE", files, "", "competition data files");
     if (const auto rc = line.parse(args, out, err))
         return *rc;
@@ -129,8 +128,8 @@ int cmdCalc(const Args &args, std::ostream &out, std::ostream &err)
                 bStored = comp->save() == RFC_OK && tx.commit();
             }
             if (!bStored) {
-                err << "rinkscore-cli: " << file << ": not stored: "
-                    << (tx.error().empty() ? _Competition::lastFileError() : tx.error()) << "\n";
+                err << "rinkscore-cli: " << file
+                    << ": not stored: " << (tx.error().empty() ? _Competition::lastFileError() : tx.error()) << "\n";
                 status = EXIT_FAILED;
                 continue;
             }
@@ -150,11 +149,10 @@ int cmdCalc(const Args &args, std::ostream &out, std::ostream &err)
 int cmdShow(const Args &args, std::ostream &out, std::ostream &err)
 {
     std::string file, result;
-    CommandLine line("show",
-                     "Prints the stored results: every result the competition's parts give, or\n"
-                     "only RESULT. Columns: place, competitor number, names, nation, points,\n"
-                     "majority value (M.V.), the code of the rule that decided the place and each\n"
-                     "judge's placement number. Withdrawn competitors follow with \"*\".\n");
+    CommandLine line("show", "Prints the stored results: every result the competition's parts give, or\n"
+                             "only RESULT. Columns: place, competitor number, names, nation, points,\n"
+                             "majority value (M.V.), the code of the rule that decided the place and each\n"
+                             "judge's placement number. Withdrawn competitors follow with \"*\".\n");
     line.competitionFile(file);
     line.text("RESULT", result, "",
               "1 compulsory, 2 short, 3 long, 4 compulsory and short, 5 short and long, 6 combination");

@@ -32,14 +32,13 @@ int cmdServe(const Args &args, std::ostream &out, std::ostream &err)
 {
     std::string folder, portText, secondsText;
     bool bLan = false;
-    CommandLine line("serve",
-                     "Serves the live results of the championship folder FOLDER: a page per\n"
-                     "competition with the skating orders (the competitor on the floor and the\n"
-                     "next one marked) and every calculated result, and the same data as JSON\n"
-                     "under /api/. Pages follow new marks within two seconds. Only this computer\n"
-                     "can connect (127.0.0.1) unless --lan is given, which opens the server to\n"
-                     "the local network. The address to open is printed; Ctrl+C stops the server.\n"
-                     "Nothing in FOLDER is ever written.\n");
+    CommandLine line("serve", "Serves the live results of the championship folder FOLDER: a page per\n"
+                              "competition with the skating orders (the competitor on the floor and the\n"
+                              "next one marked) and every calculated result, and the same data as JSON\n"
+                              "under /api/. Pages follow new marks within two seconds. Only this computer\n"
+                              "can connect (127.0.0.1) unless --lan is given, which opens the server to\n"
+                              "the local network. The address to open is printed; Ctrl+C stops the server.\n"
+                              "Nothing in FOLDER is ever written.\n");
     line.championshipFolder(folder);
     line.text("--port", portText, "P", "a fixed port (default 8080; 0 picks a free one)");
     line.needs("--port", "a number from 0 to 65535");

@@ -276,11 +276,10 @@ int cmdCreate(const Args &args, std::ostream &out, std::ostream &err)
 int cmdList(const Args &args, std::ostream &out, std::ostream &err)
 {
     std::string folder;
-    CommandLine line("list",
-                     "Lists the competitions of a championship folder, one line each, in file\n"
-                     "name order, with tab-separated columns: number, path of the data file,\n"
-                     "kind (as create takes it) and the competition's name. A file that cannot\n"
-                     "be loaded is listed with kind '?' and makes the exit status non-zero.\n");
+    CommandLine line("list", "Lists the competitions of a championship folder, one line each, in file\n"
+                             "name order, with tab-separated columns: number, path of the data file,\n"
+                             "kind (as create takes it) and the competition's name. A file that cannot\n"
+                             "be loaded is listed with kind '?' and makes the exit status non-zero.\n");
     line.championshipFolder(folder);
     if (const auto rc = line.parse(args, out, err))
         return *rc;
@@ -413,10 +412,9 @@ int cmdFigures(const Args &args, std::ostream &out, std::ostream &err)
     std::string file, odText;
     std::vector<std::string> items;
     bool bList = false;
-    CommandLine line("figures",
-                     "Chooses the compulsory figures or dances, one ITEM per compulsory figure or\n"
-                     "dance that the parts give, in the order they are skated. Without ITEMs and\n"
-                     "--od it prints the choice.\n");
+    CommandLine line("figures", "Chooses the compulsory figures or dances, one ITEM per compulsory figure or\n"
+                                "dance that the parts give, in the order they are skated. Without ITEMs and\n"
+                                "--od it prints the choice.\n");
     line.competitionFile(file);
     line.texts("ITEM", items, "",
                "figures: the figure's number with l or r for the\n"
@@ -505,11 +503,10 @@ int cmdJury(const Args &args, std::ostream &out, std::ostream &err)
     std::string file, judgesText;
     Person refereeArg, assistantArg;
     std::vector<Person> judgeArgs;
-    CommandLine line("jury",
-                     "Replaces the jury of a competition: the number of judges, the referee, the\n"
-                     "assistant and the judges, each with name and nation (names at most 32\n"
-                     "characters, nations at most 4; either may be \"\"). Without options it\n"
-                     "prints the jury.\n");
+    CommandLine line("jury", "Replaces the jury of a competition: the number of judges, the referee, the\n"
+                             "assistant and the judges, each with name and nation (names at most 32\n"
+                             "characters, nations at most 4; either may be \"\"). Without options it\n"
+                             "prints the jury.\n");
     line.competitionFile(file);
     line.text("--judges", judgesText, "N", "number of judges: 1, 3, 5, 7 or 9");
     line.app().add_option("--referee", refereeArg, "the referee")->option_text("NAME NATION");

@@ -25,8 +25,8 @@ using rol::test::cli;
 using rol::test::CliRun;
 using rol::test::HookRecorder;
 using rol::test::readBytes;
-using rol::test::readZipArchive;
 using rol::test::readText;
+using rol::test::readZipArchive;
 using rol::test::TempDir;
 using rol::test::writeText;
 

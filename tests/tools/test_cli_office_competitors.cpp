@@ -10,8 +10,8 @@ using rol::test::CliOfficeTest;
 using rol::test::CliRun;
 using rol::test::contains;
 using rol::test::readBytes;
-using rol::test::writeText;
 using rol::test::Stored;
+using rol::test::writeText;
 
 TEST_F(CliOfficeTest, AddFillsTheNameSlotsTheKindUses)
 {

@@ -2,8 +2,8 @@
 #include "test_cli_office.h"
 
 #include "platform/clock.h"
-#include "support/fixedclock.h"
 #include "platform/fixedstr.h"
+#include "support/fixedclock.h"
 
 #include <filesystem>
 #include <fstream>
@@ -15,8 +15,8 @@ using rol::test::CliRun;
 using rol::test::contains;
 using rol::test::readBytes;
 using rol::test::readText;
-using rol::test::writeText;
 using rol::test::Stored;
+using rol::test::writeText;
 
 namespace {
 

@@ -202,7 +202,8 @@ TEST_F(CliOfficeTest, AReadOnlyFolderIsReportedAndHarmsNothing)
         GTEST_SKIP() << "no way to make a folder read-only here";
     }
     const auto before = readBytes(path);
-    for (const auto &args : std::vector<std::vector<std::string>>{markArgs(path, 2, "6.0"), {"add", path, "Nina", "GER"}}) {
+    for (const auto &args :
+         std::vector<std::vector<std::string>>{markArgs(path, 2, "6.0"), {"add", path, "Nina", "GER"}}) {
         const CliRun r = cli(args);
         EXPECT_EQ(r.rc, 1) << args[0];
         EXPECT_TRUE(contains(r.err, "not stored")) << r.err;
