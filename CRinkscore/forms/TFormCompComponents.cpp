@@ -153,10 +153,9 @@ void TFormCompComponents::setCompetition(_Competition *pComp)
     m_eCalcMethod = CM_CIPA;
     if (pComp) {
         m_model.load(pComp);
-        KDA *pKda = nullptr;
-        pComp->getKDA(&pKda);
-        m_eKind = pKda->Wettbewerb;
-        m_eCalcMethod = pKda->CalcMethod;
+        const KDA &kda = pComp->data();
+        m_eKind = kda.Wettbewerb;
+        m_eCalcMethod = kda.CalcMethod;
     }
     const bool bDance = IsDanceKind(m_eKind);
     CheckBox1->setText(bDance ? "Compulsory Dance" : "Compulsory Figures");

@@ -97,9 +97,7 @@ void TFormCompRelation::setCompetition(_Competition *pComp)
 {
     m_pComp = pComp;
     m_bFilling = true;
-    KDA *pKda = nullptr;
-    if (pComp)
-        pComp->getKDA(&pKda);
+    const KDA *pKda = pComp ? &pComp->data() : nullptr;
     const int16_t mult[3] = {pKda ? pKda->MultComp : int16_t(0), pKda ? pKda->MultShort : int16_t(0),
                              pKda ? pKda->MultLong : int16_t(0)};
     const int16_t div[3] = {pKda ? pKda->DivComp : int16_t(0), pKda ? pKda->DivShort : int16_t(0),
@@ -156,13 +154,12 @@ void TFormCompRelation::BitBtnOkClick()
             return;
         }
     }
-    KDA *pKda = nullptr;
-    m_pComp->getKDA(&pKda);
-    int16_t *mult[3] = {&pKda->MultComp, &pKda->MultShort, &pKda->MultLong};
-    int16_t *div[3] = {&pKda->DivComp, &pKda->DivShort, &pKda->DivLong};
+    KDA &kda = m_pComp->data();
+    int16_t *mult[3] = {&kda.MultComp, &kda.MultShort, &kda.MultLong};
+    int16_t *div[3] = {&kda.DivComp, &kda.DivShort, &kda.DivLong};
     bool bChanged = false;
     for (int p = 0; p < 3; ++p) {
-        if (!pKda->bPartActive[p + 1])
+        if (!kda.bPartActive[p + 1])
             continue;
         const auto m = static_cast<int16_t>(edit(p)->text().toInt());
         const auto d = static_cast<int16_t>(edit(p + 3)->text().toInt());

@@ -170,23 +170,22 @@ void TFormJury::setCompetition(_Competition *pComp)
     if (!pComp)
         return;
 
-    KDA *pKda = nullptr;
-    pComp->getKDA(&pKda);
-    m_iNumber = pKda->cntJudges;
+    const KDA &kda = pComp->data();
+    m_iNumber = kda.cntJudges;
     updateJudgeRows();
     if (m_iNumber <= 0)
         return;
     if (m_iNumber % 2 == 1)
         CBNumberJudges->setCurrentIndex(CBNumberJudges->findText(QString::number(m_iNumber)));
-    rol::setFieldText(EDRefree, rol::recordTextToWidget(rol::fieldStr(pKda->szReferee)));
-    rol::setFieldText(EDRefereeNat, rol::recordTextToWidget(rol::fieldStr(pKda->szRefereeNat)));
-    rol::setFieldText(EDAssistent, rol::recordTextToWidget(rol::fieldStr(pKda->szAssistent)));
-    rol::setFieldText(EDAssistentNat, rol::recordTextToWidget(rol::fieldStr(pKda->szAssistentNat)));
+    rol::setFieldText(EDRefree, rol::recordTextToWidget(rol::fieldStr(kda.szReferee)));
+    rol::setFieldText(EDRefereeNat, rol::recordTextToWidget(rol::fieldStr(kda.szRefereeNat)));
+    rol::setFieldText(EDAssistent, rol::recordTextToWidget(rol::fieldStr(kda.szAssistent)));
+    rol::setFieldText(EDAssistentNat, rol::recordTextToWidget(rol::fieldStr(kda.szAssistentNat)));
     for (int j = 1; j <= MaxJudges; ++j) {
         if (!judgeUsed(j, m_iNumber))
             continue;
-        rol::setFieldText(EDJName[j - 1], rol::recordTextToWidget(rol::fieldStr(pKda->Judge[j - 1].szName)));
-        rol::setFieldText(EDJNat[j - 1], rol::recordTextToWidget(rol::fieldStr(pKda->Judge[j - 1].szNation)));
+        rol::setFieldText(EDJName[j - 1], rol::recordTextToWidget(rol::fieldStr(kda.Judge[j - 1].szName)));
+        rol::setFieldText(EDJNat[j - 1], rol::recordTextToWidget(rol::fieldStr(kda.Judge[j - 1].szNation)));
     }
 }
 
@@ -265,19 +264,18 @@ void TFormJury::BitBtnSaveClick()
             return;
         }
     }
-    KDA *pKda = nullptr;
-    m_pComp->getKDA(&pKda);
+    KDA &kda = m_pComp->data();
     m_pComp->clearJury();
-    pKda->cntJudges = static_cast<int16_t>(m_iNumber);
-    rol::setField(pKda->szReferee, texts[0]);
-    rol::setField(pKda->szRefereeNat, texts[1]);
-    rol::setField(pKda->szAssistent, texts[2]);
-    rol::setField(pKda->szAssistentNat, texts[3]);
+    kda.cntJudges = static_cast<int16_t>(m_iNumber);
+    rol::setField(kda.szReferee, texts[0]);
+    rol::setField(kda.szRefereeNat, texts[1]);
+    rol::setField(kda.szAssistent, texts[2]);
+    rol::setField(kda.szAssistentNat, texts[3]);
     for (int j = 1; j <= MaxJudges; ++j) {
         if (!judgeUsed(j, m_iNumber))
             continue;
-        rol::setField(pKda->Judge[j - 1].szName, texts[4 + 2 * (j - 1)]);
-        rol::setField(pKda->Judge[j - 1].szNation, texts[5 + 2 * (j - 1)]);
+        rol::setField(kda.Judge[j - 1].szName, texts[4 + 2 * (j - 1)]);
+        rol::setField(kda.Judge[j - 1].szNation, texts[5 + 2 * (j - 1)]);
     }
     const bool bSaved = rol::SaveCompetitionReported(m_pComp);
     m_pComp->setAllowChange(true);

@@ -93,24 +93,20 @@ void TFormSelectCompetitor::fillGrid()
     StringGrid1->clearSelection();
     StringGrid1->setRowCount(0);
 
-    KDA *pKda = nullptr;
-    Teilnehmer *pTene = nullptr;
-    if (m_pCompetition != nullptr) {
-        m_pCompetition->getKDA(&pKda);
-        m_pCompetition->getCompetitorList(&pTene);
-    }
-    const int cntSkater = pKda != nullptr ? std::min<int>(pKda->cntSkater, TMaxTene) : 0;
-    if (pTene == nullptr || cntSkater <= 0) {
+    const int cntSkater = m_pCompetition != nullptr ? std::min<int>(m_pCompetition->data().cntSkater, TMaxTene) : 0;
+    if (cntSkater <= 0) {
         rol::SetSelectionGridEmpty(StringGrid1);
         return;
     }
+    const KDA &kda = m_pCompetition->data();
+    const Teilnehmer *pTene = m_pCompetition->competitors();
 
     StringGrid1->setEnabled(true);
     StringGrid1->setRowCount(cntSkater);
     for (int i = 0; i < cntSkater; ++i) {
         const Teilnehmer &competitor = pTene[i];
         rol::SetSelectionGridRow(StringGrid1, i,
-                                 {QString::number(i + 1), fromRecord(rol::CompetitorDisplayName(*pKda, competitor)),
+                                 {QString::number(i + 1), fromRecord(rol::CompetitorDisplayName(kda, competitor)),
                                   fromRecord(rol::fieldStr(competitor.szNation[0]))});
     }
     // Like a grid that always has a current row: OK right away takes the first competitor.

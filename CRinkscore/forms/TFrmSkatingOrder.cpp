@@ -474,7 +474,6 @@ bool TTVHFrmSkatingOrder::canSelect(_Competition *pComp)
 {
     if (!pComp || iPartNum < 1 || iPartNum > 3)
         return false;
-    KDA *pKda = nullptr;
-    pComp->getKDA(&pKda);
-    return pKda->bPartActive[iPartNum] != 0 && pKda->cntSkater >= 1;
+    const KDA &kda = pComp->data();
+    return kda.bPartActive[iPartNum] != 0 && kda.cntSkater >= 1;
 }

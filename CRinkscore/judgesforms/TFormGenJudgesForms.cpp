@@ -80,9 +80,7 @@ void TFormGenJudgesForms::setCompetition(_Competition *pCompetition)
     ListBoxForms->clear();
     if (pCompetition == nullptr)
         return;
-    KDA *pKda = nullptr;
-    pCompetition->getKDA(&pKda);
-    m_forms.build(pKda);
+    m_forms.build(&pCompetition->data());
     for (int i = 0; i < m_forms.count(); ++i)
         ListBoxForms->addItem(QString::fromStdString(rol::cp1252ToUtf8(m_forms.getLabel(i))));
 }
@@ -120,12 +118,8 @@ void TFormGenJudgesForms::BitBtnOkClick()
     const int iRow = selected.isEmpty() ? -1 : ListBoxForms->row(selected.constFirst());
     if (iRow < 0 || iRow >= m_forms.count() || m_pCompetition == nullptr)
         return;
-    KDA *pKda = nullptr;
-    Teilnehmer *pTene = nullptr;
-    m_pCompetition->getKDA(&pKda);
-    m_pCompetition->getCompetitorList(&pTene);
     const std::string path = orderFilePath();
-    if (!WriteOrderFile(pKda, pTene, m_forms.getFormType(iRow), path.c_str())) {
+    if (!WriteOrderFile(&m_pCompetition->data(), m_pCompetition->competitors(), m_forms.getFormType(iRow), path.c_str())) {
         rol::messageBox(FORMS_FAILED_TEXT, FORMS_FAILED_CAPTION, rol::MsgButtons::Ok, rol::MsgIcon::Error);
         accept();
         return;

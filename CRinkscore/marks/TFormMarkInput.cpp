@@ -296,9 +296,7 @@ void TFormMarkInput::setUp(_Competition *pComp, int iPart)
 {
     setCompetition(pComp);
     setPart(iPart);
-    KDA *pKda = nullptr;
-    if (pComp)
-        pComp->getKDA(&pKda);
+    const KDA *pKda = pComp ? &pComp->data() : nullptr;
     const bool bComp = iPart == MIP_COMP;
     LabelFigures->setVisible(bComp);
     LabelFigures->setText(pKda && IsDanceKind(pKda->Wettbewerb) ? "Dance" : "Figure");
@@ -328,12 +326,8 @@ void TFormMarkInput::setUp(_Competition *pComp, int iPart)
 
 void TFormMarkInput::showCompetitor()
 {
-    KDA *pKda = nullptr;
-    Teilnehmer *pTene = nullptr;
-    if (m_pComp) {
-        m_pComp->getKDA(&pKda);
-        m_pComp->getCompetitorList(&pTene);
-    }
+    const KDA *pKda = m_pComp ? &m_pComp->data() : nullptr;
+    const Teilnehmer *pTene = m_pComp ? m_pComp->competitors() : nullptr;
     Edit24->setText(m_iCompetitor > 0 ? QString::number(m_iCompetitor) : QString());
     if (!pKda || m_iCompetitor < 1 || m_iCompetitor > pKda->cntSkater) {
         for (QLineEdit *p : {Edit19, Edit21, Edit23, Edit20, Edit22})
@@ -351,12 +345,8 @@ void TFormMarkInput::showCompetitor()
 
 void TFormMarkInput::showStoredMarks()
 {
-    KDA *pKda = nullptr;
-    Teilnehmer *pTene = nullptr;
-    if (m_pComp) {
-        m_pComp->getKDA(&pKda);
-        m_pComp->getCompetitorList(&pTene);
-    }
+    const KDA *pKda = m_pComp ? &m_pComp->data() : nullptr;
+    const Teilnehmer *pTene = m_pComp ? m_pComp->competitors() : nullptr;
     m_lines.clearAll();
     const int cntJudges = m_lines.judges();
     if (pKda && m_iPart == MIP_COMP) {
@@ -395,12 +385,8 @@ void TFormMarkInput::fillForm(bool bPropose)
         debugPrint("TFormMarkInput::fillForm: unknown competition part\n");
         return;
     }
-    KDA *pKda = nullptr;
-    Teilnehmer *pTene = nullptr;
-    if (m_pComp) {
-        m_pComp->getKDA(&pKda);
-        m_pComp->getCompetitorList(&pTene);
-    }
+    const KDA *pKda = m_pComp ? &m_pComp->data() : nullptr;
+    const Teilnehmer *pTene = m_pComp ? m_pComp->competitors() : nullptr;
     if (bPropose && m_pComp) {
         int c = 0;
         int f = 0;
@@ -684,15 +670,14 @@ bool TTVHFormMarkInput::canSelect(_Competition *pComp)
 {
     if (!pComp)
         return false;
-    KDA *pKda = nullptr;
-    pComp->getKDA(&pKda);
-    if (iPartNum < PART_COMP || iPartNum > PART_LONG || !pKda->bPartActive[iPartNum] || pKda->cntSkater < 1 ||
-        pKda->cntJudges < 1)
+    const KDA &kda = pComp->data();
+    if (iPartNum < PART_COMP || iPartNum > PART_LONG || !kda.bPartActive[iPartNum] || kda.cntSkater < 1 ||
+        kda.cntJudges < 1)
         return false;
-    if (OrderSize(pKda, iPartNum) > 0)
+    if (OrderSize(&kda, iPartNum) > 0)
         return true;
     // Dance: the original dance may follow the compulsory dances' order.
-    return iPartNum == PART_SHORT && pKda->Wettbewerb == CK_Dance && OrderSize(pKda, PART_COMP) > 0;
+    return iPartNum == PART_SHORT && kda.Wettbewerb == CK_Dance && OrderSize(&kda, PART_COMP) > 0;
 }
 
 void TTVHFormMarkInput::doSeek(_Competition *) {}

@@ -92,9 +92,7 @@ bool TTVHFormViewMarks::canSelect(_Competition *pComp)
 {
     if (!pComp)
         return false;
-    KDA *pKda = nullptr;
-    pComp->getKDA(&pKda);
-    return pKda->cntSkater >= 1;
+    return pComp->data().cntSkater >= 1;
 }
 
 void TTVHFormViewMarks::moveFirst(_Competition *)

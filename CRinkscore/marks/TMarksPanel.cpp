@@ -136,9 +136,7 @@ int TMarksPanel::competitorCount() const
 {
     if (!m_pComp)
         return 0;
-    KDA *pKda = nullptr;
-    m_pComp->getKDA(&pKda);
-    return pKda->cntSkater;
+    return m_pComp->data().cntSkater;
 }
 
 TFormSelectCompetitor *TMarksPanel::selectCompetitorDialog()
@@ -171,12 +169,10 @@ void TMarksPanel::updateForm()
     const int cntSkater = competitorCount();
     if (!m_pComp || m_iCompetitor < 1 || m_iCompetitor > cntSkater)
         return;
-    KDA *pKda = nullptr;
-    Teilnehmer *pTene = nullptr;
-    m_pComp->getKDA(&pKda);
-    m_pComp->getCompetitorList(&pTene);
+    const KDA &kda = m_pComp->data();
+    const Teilnehmer *pTene = m_pComp->competitors();
     const Teilnehmer &rec = pTene[m_iCompetitor - 1];
-    const bool bTwo = pKda->Wettbewerb != CK_Single && pKda->Wettbewerb != CK_SoloDance;
+    const bool bTwo = kda.Wettbewerb != CK_Single && kda.Wettbewerb != CK_SoloDance;
     Label2->setText(QString::number(m_iCompetitor));
     Label3->setText(recordText(rec.szName[0], SZ_PERSON_NAME));
     Label5->setText(recordText(rec.szNation[0], SZ_NATION));
@@ -184,7 +180,7 @@ void TMarksPanel::updateForm()
     Label6->setText(bTwo ? recordText(rec.szNation[1], SZ_NATION) : QString());
     Label7->clear();
 
-    const MarksViewRows rows = rol::MarksViewContents(*pKda, rec);
+    const MarksViewRows rows = rol::MarksViewContents(kda, rec);
     for (int r = 0; r < MARKS_VIEW_ROWS; ++r) {
         const bool bHigh = rol::IsMarksViewHighlighted(r + 1);
         for (int c = 0; c < MARKS_VIEW_COLUMNS; ++c) {
