@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev libexpat1-dev libzip-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-liberation xvfb unzip python3 poppler-utils
-    qt6-httpserver-dev libqrencode-dev
+    qt6-httpserver-dev libqrencode-dev libcli11-dev
     openjdk-17-jdk-headless libpdfbox2-java
 )
 

@@ -9,7 +9,10 @@
 #include "config/roltexts.h"
 #include "platform/codepage.h"
 
+#include <CLI/CLI.hpp>
+
 #include <cstdlib>
+#include <memory>
 #include <ostream>
 
 namespace rol::cli {
@@ -73,52 +76,74 @@ const Command &commandNamed(const char *name)
     std::abort(); // a command asked for its own entry under a wrong name
 }
 
-bool wantsHelp(const Args &args)
+namespace {
+
+// The program's own --help: the usage lines, what the program is for and
+// CLI11's list of the commands.
+class ProgramHelpFormatter : public CLI::Formatter
 {
-    for (const std::string &a : args) {
-        if (a == "-h" || a == "--help")
-            return true;
+public:
+    ProgramHelpFormatter() { column_width(14); }
+    std::string make_description(const CLI::App *) const override { return std::string(); }
+    std::string make_usage(const CLI::App *app, std::string) const override
+    {
+        return "usage: rinkscore-cli COMMAND [ARGS...]\n"
+               "       rinkscore-cli COMMAND --help\n\n" +
+               app->get_description() + "\n";
     }
-    return false;
-}
-
-void printUsage(std::ostream &os, const Command &command)
-{
-    os << "usage: rinkscore-cli " << command.usage << "\n";
-}
-
-static void printProgramHelp(std::ostream &os)
-{
-    os << "usage: rinkscore-cli COMMAND [ARGS...]\n"
-          "       rinkscore-cli COMMAND --help\n\n"
-          "The headless result office: works on the competition data files\n"
-          "(DATA###B.ROL) of a championship folder.\n\n"
-          "Commands:\n";
-    for (const Command &c : commands()) {
-        std::string name = c.name;
+    std::string make_subcommand(const CLI::App *sub) const override
+    {
+        std::string name = sub->get_name();
         name.resize(12, ' ');
-        os << "  " << name << c.summary << "\n";
+        return "  " + name + sub->get_description() + "\n";
     }
-}
+};
+
+} // namespace
 
 int runCli(const Args &argv, std::ostream &out, std::ostream &err)
 {
     static const bool bTablesLoaded = (LoadBuiltinTables(), true);
     (void)bTablesLoaded;
+    CLI::App program("The headless result office: works on the competition data files\n"
+                     "(DATA###B.ROL) of a championship folder.",
+                     "rinkscore-cli");
+    program.formatter(std::make_shared<ProgramHelpFormatter>());
+    program.set_help_flag("-h,--help", "prints this help");
+    program.allow_extras();
+    program.require_subcommand(0, 1);
+    for (const Command &c : commands()) {
+        // A command reads its own arguments, --help included.
+        CLI::App *sub = program.add_subcommand(c.name, c.summary);
+        sub->group("Commands");
+        sub->prefix_command();
+        sub->allow_extras();
+        sub->set_help_flag();
+    }
     if (argv.empty()) {
-        printProgramHelp(err);
+        err << program.help();
         return EXIT_USAGE;
     }
-    const std::string &name = argv[0];
-    if (name == "-h" || name == "--help" || name == "help") {
-        printProgramHelp(out);
+    if (argv[0] == "help") {
+        out << program.help();
         return EXIT_OK;
     }
-    for (const Command &c : commands()) {
-        if (name == c.name)
-            return c.run(Args(argv.begin() + 1, argv.end()), out, err);
+    std::vector<std::string> reversed(argv.rbegin(), argv.rend());
+    try {
+        program.parse(reversed);
+    } catch (const CLI::CallForHelp &) {
+        out << program.help();
+        return EXIT_OK;
+    } catch (const CLI::ParseError &e) {
+        err << "rinkscore-cli: " << e.what() << " (see rinkscore-cli --help)\n";
+        return EXIT_USAGE;
     }
-    err << "rinkscore-cli: unknown command '" << name << "' (see rinkscore-cli --help)\n";
+    for (const Command &c : commands()) {
+        const CLI::App *sub = program.get_subcommand(c.name);
+        if (sub->parsed())
+            return c.run(sub->remaining(), out, err);
+    }
+    err << "rinkscore-cli: unknown command '" << argv[0] << "' (see rinkscore-cli --help)\n";
     return EXIT_USAGE;
 }
 

@@ -32,10 +32,8 @@ constexpr int EXIT_USAGE = 2;  // the command line is wrong
 
 // ---- helpers shared by the commands ------------------------------------------------------------
 
-// True when args asks for help ("-h", "--help").
-bool wantsHelp(const Args &args);
-// Writes "usage: rinkscore-cli <usage>" to the stream.
-void printUsage(std::ostream &os, const Command &command);
+// The command's entry of the table (tools/cli_args.h reads command lines
+// with it).
 const Command &commandNamed(const char *name);
 
 // Windows-1252 record text to UTF-8 for the terminal, and back. toRecord

@@ -4,6 +4,7 @@
 #include "model/src/rolchampionship.h"
 #include "model/src/rolfile.h"
 #include "tools/cli.h"
+#include "tools/cli_args.h"
 
 #include <filesystem>
 #include <ostream>
@@ -21,42 +22,21 @@ std::string withoutNewline(const std::string &text)
 
 int runBackupCommand(const std::vector<std::string> &args, std::ostream &out, std::ostream &err)
 {
-    const Command &self = commandNamed("backup");
-    if (wantsHelp(args)) {
-        printUsage(out, self);
-        out << "\nWrites the competition data files DATAFILE... of the championship folder\n"
-               "FOLDER (every competition of the folder when none is named), its time log\n"
-               "and its abbreviations file into a folder named by the date and time in the\n"
-               "zip archive ARCHIVE (\".zip\" is appended unless the name ends in it). An\n"
-               "existing archive keeps its contents and gets the new folder beside them.\n";
-        return EXIT_OK;
-    }
+    std::string folder, archive;
+    std::vector<std::string> dataFiles;
+    CommandLine line("backup", "Writes the competition data files DATAFILE... of the championship folder\n"
+                               "FOLDER (every competition of the folder when none is named), its time log\n"
+                               "and its abbreviations file into a folder named by the date and time in the\n"
+                               "zip archive ARCHIVE (\".zip\" is appended unless the name ends in it). An\n"
+                               "existing archive keeps its contents and gets the new folder beside them.\n");
+    line.championshipFolder(folder);
+    line.texts("DATAFILE", dataFiles, "", "data files of the folder (default: every competition)");
+    line.text("-o", archive, "ARCHIVE", "the zip archive");
+    if (const auto rc = line.parse(args, out, err))
+        return *rc;
+    if (!line.given("FOLDER") || archive.empty())
+        return line.usageError(err, line.given("FOLDER") ? "-o ARCHIVE is needed" : "a championship FOLDER is needed");
 
-    std::vector<std::string> positional;
-    std::string archive;
-    bool bArchiveGiven = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "-o") {
-            if (i + 1 >= args.size() || bArchiveGiven) {
-                printUsage(err, self);
-                return EXIT_USAGE;
-            }
-            archive = args[++i];
-            bArchiveGiven = true;
-        } else if (args[i].size() > 1 && args[i][0] == '-') {
-            err << "rinkscore-cli: backup: unknown option '" << args[i] << "'\n";
-            printUsage(err, self);
-            return EXIT_USAGE;
-        } else {
-            positional.push_back(args[i]);
-        }
-    }
-    if (positional.empty() || !bArchiveGiven || archive.empty()) {
-        printUsage(err, self);
-        return EXIT_USAGE;
-    }
-
-    const std::string folder = positional[0];
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
         err << "rinkscore-cli: " << folder << ": no such championship folder\n";
@@ -64,20 +44,20 @@ int runBackupCommand(const std::vector<std::string> &args, std::ostream &out, st
     }
 
     std::vector<sBackupItem> items;
-    if (positional.size() == 1) {
+    if (dataFiles.empty()) {
         std::vector<sRolFileSearchRec> files;
         _Championship::listCompetitionFilesIn(folder.c_str(), files);
         for (const sRolFileSearchRec &rec : files)
             items.push_back({rec.szCompetition, rec.szFileName});
     } else {
-        for (std::size_t i = 1; i < positional.size(); ++i) {
+        for (const std::string &dataFile : dataFiles) {
             // The competition's name only labels the trace; a file that cannot
             // be read is reported by the backup itself.
             char szCompetition[ROL_SEARCH_NAME_MAX] = "";
-            const std::string path = (std::filesystem::path(folder) / positional[i]).string();
+            const std::string path = (std::filesystem::path(folder) / dataFile).string();
             ReadCompetitionHeader(path.c_str(), nullptr, 0, nullptr, 0, nullptr, 0, szCompetition,
                                   sizeof szCompetition);
-            items.push_back({szCompetition, positional[i]});
+            items.push_back({szCompetition, dataFile});
         }
     }
 

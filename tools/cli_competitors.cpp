@@ -5,6 +5,7 @@
 #include "model/src/rolmodskater.h"
 #include "platform/fixedstr.h"
 #include "tools/cli.h"
+#include "tools/cli_args.h"
 #include "tools/cli_office.h"
 #include "tools/cli_util.h"
 
@@ -150,9 +151,8 @@ std::string orderText(const KDA &kda, int part)
 
 void printOrder(std::ostream &out, const std::string &file, _Competition &comp, int part)
 {
-    KDA *pKda = nullptr;
-    comp.getKDA(&pKda);
-    out << file << ": skating order of the " << partName(pKda->Wettbewerb, part) << ":";
+    KDA *pKda = &comp.data();
+    out << file << ": skating order of the " << PartName(pKda->Wettbewerb, part) << ":";
     bool bAny = false;
     for (int p = 0; p < pKda->cntSkater && p < TMaxTene; ++p) {
         const int c = pKda->SkatingOrder[part - 1][p];
@@ -174,30 +174,24 @@ void printOrder(std::ostream &out, const std::string &file, _Competition &comp, 
 
 int cmdAdd(const Args &args, std::ostream &out, std::ostream &err)
 {
-    const Command &self = commandNamed("add");
-    if (wantsHelp(args)) {
-        printUsage(out, self);
-        out << "\nAdds one competitor with the next number and prints it. The kind decides\n"
-               "the names: singles and solo dance 1, pairs, dance, precision and show 2,\n"
-               "quartets 5, each followed by its nation. Names have at most 32 characters,\n"
-               "nations and the association code at most 4; the first name must be given.\n\n"
-               "  --assoc CODE          the competitor's association (club or federation)\n";
-        return EXIT_OK;
-    }
-    ParsedArgs a;
-    std::string error;
-    if (!parseArgs(args, {{"--assoc", 1}}, a, error))
-        return usageError(err, self, error);
-    if (a.positional.size() < 3 || a.positional.size() % 2 == 0)
-        return usageError(err, self, "a competition FILE and pairs of NAME and NATION are needed");
-    const std::string &file = a.positional[0];
-    const std::vector<std::string> fields(a.positional.begin() + 1, a.positional.end());
+    std::string file, assocText;
+    std::vector<std::string> fields;
+    CommandLine line("add", "Adds one competitor with the next number and prints it. The kind decides\n"
+                            "the names: singles and solo dance 1, pairs, dance, precision and show 2,\n"
+                            "quartets 5, each followed by its nation. Names have at most 32 characters,\n"
+                            "nations and the association code at most 4; the first name must be given.\n");
+    line.competitionFile(file);
+    line.texts("NAMES", fields, "", "NAME NATION [NAME NATION]...: each name followed by its nation");
+    line.text("--assoc", assocText, "CODE", "the competitor's association (club or federation)");
+    if (const auto rc = line.parse(args, out, err))
+        return *rc;
+    if (!line.given("FILE") || fields.empty() || fields.size() % 2 != 0)
+        return line.usageError(err, "a competition FILE and pairs of NAME and NATION are needed");
 
     std::unique_ptr<_Competition> comp;
     if (!openCompetition(file, comp, err))
         return EXIT_FAILED;
-    KDA *pKda = nullptr;
-    comp->getKDA(&pKda);
+    KDA *pKda = &comp->data();
     const int cntSlots = cModSkater::usedSlots(pKda->Wettbewerb);
     if (static_cast<int>(fields.size()) != 2 * cntSlots) {
         return failure(err, file,
@@ -206,8 +200,7 @@ int cmdAdd(const Args &args, std::ostream &out, std::ostream &err)
     }
     NewCompetitor c;
     std::string reason;
-    if (!takeCompetitor(fields, cntSlots, a.has("--assoc") ? a.last("--assoc")->at(0) : "", keepsOemText(*pKda), c,
-                        reason))
+    if (!takeCompetitor(fields, cntSlots, assocText, keepsOemText(*pKda), c, reason))
         return failure(err, file, reason);
     const int number = appendCompetitors(*comp, file, {c}, err);
     if (number == 0)
@@ -220,34 +213,28 @@ int cmdAdd(const Args &args, std::ostream &out, std::ostream &err)
 
 int cmdImport(const Args &args, std::ostream &out, std::ostream &err)
 {
-    const Command &self = commandNamed("import");
-    if (wantsHelp(args)) {
-        printUsage(out, self);
-        out << "\nAdds the competitors of a CSV file (UTF-8), one per line, with the next\n"
-               "numbers in the order of the lines. Columns: name and nation for each name\n"
-               "the kind has (see add), then optionally the association code. Fields may\n"
-               "be quoted (\"...\", with \"\" for a quote). Empty lines and lines beginning\n"
-               "with # are skipped. When any line is wrong, every wrong line is reported\n"
-               "and no competitor is added.\n\n"
-               "  --separator C         the field separator (default ',')\n"
-               "  --header              skip the first line\n";
-        return EXIT_OK;
-    }
-    ParsedArgs a;
-    std::string error;
-    if (!parseArgs(args, {{"--separator", 1}, {"--header", 0}}, a, error))
-        return usageError(err, self, error);
-    if (a.positional.size() != 2)
-        return usageError(err, self, "a competition FILE and a CSV file are needed");
+    std::string file, csv, separator;
+    bool bHeader = false;
+    CommandLine commandLine("import", "Adds the competitors of a CSV file (UTF-8), one per line, with the next\n"
+                                      "numbers in the order of the lines. Columns: name and nation for each name\n"
+                                      "the kind has (see add), then optionally the association code. Fields may\n"
+                                      "be quoted (\"...\", with \"\" for a quote). Empty lines and lines beginning\n"
+                                      "with # are skipped. When any line is wrong, every wrong line is reported\n"
+                                      "and no competitor is added.\n");
+    commandLine.text("FILE", file, "", "the competition data file");
+    commandLine.text("CSVFILE", csv, "", "the CSV file");
+    commandLine.text("--separator", separator, "C", "the field separator (default ',')");
+    commandLine.flag("--header", bHeader, "skip the first line");
+    if (const auto rc = commandLine.parse(args, out, err))
+        return *rc;
+    if (!commandLine.given("CSVFILE"))
+        return commandLine.usageError(err, "a competition FILE and a CSV file are needed");
     char sep = ',';
-    if (a.has("--separator")) {
-        const std::string &s = a.last("--separator")->at(0);
-        if (s.size() != 1 || s[0] == '"')
-            return usageError(err, self, "the separator is one character other than '\"'");
-        sep = s[0];
+    if (commandLine.given("--separator")) {
+        if (separator.size() != 1 || separator[0] == '"')
+            return commandLine.usageError(err, "the separator is one character other than '\"'");
+        sep = separator[0];
     }
-    const std::string &file = a.positional[0];
-    const std::string &csv = a.positional[1];
 
     std::unique_ptr<_Competition> comp;
     if (!openCompetition(file, comp, err))
@@ -255,8 +242,7 @@ int cmdImport(const Args &args, std::ostream &out, std::ostream &err)
     std::ifstream in(csv, std::ios::binary);
     if (!in)
         return failure(err, csv, "cannot be read");
-    KDA *pKda = nullptr;
-    comp->getKDA(&pKda);
+    KDA *pKda = &comp->data();
     const int cntSlots = cModSkater::usedSlots(pKda->Wettbewerb);
     const bool bOem = keepsOemText(*pKda);
 
@@ -270,7 +256,7 @@ int cmdImport(const Args &args, std::ostream &out, std::ostream &err)
             line.pop_back();
         if (lineNo == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0)
             line.erase(0, 3);
-        if ((lineNo == 1 && a.has("--header")) || trimRight(line).empty() || line[0] == '#')
+        if ((lineNo == 1 && bHeader) || trimRight(line).empty() || line[0] == '#')
             continue;
         std::vector<std::string> fields;
         std::string reason;
@@ -312,38 +298,38 @@ int cmdImport(const Args &args, std::ostream &out, std::ostream &err)
 
 int cmdOrder(const Args &args, std::ostream &out, std::ostream &err)
 {
-    const Command &self = commandNamed("order");
-    if (wantsHelp(args)) {
-        printUsage(out, self);
-        out << "\nSets the skating order of a part (compulsory, short or long) from the\n"
-               "drawn start numbers: START is the start number of competitor 1, 2, 3, ...\n"
-               "in this order, one for every competitor; 0 means the competitor does not\n"
-               "skate. A number held twice or outside 0 to the number of competitors is\n"
-               "refused, and the order is stored only when the start numbers run from 1\n"
-               "without a gap. Without START numbers it prints the order.\n";
-        return EXIT_OK;
-    }
-    if (args.size() < 2)
-        return usageError(err, self, "a competition FILE and a PART are needed");
-    const std::string &file = args[0];
+    std::string file, partText;
+    std::vector<std::string> starts;
+    CommandLine line("order", "Sets the skating order of a part from the drawn start numbers: START is\n"
+                              "the start number of competitor 1, 2, 3, ... in this order, one for every\n"
+                              "competitor; 0 means the competitor does not skate. A number held twice or\n"
+                              "outside 0 to the number of competitors is refused, and the order is stored\n"
+                              "only when the start numbers run from 1 without a gap. Without START numbers\n"
+                              "it prints the order.\n");
+    line.competitionFile(file);
+    line.text("PART", partText, "", "compulsory, short or long");
+    line.texts("START", starts, "", "the start numbers of the competitors 1, 2, 3, ...");
+    if (const auto rc = line.parse(args, out, err))
+        return *rc;
+    if (!line.given("PART"))
+        return line.usageError(err, "a competition FILE and a PART are needed");
     int part = 0;
-    if (!parsePart(args[1], part))
-        return usageError(err, self, "unknown part '" + args[1] + "' (compulsory, short or long)");
+    if (!parsePart(partText, part))
+        return line.usageError(err, "unknown part '" + partText + "' (compulsory, short or long)");
     std::vector<int> numbers;
-    for (std::size_t i = 2; i < args.size(); ++i) {
+    for (const std::string &start : starts) {
         int n = 0;
-        if (!parseInt(args[i], n))
-            return usageError(err, self, "'" + args[i] + "' is not a start number");
+        if (!parseInt(start, n))
+            return line.usageError(err, "'" + start + "' is not a start number");
         numbers.push_back(n);
     }
 
     std::unique_ptr<_Competition> comp;
     if (!openCompetition(file, comp, err))
         return EXIT_FAILED;
-    KDA *pKda = nullptr;
-    comp->getKDA(&pKda);
+    KDA *pKda = &comp->data();
     if (!pKda->bPartActive[part])
-        return failure(err, file, "the competition has no " + partName(pKda->Wettbewerb, part));
+        return failure(err, file, "the competition has no " + PartName(pKda->Wettbewerb, part));
     if (numbers.empty()) {
         printOrder(out, file, *comp, part);
         return EXIT_OK;
@@ -389,7 +375,7 @@ int cmdOrder(const Args &args, std::ostream &out, std::ostream &err)
     model.save(comp.get());
     if (!saveCompetition(*comp, file, err))
         return EXIT_FAILED;
-    out << file << ": skating order of the " << partName(pKda->Wettbewerb, part) << ": " << orderText(*pKda, part)
+    out << file << ": skating order of the " << PartName(pKda->Wettbewerb, part) << ": " << orderText(*pKda, part)
         << "\n";
     return EXIT_OK;
 }
@@ -398,34 +384,28 @@ int cmdOrder(const Args &args, std::ostream &out, std::ostream &err)
 
 int cmdWithdraw(const Args &args, std::ostream &out, std::ostream &err)
 {
-    const Command &self = commandNamed("withdraw");
-    if (wantsHelp(args)) {
-        printUsage(out, self);
-        out << "\nCalls a competitor back (the competitor withdraws): the next-skater proposal\n"
-               "skips the competitor from then on. Results are not recalculated; marks and\n"
-               "results stay as they are.\n\n"
-               "  --undo                the competitor is no longer called back\n";
-        return EXIT_OK;
-    }
-    ParsedArgs a;
-    std::string error;
-    if (!parseArgs(args, {{"--undo", 0}}, a, error))
-        return usageError(err, self, error);
-    if (a.positional.size() != 2)
-        return usageError(err, self, "a competition FILE and a COMPETITOR number are needed");
-    const std::string &file = a.positional[0];
+    std::string file, competitor;
+    bool bUndo = false;
+    CommandLine line("withdraw", "Calls a competitor back (the competitor withdraws): the next-skater proposal\n"
+                                 "skips the competitor from then on. Results are not recalculated; marks and\n"
+                                 "results stay as they are.\n");
+    line.competitionFile(file);
+    line.text("COMPETITOR", competitor, "", "the competitor's number");
+    line.flag("--undo", bUndo, "the competitor is no longer called back");
+    if (const auto rc = line.parse(args, out, err))
+        return *rc;
+    if (!line.given("COMPETITOR"))
+        return line.usageError(err, "a competition FILE and a COMPETITOR number are needed");
     int n = 0;
-    if (!parseInt(a.positional[1], n))
-        return usageError(err, self, "'" + a.positional[1] + "' is not a competitor number");
-    const bool bCallBack = !a.has("--undo");
+    if (!parseInt(competitor, n))
+        return line.usageError(err, "'" + competitor + "' is not a competitor number");
+    const bool bCallBack = !bUndo;
 
     std::unique_ptr<_Competition> comp;
     if (!openCompetition(file, comp, err))
         return EXIT_FAILED;
-    KDA *pKda = nullptr;
-    Teilnehmer *pTene = nullptr;
-    comp->getKDA(&pKda);
-    comp->getCompetitorList(&pTene);
+    KDA *pKda = &comp->data();
+    Teilnehmer *pTene = comp->competitors();
     if (n < 1 || n > pKda->cntSkater) {
         return failure(err, file,
                        "competitor " + std::to_string(n) + " does not exist (the competition has " +

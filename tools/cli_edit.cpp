@@ -6,6 +6,7 @@
 #include "model/src/rolinpututil.h"
 #include "model/src/rolmodskater.h"
 #include "platform/fixedstr.h"
+#include "tools/cli_args.h"
 #include "tools/cli_office.h"
 #include "tools/cli_util.h"
 
@@ -35,10 +36,8 @@ bool hasMarksInPart(const Teilnehmer &t, int iPart)
 
 int competitorsWithMarks(_Competition &comp, int iPart)
 {
-    KDA *pKda = nullptr;
-    Teilnehmer *pTene = nullptr;
-    comp.getKDA(&pKda);
-    comp.getCompetitorList(&pTene);
+    KDA *pKda = &comp.data();
+    Teilnehmer *pTene = comp.competitors();
     int cnt = 0;
     for (int i = 0; i < pKda->cntSkater && i < TMaxTene; ++i)
         cnt += hasMarksInPart(pTene[i], iPart) ? 1 : 0;
@@ -78,26 +77,22 @@ std::string statusText(const Teilnehmer &t)
 
 int cmdCompetitors(const Args &args, std::ostream &out, std::ostream &err)
 {
-    const Command &self = commandNamed("competitors");
-    if (wantsHelp(args)) {
-        printUsage(out, self);
-        out << "\nLists the competitors, one line each, with tab-separated columns: number,\n"
-               "names, nations, association, the start number in the compulsory, short\n"
-               "and long part (- when the competition has no such part, 0 when the\n"
-               "competitor has no start number) and the status (called back, or the\n"
-               "withdrawal of a result).\n";
-        return EXIT_OK;
-    }
-    if (args.size() != 1)
-        return usageError(err, self, "one competition FILE is needed");
-    const std::string &file = args[0];
+    std::string file;
+    CommandLine line("competitors", "Lists the competitors, one line each, with tab-separated columns: number,\n"
+                                    "names, nations, association, the start number in the compulsory, short\n"
+                                    "and long part (- when the competition has no such part, 0 when the\n"
+                                    "competitor has no start number) and the status (called back, or the\n"
+                                    "withdrawal of a result).\n");
+    line.competitionFile(file);
+    if (const auto rc = line.parse(args, out, err))
+        return *rc;
+    if (!line.given("FILE"))
+        return line.usageError(err, "one competition FILE is needed");
     std::unique_ptr<_Competition> comp;
     if (!openCompetition(file, comp, err))
         return EXIT_FAILED;
-    KDA *pKda = nullptr;
-    Teilnehmer *pTene = nullptr;
-    comp->getKDA(&pKda);
-    comp->getCompetitorList(&pTene);
+    KDA *pKda = &comp->data();
+    Teilnehmer *pTene = comp->competitors();
     const int cntSlots = cModSkater::usedSlots(pKda->Wettbewerb);
     out << "No.\tName\tNation\tAssoc.\tComp.\tShort\tLong\tStatus\n";
     const int cnt = pKda->cntSkater < 0 ? 0 : (pKda->cntSkater > TMaxTene ? TMaxTene : pKda->cntSkater);
@@ -121,41 +116,38 @@ int cmdCompetitors(const Args &args, std::ostream &out, std::ostream &err)
 
 int cmdEdit(const Args &args, std::ostream &out, std::ostream &err)
 {
-    const Command &self = commandNamed("edit");
-    if (wantsHelp(args)) {
-        printUsage(out, self);
-        out << "\nChanges the names, nations or association of competitor N; what is not\n"
-               "given stays. SLOT counts the skaters of the competitor from 1 (pairs and\n"
-               "the other couple kinds have 2, quartets 5, the rest 1). Names have at most\n"
-               "32 characters, nations and the association code at most 4.\n\n"
-               "  --name SLOT TEXT      the name of skater SLOT\n"
-               "  --nation SLOT TEXT    the nation of skater SLOT\n"
-               "  --assoc CODE          the competitor's association\n";
-        return EXIT_OK;
-    }
-    ParsedArgs a;
-    std::string error;
-    if (!parseArgs(args, {{"--name", 2}, {"--nation", 2}, {"--assoc", 1}}, a, error))
-        return usageError(err, self, error);
-    if (a.positional.size() != 2)
-        return usageError(err, self, "a competition FILE and a competitor number N are needed");
-    if (a.options.empty())
-        return usageError(err, self, "nothing to change: give --name, --nation or --assoc");
-    const std::string &file = a.positional[0];
+    std::string file, competitor, assocText;
+    std::vector<std::pair<std::string, std::string>> nameArgs, nationArgs;
+    CommandLine line("edit", "Changes the names, nations or association of competitor N; what is not\n"
+                             "given stays. SLOT counts the skaters of the competitor from 1 (pairs and\n"
+                             "the other couple kinds have 2, quartets 5, the rest 1). Names have at most\n"
+                             "32 characters, nations and the association code at most 4.\n");
+    line.competitionFile(file);
+    line.text("N", competitor, "", "the competitor's number");
+    line.pairs("--name", nameArgs, "SLOT TEXT", "the name of skater SLOT (repeatable)");
+    line.pairs("--nation", nationArgs, "SLOT TEXT", "the nation of skater SLOT (repeatable)");
+    line.text("--assoc", assocText, "CODE", "the competitor's association");
+    if (const auto rc = line.parse(args, out, err))
+        return *rc;
+    if (!line.given("N"))
+        return line.usageError(err, "a competition FILE and a competitor number N are needed");
+    if (nameArgs.empty() && nationArgs.empty() && !line.given("--assoc"))
+        return line.usageError(err, "nothing to change: give --name, --nation or --assoc");
     int skater = 0;
-    if (!parseInt(a.positional[1], skater))
-        return usageError(err, self, "'" + a.positional[1] + "' is not a competitor number");
+    if (!parseInt(competitor, skater))
+        return line.usageError(err, "'" + competitor + "' is not a competitor number");
     struct Change {
         bool bName;
         int slot;
         std::string text;
     };
     std::vector<Change> changes;
-    for (const char *option : {"--name", "--nation"}) {
-        for (const std::vector<std::string> &v : a.all(option)) {
-            Change c{std::string(option) == "--name", 0, v[1]};
-            if (!parseInt(v[0], c.slot) || c.slot < 1 || c.slot > CNT_NAME_SLOTS)
-                return usageError(err, self, std::string(option) + " needs a SLOT from 1 to 5, not '" + v[0] + "'");
+    for (const bool bName : {true, false}) {
+        for (const auto &v : bName ? nameArgs : nationArgs) {
+            Change c{bName, 0, v.second};
+            if (!parseInt(v.first, c.slot) || c.slot < 1 || c.slot > CNT_NAME_SLOTS)
+                return line.usageError(err, std::string(bName ? "--name" : "--nation") +
+                                                " needs a SLOT from 1 to 5, not '" + v.first + "'");
             changes.push_back(c);
         }
     }
@@ -163,8 +155,7 @@ int cmdEdit(const Args &args, std::ostream &out, std::ostream &err)
     std::unique_ptr<_Competition> comp;
     if (!openCompetition(file, comp, err))
         return EXIT_FAILED;
-    KDA *pKda = nullptr;
-    comp->getKDA(&pKda);
+    KDA *pKda = &comp->data();
     if (skater < 1 || skater > pKda->cntSkater)
         return failure(err, file,
                        "competitor " + std::to_string(skater) + " does not exist (the competition has " +
@@ -187,10 +178,10 @@ int cmdEdit(const Args &args, std::ostream &out, std::ostream &err)
             return failure(err, file, "the first name must not be empty");
         model.setNameNation(skater - 1, c.slot - 1, c.bName ? text.c_str() : nullptr, c.bName ? nullptr : text.c_str());
     }
-    if (const std::vector<std::string> *assoc = a.last("--assoc")) {
+    if (line.given("--assoc")) {
         std::string text, why;
-        if (!recordText(assoc->at(0), SZ_NATION, bOem, text, why))
-            return failure(err, file, "the association '" + assoc->at(0) + "' " + why);
+        if (!recordText(assocText, SZ_NATION, bOem, text, why))
+            return failure(err, file, "the association '" + assocText + "' " + why);
         model.setAssoc(skater - 1, text.c_str());
     }
     model.setChanged(true);
@@ -205,34 +196,32 @@ int cmdEdit(const Args &args, std::ostream &out, std::ostream &err)
 
 int cmdClear(const Args &args, std::ostream &out, std::ostream &err)
 {
-    const Command &self = commandNamed("clear");
-    if (wantsHelp(args)) {
-        printUsage(out, self);
-        out << "\nTakes back the marks of competitor N in one part (compulsory, short or\n"
-               "long) or in every part (all): the marks and the competitor's totals are\n"
-               "cleared, every result is recalculated and stored, the file is saved and\n"
-               "one line is appended to the time log rurada.tlg. A competitor without\n"
-               "marks there is refused, and the file stays as it is.\n";
-        return EXIT_OK;
-    }
-    if (args.size() != 3)
-        return usageError(err, self, "FILE, COMPETITOR and PART (compulsory, short, long or all) are needed");
-    const std::string &file = args[0];
+    std::string file, competitor, partText;
+    CommandLine line("clear", "Takes back the marks of competitor N in one part or in every part: the\n"
+                              "marks and the competitor's totals are cleared, every result is\n"
+                              "recalculated and stored, the file is saved and one line is appended to\n"
+                              "the time log rurada.tlg. A competitor without marks there is refused, and\n"
+                              "the file stays as it is.\n");
+    line.competitionFile(file);
+    line.text("N", competitor, "", "the competitor's number");
+    line.text("PART", partText, "", "compulsory, short, long or all");
+    if (const auto rc = line.parse(args, out, err))
+        return *rc;
+    if (!line.given("PART"))
+        return line.usageError(err, "FILE, COMPETITOR and PART (compulsory, short, long or all) are needed");
     int skater = 0;
-    if (!parseInt(args[1], skater))
-        return usageError(err, self, "'" + args[1] + "' is not a competitor number");
+    if (!parseInt(competitor, skater))
+        return line.usageError(err, "'" + competitor + "' is not a competitor number");
     int part = 0;
-    const bool bAll = args[2] == "all";
-    if (!bAll && !parsePart(args[2], part))
-        return usageError(err, self, "unknown part '" + args[2] + "' (compulsory, short, long or all)");
+    const bool bAll = partText == "all";
+    if (!bAll && !parsePart(partText, part))
+        return line.usageError(err, "unknown part '" + partText + "' (compulsory, short, long or all)");
 
     std::unique_ptr<_Competition> comp;
     if (!openCompetition(file, comp, err))
         return EXIT_FAILED;
-    KDA *pKda = nullptr;
-    Teilnehmer *pTene = nullptr;
-    comp->getKDA(&pKda);
-    comp->getCompetitorList(&pTene);
+    KDA *pKda = &comp->data();
+    Teilnehmer *pTene = comp->competitors();
     {
         // Checked and changed against the file as it is on disk, which is
         // replaced once with the marks cleared and every result recalculated.
@@ -244,14 +233,14 @@ int cmdClear(const Args &args, std::ostream &out, std::ostream &err)
                            "competitor " + std::to_string(skater) + " does not exist (the competition has " +
                                std::to_string(pKda->cntSkater) + ")");
         if (!bAll && !pKda->bPartActive[part])
-            return failure(err, file, "the competition has no " + partName(pKda->Wettbewerb, part));
+            return failure(err, file, "the competition has no " + PartName(pKda->Wettbewerb, part));
         bool bAny = false;
         for (int p = PART_COMP; p <= PART_LONG; ++p)
             bAny = bAny || ((bAll || p == part) && hasMarksInPart(pTene[skater - 1], p));
         if (!bAny)
             return failure(err, file,
                            "competitor " + std::to_string(skater) + " has no marks " +
-                               (bAll ? std::string("in any part") : "in the " + partName(pKda->Wettbewerb, part)));
+                               (bAll ? std::string("in any part") : "in the " + PartName(pKda->Wettbewerb, part)));
         if (bAll)
             comp->clearMarks(skater);
         else if (part == PART_COMP)
@@ -271,7 +260,7 @@ int cmdClear(const Args &args, std::ostream &out, std::ostream &err)
                                     pKda->cntJudges, &logError))
         err << "rinkscore-cli: " << file << ": the marks are cleared, but " << logError << "\n";
     out << file << ": competitor " << skater << ": " << competitorName(*comp, skater) << ": marks "
-        << (bAll ? std::string("of every part") : "of the " + partName(pKda->Wettbewerb, part))
+        << (bAll ? std::string("of every part") : "of the " + PartName(pKda->Wettbewerb, part))
         << " cleared, results recalculated\n";
     return EXIT_OK;
 }

@@ -13,6 +13,7 @@
 #include "reports/rolreportpage.h"
 #include "reports/rolrtf.h"
 #include "tools/cli.h"
+#include "tools/cli_args.h"
 #include "tools/cli_util.h"
 
 #include <QGuiApplication>
@@ -51,86 +52,76 @@ const char *argumentName(eReportKind kind)
     }
 }
 
-void printReportHelp(std::ostream &out)
+// What --help says of the reports.
+const char *const kReportHelp = "REPORT is one of the reports of the navigation tree, with its argument:\n"
+                                "  order PART          skating order of part 1 compulsory, 2 short, 3 long\n"
+                                "  competitors         competitor list\n"
+                                "  result KIND         result; KIND 1 compulsory, 2 short, 3 long,\n"
+                                "                      4 compulsory and short, 5 short and long, 6 combined,\n"
+                                "                      7..10 compulsory figure (dance) 1..4 alone\n"
+                                "  placemarks KIND     placements with the judges' statistics\n"
+                                "  jury                jury (a panel of 1, 3, 5, 7 or 9 judges)\n"
+                                "  points RESULT       points table, RESULT 1..6\n"
+                                "  tov RESULT          table of victories, RESULT 1..6\n"
+                                "  marks               list of marks\n"
+                                "  ceremony KIND       award ceremony";
+
+// The command line of rtf and pdf: FILE REPORT [ARG] -o OUTPUT and the
+// display options; --page and --result-information for rtf, --all for pdf.
+struct ReportLine {
+    std::string report, arg, page;
+    bool bAll = false;
+};
+
+void declareReportLine(CommandLine &line, bool bRtf, ExportRequest &req, ReportLine &rl)
 {
-    out << "\nREPORT is one of the reports of the navigation tree, with its argument:\n"
-           "  order PART          skating order of part 1 compulsory, 2 short, 3 long\n"
-           "  competitors         competitor list\n"
-           "  result KIND         result; KIND 1 compulsory, 2 short, 3 long,\n"
-           "                      4 compulsory and short, 5 short and long, 6 combined,\n"
-           "                      7..10 compulsory figure (dance) 1..4 alone\n"
-           "  placemarks KIND     placements with the judges' statistics\n"
-           "  jury                jury (a panel of 1, 3, 5, 7 or 9 judges)\n"
-           "  points RESULT       points table, RESULT 1..6\n"
-           "  tov RESULT          table of victories, RESULT 1..6\n"
-           "  marks               list of marks\n"
-           "  ceremony KIND       award ceremony\n"
-           "\nOptions:\n"
-           "  --long-club-names   nations as the long names of ROLABBRV.XML\n"
-           "  --skating-order     the competitor list shows the skating orders\n";
+    line.text("FILE", req.file, "",
+              bRtf ? "the competition data file" : "the competition data file (--all: or folder)");
+    line.text("REPORT", rl.report, "", "the report (see below)");
+    line.text("ARG", rl.arg, "", "the report's argument");
+    line.text("-o", req.output, "OUTPUT", bRtf ? "the RTF file" : "the PDF file (--all: the folder)");
+    if (bRtf)
+        line.text("--page", rl.page, "N|all", "marks: the competitors of page N only (default: all)");
+    else
+        line.flag("--all", rl.bAll, "every report, one PDF file per report");
+    line.flag("--long-club-names", req.bLongClubNames, "nations as the long names of ROLABBRV.XML");
+    if (bRtf)
+        line.flag("--result-information", req.bResultInformation,
+                  "placemarks: the document with tie criteria and judge statistics");
+    line.flag("--skating-order", req.bSkatingOrder, "the competitor list shows the skating orders");
 }
 
-// Parses FILE REPORT [ARG] -o OUTPUT and the options. Returns EXIT_OK or EXIT_USAGE.
-int parseRequest(const Command &self, const Args &args, bool bRtf, ExportRequest &req, std::ostream &err)
+// Checks FILE REPORT [ARG] -o OUTPUT. Returns EXIT_OK or EXIT_USAGE.
+int checkRequest(const CommandLine &line, const ReportLine &rl, ExportRequest &req, std::ostream &err)
 {
-    std::vector<std::string> positional;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string &a = args[i];
-        if (a == "-o") {
-            if (i + 1 >= args.size() || !req.output.empty()) {
-                printUsage(err, self);
-                return EXIT_USAGE;
-            }
-            req.output = args[++i];
-        } else if (a == "--page" && bRtf) {
-            if (i + 1 >= args.size()) {
-                printUsage(err, self);
-                return EXIT_USAGE;
-            }
-            int iPage = 0;
-            const std::string &value = args[++i];
-            if (value == "all") {
-                req.iPage = -1;
-            } else if (parseInt(value, iPage) && iPage >= 1) {
-                req.iPage = iPage - 1;
-            } else {
-                err << "rinkscore-cli: " << self.name << ": --page takes a page number or 'all', not '" << value
-                    << "'\n";
-                return EXIT_USAGE;
-            }
-        } else if (a == "--long-club-names") {
-            req.bLongClubNames = true;
-        } else if (a == "--result-information" && bRtf) {
-            req.bResultInformation = true;
-        } else if (a == "--skating-order") {
-            req.bSkatingOrder = true;
-        } else if (a.size() > 1 && a[0] == '-') {
-            err << "rinkscore-cli: " << self.name << ": unknown option '" << a << "'\n";
-            printUsage(err, self);
-            return EXIT_USAGE;
+    const char *name = line.command().name;
+    if (req.file.empty() || rl.report.empty() || req.output.empty())
+        return line.usageError(err, "FILE, REPORT and -o OUTPUT are needed");
+    if (!rl.page.empty()) {
+        int iPage = 0;
+        if (rl.page == "all") {
+            req.iPage = -1;
+        } else if (parseInt(rl.page, iPage) && iPage >= 1) {
+            req.iPage = iPage - 1;
         } else {
-            positional.push_back(a);
+            err << "rinkscore-cli: " << name << ": --page takes a page number or 'all', not '" << rl.page << "'\n";
+            return EXIT_USAGE;
         }
     }
-    if (positional.size() < 2 || positional.size() > 3 || req.output.empty()) {
-        printUsage(err, self);
+    if (!ReportKindFromName(rl.report, &req.kind)) {
+        err << "rinkscore-cli: " << name << ": unknown report '" << rl.report << "' (see rinkscore-cli " << name
+            << " --help)\n";
         return EXIT_USAGE;
     }
-    req.file = positional[0];
-    if (!ReportKindFromName(positional[1], &req.kind)) {
-        err << "rinkscore-cli: " << self.name << ": unknown report '" << positional[1] << "' (see rinkscore-cli "
-            << self.name << " --help)\n";
-        return EXIT_USAGE;
-    }
+    const bool bArg = line.given("ARG");
     if (ReportHasArgument(req.kind)) {
         const int iMax = ReportArgumentMax(req.kind);
-        if (positional.size() != 3 || !parseInt(positional[2], req.iArg) || req.iArg < 1 || req.iArg > iMax) {
-            err << "rinkscore-cli: " << self.name << ": " << positional[1] << " needs " << argumentName(req.kind)
-                << "\n";
+        if (!bArg || !parseInt(rl.arg, req.iArg) || req.iArg < 1 || req.iArg > iMax) {
+            err << "rinkscore-cli: " << name << ": " << rl.report << " needs " << argumentName(req.kind) << "\n";
             return EXIT_USAGE;
         }
-    } else if (positional.size() == 3) {
-        err << "rinkscore-cli: " << self.name << ": " << positional[1] << " takes no argument\n";
+    } else if (bArg) {
+        err << "rinkscore-cli: " << name << ": " << rl.report << " takes no argument\n";
         return EXIT_USAGE;
     }
     return EXIT_OK;
@@ -161,30 +152,6 @@ private:
     bool m_old[CNT_DISPLAY_OPTIONS] = {};
 };
 
-// While a command runs, the program's message boxes go to its error stream.
-class MessagesToErr
-{
-public:
-    explicit MessagesToErr(std::ostream &err)
-        : m_old(setMessageHandler([&err](const std::string &text, const std::string &caption, MsgButtons, MsgIcon) {
-            std::string lines = toTerminal(text);
-            for (char &c : lines) {
-                if (c == '\r')
-                    c = '\n';
-            }
-            err << "rinkscore-cli: " << toTerminal(caption) << ": " << lines << "\n";
-            return MsgAnswer::Ok;
-        }))
-    {
-    }
-    ~MessagesToErr() { setMessageHandler(m_old); }
-    MessagesToErr(const MessagesToErr &) = delete;
-    MessagesToErr &operator=(const MessagesToErr &) = delete;
-
-private:
-    MessageHandler m_old;
-};
-
 // The texts of RERIZI.INI (once per process) and, for long club names, the
 // abbreviations of ROLABBRV.XML, found as the main program finds them.
 void loadConfiguration(const ExportRequest &req)
@@ -193,13 +160,6 @@ void loadConfiguration(const ExportRequest &req)
     (void)bLoaded;
     if (req.bLongClubNames)
         LoadAbbreviations();
-}
-
-KDA *kdaOf(_Competition &comp)
-{
-    KDA *pKda = nullptr;
-    comp.getKDA(&pKda);
-    return pKda;
 }
 
 // Qt's own messages: its warnings about the environment (such as a missing
@@ -246,49 +206,31 @@ private:
 };
 
 // pdf --all FILE|FOLDER -o FOLDER [options]
-int exportAll(const Command &self, const Args &args, std::ostream &out, std::ostream &err)
+int exportAll(const CommandLine &line, const ExportRequest &req, const ReportLine &rl, std::ostream &out,
+              std::ostream &err)
 {
-    ExportRequest req;
-    std::vector<std::string> positional;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string &a = args[i];
-        if (a == "--all") {
-            continue;
-        } else if (a == "-o" && i + 1 < args.size() && req.output.empty()) {
-            req.output = args[++i];
-        } else if (a == "--long-club-names") {
-            req.bLongClubNames = true;
-        } else if (a == "--skating-order") {
-            req.bSkatingOrder = true;
-        } else if (a.size() > 1 && a[0] == '-') {
-            err << "rinkscore-cli: " << self.name << ": unknown option '" << a << "'\n";
-            printUsage(err, self);
-            return EXIT_USAGE;
-        } else {
-            positional.push_back(a);
-        }
-    }
-    if (positional.size() != 1 || req.output.empty()) {
-        printUsage(err, self);
-        return EXIT_USAGE;
-    }
-    const std::string &source = positional[0];
+    const char *name = line.command().name;
+    if (req.file.empty() || req.output.empty())
+        return line.usageError(err, "--all needs FILE or FOLDER and -o FOLDER");
+    if (!rl.report.empty())
+        return line.usageError(err, "--all takes no REPORT");
+    const std::string &source = req.file;
     std::error_code ec;
     std::vector<std::string> files;
     if (std::filesystem::is_directory(source, ec)) {
         files = CompetitionFilesOf(source);
         if (files.empty()) {
-            err << "rinkscore-cli: " << self.name << ": " << source << ": no competition data files in the folder\n";
+            err << "rinkscore-cli: " << name << ": " << source << ": no competition data files in the folder\n";
             return EXIT_FAILED;
         }
     } else if (std::filesystem::is_regular_file(source, ec)) {
         files.push_back(std::filesystem::absolute(source, ec).string());
     } else {
-        err << "rinkscore-cli: " << self.name << ": " << source << ": no such competition data file or folder\n";
+        err << "rinkscore-cli: " << name << ": " << source << ": no such competition data file or folder\n";
         return EXIT_FAILED;
     }
 
-    MessagesToErr messages(err);
+    MessagesToStream messages(err);
     loadConfiguration(req);
     DisplayOptionsScope options(req);
     GuiScope gui;
@@ -297,29 +239,27 @@ int exportAll(const Command &self, const Args &args, std::ostream &out, std::ost
     for (const std::string &path : summary.written)
         out << path << "\n";
     for (const std::string &error : summary.errors)
-        err << "rinkscore-cli: " << self.name << ": " << error << "\n";
+        err << "rinkscore-cli: " << name << ": " << error << "\n";
     out << summary.cntFiles << (summary.cntFiles == 1 ? " report, " : " reports, ") << summary.cntPages
         << (summary.cntPages == 1 ? " page\n" : " pages\n");
     return bOk ? EXIT_OK : EXIT_FAILED;
 }
 
 // Opens the competition and checks that the report exists for it.
-bool openForReport(const Command &self, const ExportRequest &req, std::unique_ptr<_Competition> &comp,
-                   std::ostream &err)
+bool openForReport(const char *name, const ExportRequest &req, std::unique_ptr<_Competition> &comp, std::ostream &err)
 {
     if (!openCompetition(req.file, comp, err))
         return false;
     if (!CanShowReport(comp.get(), req.kind, req.iArg)) {
-        err << "rinkscore-cli: " << self.name << ": " << req.file << ": the competition has no "
-            << ReportName(req.kind);
+        err << "rinkscore-cli: " << name << ": " << req.file << ": the competition has no " << ReportName(req.kind);
         if (ReportHasArgument(req.kind))
             err << " " << req.iArg;
         err << " report\n";
         return false;
     }
-    if (req.kind == RK_MARKLIST && req.iPage >= std::max(MarkListPageCount(*kdaOf(*comp)), 1)) {
-        err << "rinkscore-cli: " << self.name << ": the list of marks has "
-            << std::max(MarkListPageCount(*kdaOf(*comp)), 1) << " pages\n";
+    if (req.kind == RK_MARKLIST && req.iPage >= std::max(MarkListPageCount(comp->data()), 1)) {
+        err << "rinkscore-cli: " << name << ": the list of marks has " << std::max(MarkListPageCount(comp->data()), 1)
+            << " pages\n";
         return false;
     }
     return true;
@@ -329,25 +269,21 @@ bool openForReport(const Command &self, const ExportRequest &req, std::unique_pt
 
 int cmdRtf(const Args &args, std::ostream &out, std::ostream &err)
 {
-    const Command &self = commandNamed("rtf");
-    if (wantsHelp(args)) {
-        printUsage(out, self);
-        out << "\nWrites the report's RTF document as the program's copy command builds it.\n";
-        printReportHelp(out);
-        out << "  --result-information  placemarks: the document with tie criteria and judge statistics\n"
-               "  --page N|all        marks: the competitors of page N only (default: all)\n";
-        return EXIT_OK;
-    }
     ExportRequest req;
-    const int rc = parseRequest(self, args, true, req, err);
+    ReportLine rl;
+    CommandLine line("rtf", "Writes the report's RTF document as the program's copy command builds it.\n", kReportHelp);
+    declareReportLine(line, true, req, rl);
+    if (const auto rc = line.parse(args, out, err))
+        return *rc;
+    const int rc = checkRequest(line, rl, req, err);
     if (rc != EXIT_OK)
         return rc;
 
-    MessagesToErr messages(err);
+    MessagesToStream messages(err);
     loadConfiguration(req);
     DisplayOptionsScope options(req);
     std::unique_ptr<_Competition> comp;
-    if (!openForReport(self, req, comp, err))
+    if (!openForReport(line.command().name, req, comp, err))
         return EXIT_FAILED;
 
     TRtfBuffer buffer(req.kind == RK_MARKLIST ? RTF_MARKLIST_BUFFER_SIZE : RTF_BUFFER_SIZE);
@@ -362,32 +298,30 @@ int cmdRtf(const Args &args, std::ostream &out, std::ostream &err)
 
 int cmdPdf(const Args &args, std::ostream &out, std::ostream &err)
 {
-    const Command &self = commandNamed("pdf");
-    if (wantsHelp(args)) {
-        printUsage(out, self);
-        out << "\nWrites the report's pages as they are printed: A4, with championship,\n"
-               "venue and date above the title, as many pages as the report needs.\n"
-               "\nWith --all, FILE may also be a championship folder: every report of its\n"
-               "competitions goes into the folder OUTPUT (created when missing), one PDF\n"
-               "file per report, named after the data file, the competition and the\n"
-               "report, e.g. DATA001B_Damen_result-5.pdf.\n";
-        printReportHelp(out);
-        return EXIT_OK;
-    }
-    for (const std::string &a : args) {
-        if (a == "--all")
-            return exportAll(self, args, out, err);
-    }
     ExportRequest req;
-    const int rc = parseRequest(self, args, false, req, err);
+    ReportLine rl;
+    CommandLine line("pdf",
+                     "Writes the report's pages as they are printed: A4, with championship,\n"
+                     "venue and date above the title, as many pages as the report needs.\n"
+                     "\nWith --all, FILE may also be a championship folder: every report of its\n"
+                     "competitions goes into the folder OUTPUT (created when missing), one PDF\n"
+                     "file per report, named after the data file, the competition and the\n"
+                     "report, e.g. DATA001B_Damen_result-5.pdf.\n",
+                     kReportHelp);
+    declareReportLine(line, false, req, rl);
+    if (const auto rc = line.parse(args, out, err))
+        return *rc;
+    if (rl.bAll)
+        return exportAll(line, req, rl, out, err);
+    const int rc = checkRequest(line, rl, req, err);
     if (rc != EXIT_OK)
         return rc;
 
-    MessagesToErr messages(err);
+    MessagesToStream messages(err);
     loadConfiguration(req);
     DisplayOptionsScope options(req);
     std::unique_ptr<_Competition> comp;
-    if (!openForReport(self, req, comp, err))
+    if (!openForReport(line.command().name, req, comp, err))
         return EXIT_FAILED;
 
     GuiScope gui;

@@ -8,6 +8,7 @@
 #include "model/src/roltovorder.h"
 #include "platform/fixedstr.h"
 #include "tools/cli.h"
+#include "tools/cli_args.h"
 #include "tools/cli_markwarnings.h"
 #include "tools/cli_office.h"
 #include "tools/cli_util.h"
@@ -41,11 +42,9 @@ std::string figureText(const KDA &kda, int iFigure)
 // The proposal of the mark input for the part, as a line of text.
 std::string nextText(_Competition &comp, int part)
 {
-    KDA *pKda = nullptr;
-    Teilnehmer *pTene = nullptr;
-    comp.getKDA(&pKda);
-    comp.getCompetitorList(&pTene);
-    const std::string what = partName(pKda->Wettbewerb, part);
+    KDA *pKda = &comp.data();
+    Teilnehmer *pTene = comp.competitors();
+    const std::string what = PartName(pKda->Wettbewerb, part);
     int c = 0;
     int f = 0;
     if (part == PART_COMP) {
@@ -74,52 +73,53 @@ std::string nextText(_Competition &comp, int part)
 
 int cmdMarks(const Args &args, std::ostream &out, std::ostream &err)
 {
-    const Command &self = commandNamed("marks");
-    if (wantsHelp(args)) {
-        printUsage(out, self);
-        out << "\nEnters one performance's marks as the mark input does: the marks are\n"
-               "stored with the totals and the file is saved, a line goes to the time log\n"
-               "rurada.tlg, the part's results are recalculated, and the competitor's\n"
-               "places and the next competitor the mark input proposes are printed.\n\n"
-               "  compulsory: COMPETITOR FIGURE MARK...   one mark per judge for figure or\n"
-               "                                          dance FIGURE (1, 2, ...)\n"
-               "  short, long: COMPETITOR A-MARK... B-MARK...\n"
-               "                                          the A marks of the judges 1..N,\n"
-               "                                          then their B marks\n\n"
-               "A mark has one decimal, as the mark input shows it: 5.4, 10.0, 0.0 (a comma\n"
-               "may stand for the point).\n";
-        return EXIT_OK;
-    }
-    if (args.size() < 4)
-        return usageError(err, self, "FILE, PART, COMPETITOR and marks are needed");
-    const std::string &file = args[0];
+    std::string file, partText, competitor;
+    std::vector<std::string> markArgs;
+    CommandLine line("marks",
+                     "Enters one performance's marks as the mark input does: the marks are\n"
+                     "stored with the totals and the file is saved, a line goes to the time log\n"
+                     "rurada.tlg, the part's results are recalculated, and the competitor's\n"
+                     "places and the next competitor the mark input proposes are printed.\n",
+                     "A mark has one decimal, as the mark input shows it: 5.4, 10.0, 0.0 (a comma\n"
+                     "may stand for the point).");
+    line.competitionFile(file);
+    line.text("PART", partText, "", "compulsory, short or long");
+    line.text("COMPETITOR", competitor, "", "the competitor's number");
+    line.texts("MARKS", markArgs, "",
+               "compulsory: FIGURE MARK..., one mark per judge for\n"
+               "figure or dance FIGURE (1, 2, ...);\n"
+               "short, long: A-MARK... B-MARK..., the A marks of the\n"
+               "judges 1..N, then their B marks");
+    if (const auto rc = line.parse(args, out, err))
+        return *rc;
+    if (!line.given("COMPETITOR") || markArgs.empty())
+        return line.usageError(err, "FILE, PART, COMPETITOR and marks are needed");
     int part = 0;
-    if (!parsePart(args[1], part))
-        return usageError(err, self, "unknown part '" + args[1] + "' (compulsory, short or long)");
+    if (!parsePart(partText, part))
+        return line.usageError(err, "unknown part '" + partText + "' (compulsory, short or long)");
     int skater = 0;
-    if (!parseInt(args[2], skater))
-        return usageError(err, self, "'" + args[2] + "' is not a competitor number");
-    std::size_t firstMark = 3;
+    if (!parseInt(competitor, skater))
+        return line.usageError(err, "'" + competitor + "' is not a competitor number");
+    std::size_t firstMark = 0;
     int figure = 0;
     if (part == PART_COMP) {
-        if (!parseInt(args[3], figure))
-            return usageError(err, self, "'" + args[3] + "' is not a figure number");
-        firstMark = 4;
+        if (!parseInt(markArgs[0], figure))
+            return line.usageError(err, "'" + markArgs[0] + "' is not a figure number");
+        firstMark = 1;
     }
     std::vector<int> marks;
-    for (std::size_t i = firstMark; i < args.size(); ++i) {
+    for (std::size_t i = firstMark; i < markArgs.size(); ++i) {
         int m = 0;
-        if (!rol::parseMark(args[i], m))
-            return usageError(err, self, "'" + args[i] + "' is not a mark from 0.0 to 10.0 with one decimal");
+        if (!rol::parseMark(markArgs[i], m))
+            return line.usageError(err, "'" + markArgs[i] + "' is not a mark from 0.0 to 10.0 with one decimal");
         marks.push_back(m);
     }
 
     std::unique_ptr<_Competition> comp;
     if (!openCompetition(file, comp, err))
         return EXIT_FAILED;
-    KDA *pKda = nullptr;
-    comp->getKDA(&pKda);
-    const std::string what = partName(pKda->Wettbewerb, part);
+    KDA *pKda = &comp->data();
+    const std::string what = PartName(pKda->Wettbewerb, part);
     if (pKda->bPartActive[part] && (pKda->cntJudges < 1 || pKda->cntJudges > MaxJudges))
         return failure(err, file, "the competition has no jury (see jury)");
 
@@ -163,30 +163,28 @@ int cmdMarks(const Args &args, std::ostream &out, std::ostream &err)
 
 int cmdNext(const Args &args, std::ostream &out, std::ostream &err)
 {
-    const Command &self = commandNamed("next");
-    if (wantsHelp(args)) {
-        printUsage(out, self);
-        out << "\nPrints the competitor whose marks the mark input proposes next in the part\n"
-               "(compulsory, short or long), following the part's skating order and\n"
-               "skipping competitors who have their marks or have been called back; for the\n"
-               "compulsory part also the figure or dance. The line reads \"next: competitor\n"
-               "N (NAME)\", with \", figure F (NAME)\" for the compulsory part, or \"next: none,\n"
-               "...\" when every competitor has marks.\n";
-        return EXIT_OK;
-    }
-    if (args.size() != 2)
-        return usageError(err, self, "a competition FILE and a PART are needed");
-    const std::string &file = args[0];
+    std::string file, partText;
+    CommandLine line("next", "Prints the competitor whose marks the mark input proposes next in the part,\n"
+                             "following the part's skating order and skipping competitors who have their\n"
+                             "marks or have been called back; for the compulsory part also the figure or\n"
+                             "dance. The line reads \"next: competitor N (NAME)\", with \", figure F (NAME)\"\n"
+                             "for the compulsory part, or \"next: none, ...\" when every competitor has\n"
+                             "marks.\n");
+    line.competitionFile(file);
+    line.text("PART", partText, "", "compulsory, short or long");
+    if (const auto rc = line.parse(args, out, err))
+        return *rc;
+    if (!line.given("PART"))
+        return line.usageError(err, "a competition FILE and a PART are needed");
     int part = 0;
-    if (!parsePart(args[1], part))
-        return usageError(err, self, "unknown part '" + args[1] + "' (compulsory, short or long)");
+    if (!parsePart(partText, part))
+        return line.usageError(err, "unknown part '" + partText + "' (compulsory, short or long)");
     std::unique_ptr<_Competition> comp;
     if (!openCompetition(file, comp, err))
         return EXIT_FAILED;
-    KDA *pKda = nullptr;
-    comp->getKDA(&pKda);
+    KDA *pKda = &comp->data();
     if (!pKda->bPartActive[part] || (part == PART_COMP && (pKda->cntFigures < 1 || pKda->cntFigures > CNT_MARKS_COMP)))
-        return failure(err, file, "the competition has no " + partName(pKda->Wettbewerb, part));
+        return failure(err, file, "the competition has no " + PartName(pKda->Wettbewerb, part));
     out << "next: " << nextText(*comp, part) << "\n";
     return EXIT_OK;
 }

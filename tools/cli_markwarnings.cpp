@@ -10,13 +10,11 @@ namespace rol::cli {
 std::vector<std::string> MarkEntryWarnings(_Competition &comp, int iPart, int iSkater, int iFigure)
 {
     std::vector<std::string> warnings;
-    KDA *pKda = nullptr;
-    Teilnehmer *pTene = nullptr;
-    comp.getKDA(&pKda);
-    comp.getCompetitorList(&pTene);
+    KDA *pKda = &comp.data();
+    Teilnehmer *pTene = comp.competitors();
     if (iSkater < 1 || iSkater > pKda->cntSkater || iPart < PART_COMP || iPart > PART_LONG)
         return warnings;
-    const std::string what = partName(pKda->Wettbewerb, iPart);
+    const std::string what = PartName(pKda->Wettbewerb, iPart);
     const std::string who = "competitor " + std::to_string(iSkater) + " (" + competitorName(comp, iSkater) + ")";
     if (comp.getOrderPosition(iPart - 1, iSkater) == 0)
         warnings.push_back(who + " does not skate the " + what + ": no start number in its skating order");

@@ -37,29 +37,6 @@ int cmdWithdraw(const Args &args, std::ostream &out, std::ostream &err);
 
 // ---- helpers of these commands ---------------------------------------------------------------
 
-// Command lines: positional arguments and "--name VALUE..." options. An
-// option takes a fixed number of values; "--" ends the options.
-struct OptionSpec {
-    const char *name; // with the leading "--"
-    int cntValues;
-};
-
-struct ParsedArgs {
-    std::vector<std::string> positional;
-    std::vector<std::pair<std::string, std::vector<std::string>>> options; // in command-line order
-
-    bool has(const std::string &name) const;
-    // Values of the last occurrence; null when the option was not given.
-    const std::vector<std::string> *last(const std::string &name) const;
-    // Every occurrence, in order.
-    std::vector<std::vector<std::string>> all(const std::string &name) const;
-};
-
-// Fills parsed; false with a reason for an unknown option or missing values.
-bool parseArgs(const Args &args, const std::vector<OptionSpec> &spec, ParsedArgs &parsed, std::string &error);
-
-// Writes "rinkscore-cli: <command>: <reason>" and the usage; returns EXIT_USAGE.
-int usageError(std::ostream &err, const Command &command, const std::string &reason);
 // Writes "rinkscore-cli: <file>: <reason>"; returns EXIT_FAILED.
 int failure(std::ostream &err, const std::string &file, const std::string &reason);
 
@@ -77,9 +54,6 @@ constexpr std::size_t FILE_NAME_CHARS = 32;
 
 // "compulsory", "short", "long" or 1, 2, 3 -> PART_COMP..PART_LONG.
 bool parsePart(const std::string &text, int &part);
-// The part's name for the kind: "compulsory figures" or "compulsory dances",
-// "short programme" or "O.D./O.S.P.", "long programme" or "free dance".
-std::string partName(int kind, int part);
 // The result's name for the kind ("Short Programme", "Combination", ...).
 std::string resultTitle(int kind, int result);
 

@@ -1,5 +1,5 @@
-// Helpers of the result-office commands: the option parser, record texts,
-// marks, part and kind names.
+// Helpers of the result-office commands: messages, record texts, part and
+// kind names.
 #include "model/src/rolcompetition.h"
 #include "platform/codepage.h"
 #include "tools/cli.h"
@@ -13,71 +13,7 @@
 
 namespace rol::cli {
 
-// ---- command lines ------------------------------------------------------------------------
-
-bool ParsedArgs::has(const std::string &name) const
-{
-    return last(name) != nullptr;
-}
-
-const std::vector<std::string> *ParsedArgs::last(const std::string &name) const
-{
-    const std::vector<std::string> *found = nullptr;
-    for (const auto &o : options) {
-        if (o.first == name)
-            found = &o.second;
-    }
-    return found;
-}
-
-std::vector<std::vector<std::string>> ParsedArgs::all(const std::string &name) const
-{
-    std::vector<std::vector<std::string>> values;
-    for (const auto &o : options) {
-        if (o.first == name)
-            values.push_back(o.second);
-    }
-    return values;
-}
-
-bool parseArgs(const Args &args, const std::vector<OptionSpec> &spec, ParsedArgs &parsed, std::string &error)
-{
-    parsed = ParsedArgs();
-    bool bOptionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string &a = args[i];
-        if (bOptionsEnded || a.size() < 3 || a.compare(0, 2, "--") != 0) {
-            if (a == "--" && !bOptionsEnded) {
-                bOptionsEnded = true;
-                continue;
-            }
-            parsed.positional.push_back(a);
-            continue;
-        }
-        const auto it = std::find_if(spec.begin(), spec.end(), [&a](const OptionSpec &o) { return a == o.name; });
-        if (it == spec.end()) {
-            error = "unknown option '" + a + "'";
-            return false;
-        }
-        if (args.size() - 1 - i < static_cast<std::size_t>(it->cntValues)) {
-            error =
-                "option " + a + " needs " + std::to_string(it->cntValues) + (it->cntValues == 1 ? " value" : " values");
-            return false;
-        }
-        std::vector<std::string> values(args.begin() + static_cast<long>(i) + 1,
-                                        args.begin() + static_cast<long>(i) + 1 + it->cntValues);
-        i += static_cast<std::size_t>(it->cntValues);
-        parsed.options.emplace_back(a, std::move(values));
-    }
-    return true;
-}
-
-int usageError(std::ostream &err, const Command &command, const std::string &reason)
-{
-    err << "rinkscore-cli: " << command.name << ": " << reason << "\n";
-    printUsage(err, command);
-    return EXIT_USAGE;
-}
+// ---- messages -------------------------------------------------------------------------------
 
 int failure(std::ostream &err, const std::string &file, const std::string &reason)
 {
@@ -167,21 +103,6 @@ bool parsePart(const std::string &text, int &part)
     return true;
 }
 
-std::string partName(int kind, int part)
-{
-    const bool bDance = IsDanceKind(kind);
-    switch (part) {
-    case PART_COMP:
-        return bDance ? "compulsory dances" : "compulsory figures";
-    case PART_SHORT:
-        return bDance ? "O.D./O.S.P." : "short programme";
-    case PART_LONG:
-        return bDance ? "free dance" : "long programme";
-    default:
-        return std::string();
-    }
-}
-
 std::string resultTitle(int kind, int result)
 {
     const bool bDance = IsDanceKind(kind);
@@ -240,10 +161,8 @@ bool saveCompetition(_Competition &comp, const std::string &file, std::ostream &
 
 std::string competitorName(_Competition &comp, int iSkater)
 {
-    KDA *pKda = nullptr;
-    Teilnehmer *pTene = nullptr;
-    comp.getKDA(&pKda);
-    comp.getCompetitorList(&pTene);
+    KDA *pKda = &comp.data();
+    Teilnehmer *pTene = comp.competitors();
     if (iSkater < 1 || iSkater > TMaxTene)
         return std::string();
     return displayName(*pKda, pTene[iSkater - 1]);

@@ -9,6 +9,7 @@
 #include "remote/rolremlink.h"
 #include "remote/rolremsettings.h"
 #include "tools/cli.h"
+#include "tools/cli_args.h"
 #include "tools/cli_util.h"
 
 #include <chrono>
@@ -40,78 +41,50 @@ void printLog(std::ostream &out, const std::vector<cRemoteLogQueue::Entry> &entr
 
 int cmdRemote(const Args &args, std::ostream &out, std::ostream &err)
 {
-    const Command &self = commandNamed("remote");
-    if (wantsHelp(args)) {
-        printUsage(out, self);
-        out << "\nConnects link 1 (and link 2 when a second file is given) to a remote\n"
-               "controller and answers it for the championship folder FOLDER until the\n"
-               "controllers close the connections. DATAFILE names the competition (a data\n"
-               "file of FOLDER) whose events the link binds. The events are numbered by\n"
-               "remctrl.xml in FOLDER, which is written from the folder's competitions\n"
-               "when it is missing. Host and port default to the remote controller\n"
-               "settings (link 1: localhost:11111, link 2: localhost:11112). Every log line\n"
-               "is printed with its link. --timeout ends the links after SECONDS; -d\n"
-               "prints the program's trace.\n"
-               "\nThe protocol has no authentication: connect only to a controller on a\n"
-               "network you trust.\n";
-        return EXIT_OK;
-    }
-
-    std::vector<std::string> positional;
+    std::string folderArg, timeoutText;
+    std::vector<std::string> dataFiles;
     LinkPlan plans[2];
-    int iTimeout = 0;
     bool bDebug = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string &a = args[i];
-        auto value = [&](std::string &target) {
-            if (i + 1 >= args.size())
-                return false;
-            target = args[++i];
-            return true;
-        };
-        bool bOk = true;
-        if (a == "--host") {
-            bOk = value(plans[0].host);
-            plans[0].bHostGiven = true;
-        } else if (a == "--port") {
-            bOk = value(plans[0].port);
-            plans[0].bPortGiven = true;
-        } else if (a == "--host2") {
-            bOk = value(plans[1].host);
-            plans[1].bHostGiven = true;
-        } else if (a == "--port2") {
-            bOk = value(plans[1].port);
-            plans[1].bPortGiven = true;
-        } else if (a == "--timeout") {
-            std::string text;
-            bOk = value(text) && parseInt(text, iTimeout) && iTimeout > 0;
-        } else if (a == "-d") {
-            bDebug = true;
-        } else if (a.size() > 1 && a[0] == '-') {
-            err << "rinkscore-cli: remote: unknown option '" << a << "'\n";
-            bOk = false;
-        } else {
-            positional.push_back(a);
-        }
-        if (!bOk) {
-            printUsage(err, self);
-            return EXIT_USAGE;
-        }
-    }
-    if (positional.size() < 2 || positional.size() > 3) {
-        printUsage(err, self);
-        return EXIT_USAGE;
-    }
-    const int cntLinks = static_cast<int>(positional.size()) - 1;
+    CommandLine line("remote",
+                     "Connects link 1 (and link 2 when a second file is given) to a remote\n"
+                     "controller and answers it for the championship folder FOLDER until the\n"
+                     "controllers close the connections. DATAFILE names the competition (a data\n"
+                     "file of FOLDER) whose events the link binds. The events are numbered by\n"
+                     "remctrl.xml in FOLDER, which is written from the folder's competitions\n"
+                     "when it is missing. Host and port default to the remote controller\n"
+                     "settings (link 1: localhost:11111, link 2: localhost:11112). Every log line\n"
+                     "is printed with its link.\n",
+                     "The protocol has no authentication: connect only to a controller on a\n"
+                     "network you trust.");
+    line.championshipFolder(folderArg);
+    line.texts("DATAFILE", dataFiles, "", "the competition of link 1 and, optionally, of link 2");
+    line.text("--host", plans[0].host, "HOST", "the controller of link 1");
+    line.text("--port", plans[0].port, "PORT", "its port");
+    line.text("--host2", plans[1].host, "HOST", "the controller of link 2");
+    line.text("--port2", plans[1].port, "PORT", "its port");
+    line.text("--timeout", timeoutText, "SECONDS", "ends the links after SECONDS");
+    line.flag("-d", bDebug, "prints the program's trace");
+    if (const auto rc = line.parse(args, out, err))
+        return *rc;
+    int iTimeout = 0;
+    if (line.given("--timeout") && (!parseInt(timeoutText, iTimeout) || iTimeout < 1))
+        return line.usageError(err, "--timeout needs a number of seconds");
+    if (dataFiles.empty() || dataFiles.size() > 2)
+        return line.usageError(err, "a championship FOLDER and one or two DATAFILEs are needed");
+    plans[0].bHostGiven = line.given("--host");
+    plans[0].bPortGiven = line.given("--port");
+    plans[1].bHostGiven = line.given("--host2");
+    plans[1].bPortGiven = line.given("--port2");
+    const int cntLinks = static_cast<int>(dataFiles.size());
     if (cntLinks < 2 && (plans[1].bHostGiven || plans[1].bPortGiven)) {
         err << "rinkscore-cli: remote: --host2 and --port2 need a second DATAFILE\n";
         return EXIT_USAGE;
     }
 
     std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::absolute(positional[0], ec);
+    const std::filesystem::path folder = std::filesystem::absolute(folderArg, ec);
     if (ec || !std::filesystem::is_directory(folder, ec)) {
-        err << "rinkscore-cli: " << positional[0] << ": no such championship folder\n";
+        err << "rinkscore-cli: " << folderArg << ": no such championship folder\n";
         return EXIT_FAILED;
     }
 
@@ -119,7 +92,7 @@ int cmdRemote(const Args &args, std::ostream &out, std::ostream &err)
     int ports[2] = {0, 0};
     for (int n = 0; n < cntLinks; ++n) {
         LinkPlan &plan = plans[n];
-        plan.dataFile = positional[static_cast<std::size_t>(n) + 1];
+        plan.dataFile = dataFiles[static_cast<std::size_t>(n)];
         if (!plan.bHostGiven)
             plan.host = defaults.link[n].host;
         if (!plan.bPortGiven)
@@ -149,7 +122,7 @@ int cmdRemote(const Args &args, std::ostream &out, std::ostream &err)
 
     _Championship championship; // receives the hand-over requests; nobody shows them here
     if (!championship.setChampHome(folder.string().c_str())) {
-        err << "rinkscore-cli: " << positional[0] << ": the folder's path is too long\n";
+        err << "rinkscore-cli: " << folderArg << ": the folder's path is too long\n";
         return EXIT_FAILED;
     }
     ModelRemoteMgmr mgmr;

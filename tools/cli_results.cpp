@@ -5,6 +5,7 @@
 #include "model/src/roldrv.h"
 #include "platform/fixedstr.h"
 #include "tools/cli.h"
+#include "tools/cli_args.h"
 #include "tools/cli_office.h"
 #include "tools/cli_util.h"
 
@@ -37,10 +38,8 @@ std::string fixed1(int tenths)
 // Prints one result; false (with the reason in failure) when it cannot be read.
 bool printResult(std::ostream &out, _Competition &comp, int iResult, std::string &failure)
 {
-    KDA *pKda = nullptr;
-    Teilnehmer *pTene = nullptr;
-    comp.getKDA(&pKda);
-    comp.getCompetitorList(&pTene);
+    KDA *pKda = &comp.data();
+    Teilnehmer *pTene = comp.competitors();
     auto erg = std::make_unique<Erg>();
     const int rc = comp.loadResult(iResult, erg.get(), nullptr);
 
@@ -103,21 +102,18 @@ bool printResult(std::ostream &out, _Competition &comp, int iResult, std::string
 
 int cmdCalc(const Args &args, std::ostream &out, std::ostream &err)
 {
-    const Command &self = commandNamed("calc");
-    if (wantsHelp(args)) {
-        printUsage(out, self);
-        out << "\nLoads each competition data file, recalculates every result from the marks,\n"
-               "stores the results and saves the file. A file that cannot be loaded is left\n"
-               "as it is and makes the exit status non-zero; the other files are still done.\n"
-               "A file is saved once with every result in it, or not at all.\n";
-        return EXIT_OK;
-    }
-    if (args.empty()) {
-        printUsage(err, self);
-        return EXIT_USAGE;
-    }
+    std::vector<std::string> files;
+    CommandLine line("calc", "Loads each competition data file, recalculates every result from the marks,\n"
+                             "stores the results and saves the file. A file that cannot be loaded is left\n"
+                             "as it is and makes the exit status non-zero; the other files are still done.\n"
+                             "A file is saved once with every result in it, or not at all.\n");
+    line.texts("FILE", files, "", "competition data files");
+    if (const auto rc = line.parse(args, out, err))
+        return *rc;
+    if (files.empty())
+        return line.usageError(err, "a competition FILE is needed");
     int status = EXIT_OK;
-    for (const std::string &file : args) {
+    for (const std::string &file : files) {
         std::unique_ptr<_Competition> comp;
         if (!openCompetition(file, comp, err)) {
             status = EXIT_FAILED;
@@ -132,14 +128,13 @@ int cmdCalc(const Args &args, std::ostream &out, std::ostream &err)
                 bStored = comp->save() == RFC_OK && tx.commit();
             }
             if (!bStored) {
-                err << "rinkscore-cli: " << file << ": not stored: "
-                    << (tx.error().empty() ? _Competition::lastFileError() : tx.error()) << "\n";
+                err << "rinkscore-cli: " << file
+                    << ": not stored: " << (tx.error().empty() ? _Competition::lastFileError() : tx.error()) << "\n";
                 status = EXIT_FAILED;
                 continue;
             }
         }
-        KDA *pKda = nullptr;
-        comp->getKDA(&pKda);
+        KDA *pKda = &comp->data();
         std::string results;
         for (int r = RES_COMP; r <= RES_COMBINED; ++r) {
             if (comp->hasResult(r))
@@ -153,42 +148,39 @@ int cmdCalc(const Args &args, std::ostream &out, std::ostream &err)
 
 int cmdShow(const Args &args, std::ostream &out, std::ostream &err)
 {
-    const Command &self = commandNamed("show");
-    if (wantsHelp(args)) {
-        printUsage(out, self);
-        out << "\nPrints the stored results: every result the competition's parts give, or\n"
-               "only RESULT (1 compulsory, 2 short, 3 long, 4 compulsory and short, 5 short\n"
-               "and long, 6 combination). Columns: place, competitor number, names, nation,\n"
-               "points, majority value (M.V.), the code of the rule that decided the place\n"
-               "and each judge's placement number. Withdrawn competitors follow with \"*\".\n";
-        return EXIT_OK;
-    }
-    if (args.empty() || args.size() > 2) {
-        printUsage(err, self);
-        return EXIT_USAGE;
-    }
+    std::string file, result;
+    CommandLine line("show", "Prints the stored results: every result the competition's parts give, or\n"
+                             "only RESULT. Columns: place, competitor number, names, nation, points,\n"
+                             "majority value (M.V.), the code of the rule that decided the place and each\n"
+                             "judge's placement number. Withdrawn competitors follow with \"*\".\n");
+    line.competitionFile(file);
+    line.text("RESULT", result, "",
+              "1 compulsory, 2 short, 3 long, 4 compulsory and short, 5 short and long, 6 combination");
+    if (const auto rc = line.parse(args, out, err))
+        return *rc;
+    if (file.empty())
+        return line.usageError(err, "a competition FILE is needed");
     int iOnly = 0;
-    if (args.size() == 2 && (!parseInt(args[1], iOnly) || iOnly < RES_COMP || iOnly > RES_COMBINED)) {
-        err << "rinkscore-cli: show: RESULT must be a number from 1 to 6, not '" << args[1] << "'\n";
+    if (line.given("RESULT") && (!parseInt(result, iOnly) || iOnly < RES_COMP || iOnly > RES_COMBINED)) {
+        err << "rinkscore-cli: show: RESULT must be a number from 1 to 6, not '" << result << "'\n";
         return EXIT_USAGE;
     }
     std::unique_ptr<_Competition> comp;
-    if (!openCompetition(args[0], comp, err))
+    if (!openCompetition(file, comp, err))
         return EXIT_FAILED;
     if (iOnly != 0 && !comp->hasResult(iOnly)) {
-        err << "rinkscore-cli: " << args[0] << ": result " << iOnly
+        err << "rinkscore-cli: " << file << ": result " << iOnly
             << " does not exist for the parts of this competition\n";
         return EXIT_FAILED;
     }
-    KDA *pKda = nullptr;
-    comp->getKDA(&pKda);
+    KDA *pKda = &comp->data();
     out << toTerminal(fieldStr(pKda->szChampionship)) << "\n"
         << toTerminal(fieldStr(pKda->szCompetition)) << " (" << CompetitionKindName(pKda->Wettbewerb) << ")\n\n";
     int status = EXIT_OK;
     for (int r = RES_COMP; r <= RES_COMBINED; ++r) {
         std::string failure;
         if ((iOnly == 0 || iOnly == r) && comp->hasResult(r) && !printResult(out, *comp, r, failure)) {
-            err << "rinkscore-cli: " << args[0] << ": result " << r << " cannot be read: " << failure << "\n";
+            err << "rinkscore-cli: " << file << ": result " << r << " cannot be read: " << failure << "\n";
             status = EXIT_FAILED;
         }
     }

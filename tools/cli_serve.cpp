@@ -4,6 +4,7 @@
 
 #include "live/rolliveserver.h"
 #include "tools/cli.h"
+#include "tools/cli_args.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -29,52 +30,31 @@ extern "C" void onStopSignal(int)
 
 int cmdServe(const Args &args, std::ostream &out, std::ostream &err)
 {
-    const Command &self = commandNamed("serve");
-    if (wantsHelp(args)) {
-        printUsage(out, self);
-        out << "\nServes the live results of the championship folder FOLDER: a page per\n"
-               "competition with the skating orders (the competitor on the floor and the\n"
-               "next one marked) and every calculated result, and the same data as JSON\n"
-               "under /api/. Pages follow new marks within two seconds. Only this computer\n"
-               "can connect (127.0.0.1) unless --lan is given, which opens the server to\n"
-               "the local network. --port takes a fixed port (default 8080; 0 picks a free\n"
-               "one). The address to open is printed; Ctrl+C stops the server. Nothing in\n"
-               "FOLDER is ever written.\n";
-        return EXIT_OK;
-    }
-    std::string folder;
-    int port = 8080;
-    int seconds = 0;
+    std::string folder, portText, secondsText;
     bool bLan = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string &a = args[i];
-        if (a == "--lan") {
-            bLan = true;
-        } else if (a == "--port" || a == "--seconds") {
-            int value = 0;
-            if (i + 1 >= args.size() || !parseInt(args[i + 1], value) || value < 0 ||
-                (a == "--port" && value > 65535)) {
-                err << "rinkscore-cli: serve: " << a << " needs a number"
-                    << (a == "--port" ? " from 0 to 65535" : " of seconds") << "\n";
-                return EXIT_USAGE;
-            }
-            (a == "--port" ? port : seconds) = value;
-            ++i;
-        } else if (!a.empty() && a[0] == '-') {
-            err << "rinkscore-cli: serve: unknown option '" << a << "'\n";
-            printUsage(err, self);
-            return EXIT_USAGE;
-        } else if (folder.empty()) {
-            folder = a;
-        } else {
-            printUsage(err, self);
-            return EXIT_USAGE;
-        }
-    }
-    if (folder.empty()) {
-        printUsage(err, self);
-        return EXIT_USAGE;
-    }
+    CommandLine line("serve", "Serves the live results of the championship folder FOLDER: a page per\n"
+                              "competition with the skating orders (the competitor on the floor and the\n"
+                              "next one marked) and every calculated result, and the same data as JSON\n"
+                              "under /api/. Pages follow new marks within two seconds. Only this computer\n"
+                              "can connect (127.0.0.1) unless --lan is given, which opens the server to\n"
+                              "the local network. The address to open is printed; Ctrl+C stops the server.\n"
+                              "Nothing in FOLDER is ever written.\n");
+    line.championshipFolder(folder);
+    line.text("--port", portText, "P", "a fixed port (default 8080; 0 picks a free one)");
+    line.needs("--port", "a number from 0 to 65535");
+    line.flag("--lan", bLan, "opens the server to the local network");
+    line.text("--seconds", secondsText, "N", "stops the server after N seconds");
+    line.needs("--seconds", "a number of seconds");
+    if (const auto rc = line.parse(args, out, err))
+        return *rc;
+    int port = 8080;
+    if (line.given("--port") && (!parseInt(portText, port) || port < 0 || port > 65535))
+        return line.usageError(err, "--port needs a number from 0 to 65535");
+    int seconds = 0;
+    if (line.given("--seconds") && (!parseInt(secondsText, seconds) || seconds < 0))
+        return line.usageError(err, "--seconds needs a number of seconds");
+    if (folder.empty())
+        return line.usageError(err, "a championship FOLDER is needed");
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
         err << "rinkscore-cli: " << folder << ": no such championship folder\n";

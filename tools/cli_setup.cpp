@@ -5,6 +5,7 @@
 #include "model/src/rolmodcomp.h"
 #include "platform/fixedstr.h"
 #include "tools/cli.h"
+#include "tools/cli_args.h"
 #include "tools/cli_edit.h"
 #include "tools/cli_office.h"
 #include "tools/cli_util.h"
@@ -51,7 +52,7 @@ std::string partsSummary(const KDA &kda)
         if (!kda.bPartActive[p])
             continue;
         text += text.empty() ? "" : ", ";
-        text += partName(kda.Wettbewerb, p);
+        text += PartName(kda.Wettbewerb, p);
         if (p == PART_COMP)
             text += " (" + std::to_string(kda.cntFigures) + ")";
         text += " x" + weightText(mult[p - 1], div[p - 1]);
@@ -68,12 +69,12 @@ std::string partsProblem(const cModCompParts &parts, int kind)
         int num = 0, den = 1;
         parts.getWeighting(p, &num, &den);
         if (parts.getActive(p) && num == 0)
-            return "the weight of the " + partName(kind, p + 1) + " must not be 0";
+            return "the weight of the " + PartName(kind, p + 1) + " must not be 0";
         if (den != 1 && den != 2 && den != 4 && den != 8)
-            return "the divisor " + std::to_string(den) + " of the " + partName(kind, p + 1) + " must be 1, 2, 4 or 8";
+            return "the divisor " + std::to_string(den) + " of the " + PartName(kind, p + 1) + " must be 1, 2, 4 or 8";
     }
     if (parts.getActive(0) && (parts.getItems() < 1 || parts.getItems() > CNT_MARKS_COMP))
-        return "the number of " + partName(kind, PART_COMP) + " must be 1 to 4";
+        return "the number of " + PartName(kind, PART_COMP) + " must be 1 to 4";
     return "the parts are not valid";
 }
 
@@ -87,11 +88,10 @@ std::string itemName(const KDA &kda, int iNumber, char cVariant)
 
 void printFigures(std::ostream &out, const std::string &file, _Competition &comp)
 {
-    KDA *pKda = nullptr;
-    comp.getKDA(&pKda);
+    KDA *pKda = &comp.data();
     cModFigNames figs;
     figs.load(&comp);
-    out << file << ": " << partName(pKda->Wettbewerb, PART_COMP) << ":";
+    out << file << ": " << PartName(pKda->Wettbewerb, PART_COMP) << ":";
     if (figs.getCount() == 0)
         out << " none";
     out << "\n";
@@ -151,39 +151,27 @@ void printJury(std::ostream &out, const std::string &file, const KDA &kda)
 
 int cmdCreate(const Args &args, std::ostream &out, std::ostream &err)
 {
-    const Command &self = commandNamed("create");
-    if (wantsHelp(args)) {
-        printUsage(out, self);
-        out << "\nCreates a competition data file DATA###B.ROL in the championship folder\n"
-               "FOLDER with the next free number (one above the highest number in the\n"
-               "folder) and prints its path. The folder is created when it does not exist.\n\n"
-               "  --kind KIND           singles, pairs, dance, quartets, precision, show or solodance\n"
-               "  --rules RULES         international or german\n"
-               "  --name NAME           the competition's name (at most 40 characters)\n"
-               "  --championship TEXT   championship name (at most 80 characters)\n"
-               "  --venue TEXT          venue (at most 40 characters)\n"
-               "  --date TEXT           date, free text (at most 40 characters)\n\n"
-               "A folder that holds competitions already gives the new one its championship,\n"
-               "venue and date; these options may then be left out, and when given they must\n"
-               "match. A new folder needs all three.\n";
-        return EXIT_OK;
-    }
-    ParsedArgs a;
-    std::string error;
-    if (!parseArgs(args,
-                   {{"--kind", 1}, {"--rules", 1}, {"--name", 1}, {"--championship", 1}, {"--venue", 1}, {"--date", 1}},
-                   a, error))
-        return usageError(err, self, error);
-    if (a.positional.size() != 1)
-        return usageError(err, self, "one championship FOLDER is needed");
-    const std::string folder = a.positional[0];
+    std::string folder, kindText, rules, name, championship, venue, date;
+    CommandLine line("create",
+                     "Creates a competition data file DATA###B.ROL in the championship folder\n"
+                     "FOLDER with the next free number (one above the highest number in the\n"
+                     "folder) and prints its path. The folder is created when it does not exist.\n",
+                     "A folder that holds competitions already gives the new one its championship,\n"
+                     "venue and date; these options may then be left out, and when given they must\n"
+                     "match. A new folder needs all three.");
+    line.championshipFolder(folder);
+    line.text("--kind", kindText, "KIND", "singles, pairs, dance, quartets, precision, show or solodance");
+    line.text("--rules", rules, "RULES", "international or german");
+    line.text("--name", name, "NAME", "the competition's name (at most 40 characters)");
+    line.text("--championship", championship, "TEXT", "championship name (at most 80 characters)");
+    line.text("--venue", venue, "TEXT", "venue (at most 40 characters)");
+    line.text("--date", date, "TEXT", "date, free text (at most 40 characters)");
+    if (const auto rc = line.parse(args, out, err))
+        return *rc;
+    if (!line.given("FOLDER"))
+        return line.usageError(err, "one championship FOLDER is needed");
     // Every missing option is named at once, including the texts a new
     // championship folder needs.
-    std::vector<std::string> missing;
-    for (const char *required : {"--kind", "--rules", "--name"}) {
-        if (!a.has(required))
-            missing.push_back(required);
-    }
     {
         std::error_code ec;
         std::vector<sRolFileSearchRec> files;
@@ -200,34 +188,25 @@ int cmdCreate(const Args &args, std::ostream &out, std::ostream &err)
         const std::pair<const char *, const char *> folderTexts[] = {
             {"--championship", szChamp}, {"--venue", szVenue}, {"--date", szDate}};
         for (const auto &t : folderTexts) {
-            if (!bNotAFolder && !a.has(t.first) && (files.empty() || t.second[0] == '\0'))
+            if (!bNotAFolder && !line.given(t.first) && (files.empty() || t.second[0] == '\0'))
                 texts.push_back(t.first);
         }
-        auto listed = [](const std::vector<std::string> &names) {
-            std::string text;
-            for (std::size_t i = 0; i < names.size(); ++i)
-                text += (i == 0 ? "" : (i + 1 == names.size() ? " and " : ", ")) + names[i];
-            return text;
-        };
-        std::string reason;
-        if (!missing.empty())
-            reason = listed(missing) + (missing.size() == 1 ? " is needed" : " are needed");
+        std::string reason = line.missing({"--kind", "--rules", "--name"});
         if (!texts.empty())
             reason += (reason.empty() ? "" : "; ") + std::string("a new championship folder needs ") + listed(texts);
         if (!reason.empty())
-            return usageError(err, self, reason);
+            return line.usageError(err, reason);
     }
     int kind = 0;
-    if (!parseKind(a.last("--kind")->at(0), kind))
-        return usageError(err, self, "unknown kind '" + a.last("--kind")->at(0) + "'");
-    const std::string rules = a.last("--rules")->at(0);
+    if (!parseKind(kindText, kind))
+        return line.usageError(err, "unknown kind '" + kindText + "'");
     int calcMethod = 0;
     if (rules == "international" || rules == "International")
         calcMethod = CM_CIPA;
     else if (rules == "german" || rules == "German")
         calcMethod = CM_WOK99;
     else
-        return usageError(err, self, "the rules are international or german, not '" + rules + "'");
+        return line.usageError(err, "the rules are international or german, not '" + rules + "'");
 
     std::error_code ec;
     const bool bExists = fs::exists(folder, ec);
@@ -246,26 +225,26 @@ int cmdCreate(const Args &args, std::ostream &out, std::ostream &err)
 
     struct Text {
         const char *option;
+        const std::string &given;
         const char *what;
         std::size_t maxChars;
         const char *folderValue;
         std::string value;
     };
-    Text texts[] = {{"--championship", "championship", SZ_CHAMPIONSHIP, szChamp, {}},
-                    {"--venue", "venue", SZ_TEXT, szVenue, {}},
-                    {"--date", "date", SZ_TEXT, szDate, {}},
-                    {"--name", "name", SZ_TEXT, nullptr, {}}};
+    Text texts[] = {{"--championship", championship, "championship", SZ_CHAMPIONSHIP, szChamp, {}},
+                    {"--venue", venue, "venue", SZ_TEXT, szVenue, {}},
+                    {"--date", date, "date", SZ_TEXT, szDate, {}},
+                    {"--name", name, "name", SZ_TEXT, nullptr, {}}};
     for (Text &t : texts) {
-        const std::vector<std::string> *given = a.last(t.option);
-        if (given == nullptr) {
+        if (!line.given(t.option)) {
             if (files.empty() || t.folderValue == nullptr || t.folderValue[0] == '\0')
-                return usageError(err, self, std::string("a new championship folder needs ") + t.option);
+                return line.usageError(err, std::string("a new championship folder needs ") + t.option);
             t.value = t.folderValue;
             continue;
         }
         std::string reason;
-        if (!recordText(given->at(0), t.maxChars, true, t.value, reason))
-            return failure(err, folder, std::string("the ") + t.what + " '" + given->at(0) + "' " + reason);
+        if (!recordText(t.given, t.maxChars, true, t.value, reason))
+            return failure(err, folder, std::string("the ") + t.what + " '" + t.given + "' " + reason);
         if (t.value.empty())
             return failure(err, folder, std::string("the ") + t.what + " must not be empty");
         if (t.folderValue != nullptr && !files.empty() && t.value != t.folderValue) {
@@ -296,18 +275,16 @@ int cmdCreate(const Args &args, std::ostream &out, std::ostream &err)
 
 int cmdList(const Args &args, std::ostream &out, std::ostream &err)
 {
-    const Command &self = commandNamed("list");
-    if (wantsHelp(args)) {
-        printUsage(out, self);
-        out << "\nLists the competitions of a championship folder, one line each, in file\n"
-               "name order, with tab-separated columns: number, path of the data file,\n"
-               "kind (as create takes it) and the competition's name. A file that cannot\n"
-               "be loaded is listed with kind '?' and makes the exit status non-zero.\n";
-        return EXIT_OK;
-    }
-    if (args.size() != 1)
-        return usageError(err, self, "one championship FOLDER is needed");
-    const std::string &folder = args[0];
+    std::string folder;
+    CommandLine line("list", "Lists the competitions of a championship folder, one line each, in file\n"
+                             "name order, with tab-separated columns: number, path of the data file,\n"
+                             "kind (as create takes it) and the competition's name. A file that cannot\n"
+                             "be loaded is listed with kind '?' and makes the exit status non-zero.\n");
+    line.championshipFolder(folder);
+    if (const auto rc = line.parse(args, out, err))
+        return *rc;
+    if (!line.given("FOLDER"))
+        return line.usageError(err, "one championship FOLDER is needed");
     if (!isFolder(folder))
         return failure(err, folder, "no such folder");
     _Championship champ;
@@ -322,8 +299,7 @@ int cmdList(const Args &args, std::ostream &out, std::ostream &err)
         std::unique_ptr<_Competition> comp;
         const char *kind = "?";
         if (openCompetition(rec.szFullName, comp, err)) {
-            KDA *pKda = nullptr;
-            comp->getKDA(&pKda);
+            KDA *pKda = &comp->data();
             kind = kindKeyword(pKda->Wettbewerb);
         } else {
             status = EXIT_FAILED;
@@ -337,58 +313,56 @@ int cmdList(const Args &args, std::ostream &out, std::ostream &err)
 
 int cmdParts(const Args &args, std::ostream &out, std::ostream &err)
 {
-    const Command &self = commandNamed("parts");
-    if (wantsHelp(args)) {
-        printUsage(out, self);
-        out << "\nSets the parts a competition has; parts not named are left out. Without\n"
-               "options it prints the parts.\n\n"
-               "  --compulsory N        compulsory figures or dances, N of them (1 to 4;\n"
-               "                        at most 3 dances: the fourth place holds the O.D.)\n"
-               "  --short               short programme or O.D./O.S.P.\n"
-               "  --long                long programme or free dance\n"
-               "  --weight PART W       weight of a part in the combined results: a whole\n"
-               "                        number or NUM/DEN with DEN 1, 2, 4 or 8; PART is\n"
-               "                        compulsory, short or long. A part that was not set\n"
-               "                        before weighs 1 unless given; one that was keeps\n"
-               "                        its weight.\n"
-               "  --force               switch off a part even though marks are entered in it\n"
-               "                        (they stay in the file but no longer count)\n";
-        return EXIT_OK;
-    }
-    ParsedArgs a;
-    std::string error;
-    if (!parseArgs(args, {{"--compulsory", 1}, {"--short", 0}, {"--long", 0}, {"--weight", 2}, {"--force", 0}}, a,
-                   error))
-        return usageError(err, self, error);
-    if (a.positional.size() != 1)
-        return usageError(err, self, "one competition FILE is needed");
-    const std::string &file = a.positional[0];
-    const bool bSet = !a.options.empty() && !(a.options.size() == 1 && a.has("--force"));
+    std::string file, compulsory;
+    bool bShort = false, bLong = false, bForce = false;
+    std::vector<std::pair<std::string, std::string>> weightArgs;
+    CommandLine line("parts",
+                     "Sets the parts a competition has; parts not named are left out. Without\n"
+                     "options it prints the parts.\n",
+                     "A part that was not set before weighs 1 unless --weight is given; one that\n"
+                     "was keeps its weight.");
+    line.competitionFile(file);
+    line.text("--compulsory", compulsory, "N",
+              "compulsory figures or dances, N of them (1 to 4;\n"
+              "at most 3 dances: the fourth place holds the O.D.)");
+    line.flag("--short", bShort, "short programme or O.D./O.S.P.");
+    line.flag("--long", bLong, "long programme or free dance");
+    line.pairs("--weight", weightArgs, "PART W",
+               "weight of a part in the combined results: a whole\n"
+               "number or NUM/DEN with DEN 1, 2, 4 or 8; PART is\n"
+               "compulsory, short or long (repeatable)");
+    line.flag("--force", bForce,
+              "switch off a part even though marks are entered in it\n"
+              "(they stay in the file but no longer count)");
+    if (const auto rc = line.parse(args, out, err))
+        return *rc;
+    if (!line.given("FILE"))
+        return line.usageError(err, "one competition FILE is needed");
+    const bool bSet = line.given("--compulsory") || bShort || bLong || !weightArgs.empty();
 
     int items = 0;
-    if (a.has("--compulsory") && (!parseInt(a.last("--compulsory")->at(0), items) || items < 1 || items > 4))
-        return usageError(err, self, "--compulsory needs a number from 1 to 4");
-    bool bWanted[CNT_PARTS] = {a.has("--compulsory"), a.has("--short"), a.has("--long")};
+    if (line.given("--compulsory") && (!parseInt(compulsory, items) || items < 1 || items > 4))
+        return line.usageError(err, "--compulsory needs a number from 1 to 4");
+    bool bWanted[CNT_PARTS] = {line.given("--compulsory"), bShort, bLong};
     struct Weight {
         int part, numerator, denominator;
     };
     std::vector<Weight> weights;
-    for (const std::vector<std::string> &w : a.all("--weight")) {
+    for (const auto &w : weightArgs) {
         Weight weight{};
-        if (!parsePart(w[0], weight.part))
-            return usageError(err, self, "unknown part '" + w[0] + "'");
-        if (!parseWeight(w[1], weight.numerator, weight.denominator))
-            return usageError(err, self, "the weight '" + w[1] + "' is not a number or NUM/DEN");
+        if (!parsePart(w.first, weight.part))
+            return line.usageError(err, "unknown part '" + w.first + "'");
+        if (!parseWeight(w.second, weight.numerator, weight.denominator))
+            return line.usageError(err, "the weight '" + w.second + "' is not a number or NUM/DEN");
         if (!bWanted[weight.part - 1])
-            return usageError(err, self, "--weight " + w[0] + " is given for a part that is not set");
+            return line.usageError(err, "--weight " + w.first + " is given for a part that is not set");
         weights.push_back(weight);
     }
 
     std::unique_ptr<_Competition> comp;
     if (!openCompetition(file, comp, err))
         return EXIT_FAILED;
-    KDA *pKda = nullptr;
-    comp->getKDA(&pKda);
+    KDA *pKda = &comp->data();
     if (!bSet) {
         out << file << ": " << partsSummary(*pKda) << "\n";
         return EXIT_OK;
@@ -399,12 +373,12 @@ int cmdParts(const Args &args, std::ostream &out, std::ostream &err)
                        "O.D./O.S.P. dance");
 
     // Marks entered in a part are not dropped from the results unasked.
-    if (!a.has("--force")) {
+    if (!bForce) {
         for (int p = PART_COMP; p <= PART_LONG; ++p) {
             const int cnt = pKda->bPartActive[p] && !bWanted[p - 1] ? competitorsWithMarks(*comp, p) : 0;
             if (cnt > 0)
                 return failure(err, file,
-                               "the " + partName(pKda->Wettbewerb, p) + " holds the marks of " + std::to_string(cnt) +
+                               "the " + PartName(pKda->Wettbewerb, p) + " holds the marks of " + std::to_string(cnt) +
                                    (cnt == 1 ? " competitor" : " competitors") +
                                    "; give --force to switch it off all the same");
         }
@@ -435,43 +409,39 @@ int cmdParts(const Args &args, std::ostream &out, std::ostream &err)
 
 int cmdFigures(const Args &args, std::ostream &out, std::ostream &err)
 {
-    const Command &self = commandNamed("figures");
-    if (wantsHelp(args)) {
-        printUsage(out, self);
-        out << "\nChooses the compulsory figures or dances, one ITEM per compulsory figure or\n"
-               "dance that the parts give, in the order they are skated. Without ITEMs and\n"
-               "--od it prints the choice.\n\n"
-               "  ITEM                  figures: the figure's number with l or r for the\n"
-               "                        starting foot (\"12l\", \"5r\") or without (\"7\");\n"
-               "                        dances: the compulsory dance's number\n"
-               "  --od NUMBER           the O.D./O.S.P. dance (dance and solo dance only)\n"
-               "  --list                prints the numbers and names to choose from\n";
-        return EXIT_OK;
-    }
-    ParsedArgs a;
-    std::string error;
-    if (!parseArgs(args, {{"--od", 1}, {"--list", 0}}, a, error))
-        return usageError(err, self, error);
-    if (a.positional.empty())
-        return usageError(err, self, "a competition FILE is needed");
-    const std::string &file = a.positional[0];
-    const std::vector<std::string> items(a.positional.begin() + 1, a.positional.end());
+    std::string file, odText;
+    std::vector<std::string> items;
+    bool bList = false;
+    CommandLine line("figures", "Chooses the compulsory figures or dances, one ITEM per compulsory figure or\n"
+                                "dance that the parts give, in the order they are skated. Without ITEMs and\n"
+                                "--od it prints the choice.\n");
+    line.competitionFile(file);
+    line.texts("ITEM", items, "",
+               "figures: the figure's number with l or r for the\n"
+               "starting foot (\"12l\", \"5r\") or without (\"7\");\n"
+               "dances: the compulsory dance's number");
+    line.text("--od", odText, "NUMBER", "the O.D./O.S.P. dance (dance and solo dance only)");
+    line.flag("--list", bList, "prints the numbers and names to choose from");
+    if (const auto rc = line.parse(args, out, err))
+        return *rc;
+    if (!line.given("FILE"))
+        return line.usageError(err, "a competition FILE is needed");
+    const bool bOd = line.given("--od");
     int od = 0;
-    if (a.has("--od") && (!parseInt(a.last("--od")->at(0), od) || od < 1))
-        return usageError(err, self, "--od needs the number of a dance");
+    if (bOd && (!parseInt(odText, od) || od < 1))
+        return line.usageError(err, "--od needs the number of a dance");
 
     std::unique_ptr<_Competition> comp;
     if (!openCompetition(file, comp, err))
         return EXIT_FAILED;
-    KDA *pKda = nullptr;
-    comp->getKDA(&pKda);
+    KDA *pKda = &comp->data();
     const int kind = pKda->Wettbewerb;
     const bool bDance = IsDanceKind(kind);
-    if (a.has("--list")) {
+    if (bList) {
         printNameTables(out, kind);
         return EXIT_OK;
     }
-    if (items.empty() && !a.has("--od")) {
+    if (items.empty() && !bOd) {
         printFigures(out, file, *comp);
         return EXIT_OK;
     }
@@ -480,10 +450,10 @@ int cmdFigures(const Args &args, std::ostream &out, std::ostream &err)
     figs.load(comp.get());
     if (!items.empty()) {
         if (figs.getCount() == 0)
-            return failure(err, file, "the competition has no " + partName(kind, PART_COMP) + " (see parts)");
+            return failure(err, file, "the competition has no " + PartName(kind, PART_COMP) + " (see parts)");
         if (static_cast<int>(items.size()) != figs.getCount()) {
             return failure(err, file,
-                           "the competition has " + std::to_string(figs.getCount()) + " " + partName(kind, PART_COMP) +
+                           "the competition has " + std::to_string(figs.getCount()) + " " + PartName(kind, PART_COMP) +
                                ", " + std::to_string(items.size()) + " were given");
         }
     }
@@ -498,7 +468,7 @@ int cmdFigures(const Args &args, std::ostream &out, std::ostream &err)
         int n = 0;
         const int highest = bDance ? _Competition::compulsoryDanceNameCount() : _Competition::figureNameCount();
         if (!parseInt(digits, n) || digits[0] == '+' || digits[0] == '-')
-            return usageError(err, self, "'" + items[s] + "' is not " + (bDance ? "a dance number" : "a figure"));
+            return line.usageError(err, "'" + items[s] + "' is not " + (bDance ? "a dance number" : "a figure"));
         if (n < 1 || n > highest) {
             return failure(err, file,
                            std::string(bDance ? "compulsory dance " : "figure ") + std::to_string(n) +
@@ -508,7 +478,7 @@ int cmdFigures(const Args &args, std::ostream &out, std::ostream &err)
         if (!bDance)
             figs.setVariant(static_cast<int>(s), variant);
     }
-    if (a.has("--od")) {
+    if (bOd) {
         if (!bDance)
             return failure(err, file, "--od is for the dance kinds only");
         if (od > _Competition::ospDanceNameCount()) {
@@ -529,46 +499,42 @@ int cmdFigures(const Args &args, std::ostream &out, std::ostream &err)
 
 int cmdJury(const Args &args, std::ostream &out, std::ostream &err)
 {
-    const Command &self = commandNamed("jury");
-    if (wantsHelp(args)) {
-        printUsage(out, self);
-        out << "\nReplaces the jury of a competition: the number of judges, the referee, the\n"
-               "assistant and the judges, each with name and nation (names at most 32\n"
-               "characters, nations at most 4; either may be \"\"). Without options it\n"
-               "prints the jury.\n\n"
-               "  --judges N            number of judges: 1, 3, 5, 7 or 9\n"
-               "  --referee NAME NATION\n"
-               "  --assistant NAME NATION\n"
-               "  --judge NAME NATION   once per judge, judge 1 first; exactly N times\n";
-        return EXIT_OK;
-    }
-    ParsedArgs a;
-    std::string error;
-    if (!parseArgs(args, {{"--judges", 1}, {"--referee", 2}, {"--assistant", 2}, {"--judge", 2}}, a, error))
-        return usageError(err, self, error);
-    if (a.positional.size() != 1)
-        return usageError(err, self, "one competition FILE is needed");
-    const std::string &file = a.positional[0];
-    const bool bSet = !a.options.empty() && !(a.options.size() == 1 && a.has("--force"));
+    using Person = std::pair<std::string, std::string>; // name, nation
+    std::string file, judgesText;
+    Person refereeArg, assistantArg;
+    std::vector<Person> judgeArgs;
+    CommandLine line("jury", "Replaces the jury of a competition: the number of judges, the referee, the\n"
+                             "assistant and the judges, each with name and nation (names at most 32\n"
+                             "characters, nations at most 4; either may be \"\"). Without options it\n"
+                             "prints the jury.\n");
+    line.competitionFile(file);
+    line.text("--judges", judgesText, "N", "number of judges: 1, 3, 5, 7 or 9");
+    line.app().add_option("--referee", refereeArg, "the referee")->option_text("NAME NATION");
+    line.app().add_option("--assistant", assistantArg, "the assistant")->option_text("NAME NATION");
+    line.pairs("--judge", judgeArgs, "NAME NATION", "once per judge, judge 1 first; exactly N times");
+    if (const auto rc = line.parse(args, out, err))
+        return *rc;
+    if (!line.given("FILE"))
+        return line.usageError(err, "one competition FILE is needed");
+    const bool bSet =
+        line.given("--judges") || line.given("--referee") || line.given("--assistant") || !judgeArgs.empty();
     int cntJudges = 0;
     if (bSet) {
-        if (!a.has("--judges"))
-            return usageError(err, self, "--judges is needed");
-        if (!parseInt(a.last("--judges")->at(0), cntJudges) ||
+        if (!line.given("--judges"))
+            return line.usageError(err, "--judges is needed");
+        if (!parseInt(judgesText, cntJudges) ||
             (cntJudges != 1 && cntJudges != 3 && cntJudges != 5 && cntJudges != 7 && cntJudges != 9))
-            return usageError(err, self, "the number of judges must be 1, 3, 5, 7 or 9");
-        if (static_cast<int>(a.all("--judge").size()) != cntJudges) {
-            return usageError(err, self,
-                              std::to_string(cntJudges) + " judges need " + std::to_string(cntJudges) +
-                                  " --judge options, " + std::to_string(a.all("--judge").size()) + " were given");
+            return line.usageError(err, "the number of judges must be 1, 3, 5, 7 or 9");
+        if (static_cast<int>(judgeArgs.size()) != cntJudges) {
+            return line.usageError(err, std::to_string(cntJudges) + " judges need " + std::to_string(cntJudges) +
+                                            " --judge options, " + std::to_string(judgeArgs.size()) + " were given");
         }
     }
 
     std::unique_ptr<_Competition> comp;
     if (!openCompetition(file, comp, err))
         return EXIT_FAILED;
-    KDA *pKda = nullptr;
-    comp->getKDA(&pKda);
+    KDA *pKda = &comp->data();
     if (!bSet) {
         printJury(out, file, *pKda);
         return EXIT_OK;
@@ -576,28 +542,25 @@ int cmdJury(const Args &args, std::ostream &out, std::ostream &err)
 
     // Every text is checked before the jury is touched.
     const bool bOem = keepsOemText(*pKda);
-    struct Person {
-        std::string name, nation;
-    };
-    auto take = [&](const std::vector<std::string> &v, const std::string &who, Person &p) {
+    // The texts as the record keeps them.
+    auto take = [&](const Person &given, const std::string &who, Person &p) {
         std::string reason;
-        if (!recordText(v[0], FILE_NAME_CHARS, bOem, p.name, reason)) {
-            failure(err, file, "the name of the " + who + " '" + v[0] + "' " + reason);
+        if (!recordText(given.first, FILE_NAME_CHARS, bOem, p.first, reason)) {
+            failure(err, file, "the name of the " + who + " '" + given.first + "' " + reason);
             return false;
         }
-        if (!recordText(v[1], SZ_NATION, bOem, p.nation, reason)) {
-            failure(err, file, "the nation of the " + who + " '" + v[1] + "' " + reason);
+        if (!recordText(given.second, SZ_NATION, bOem, p.second, reason)) {
+            failure(err, file, "the nation of the " + who + " '" + given.second + "' " + reason);
             return false;
         }
         return true;
     };
     Person referee, assistant;
-    if (a.has("--referee") && !take(*a.last("--referee"), "referee", referee))
+    if (line.given("--referee") && !take(refereeArg, "referee", referee))
         return EXIT_FAILED;
-    if (a.has("--assistant") && !take(*a.last("--assistant"), "assistant", assistant))
+    if (line.given("--assistant") && !take(assistantArg, "assistant", assistant))
         return EXIT_FAILED;
     std::vector<Person> judges(static_cast<std::size_t>(cntJudges));
-    const auto judgeArgs = a.all("--judge");
     for (int j = 0; j < cntJudges; ++j) {
         if (!take(judgeArgs[static_cast<std::size_t>(j)], "judge " + std::to_string(j + 1),
                   judges[static_cast<std::size_t>(j)]))
@@ -606,13 +569,13 @@ int cmdJury(const Args &args, std::ostream &out, std::ostream &err)
 
     comp->clearJury();
     pKda->cntJudges = static_cast<int16_t>(cntJudges);
-    setField(pKda->szReferee, referee.name);
-    setField(pKda->szRefereeNat, referee.nation);
-    setField(pKda->szAssistent, assistant.name);
-    setField(pKda->szAssistentNat, assistant.nation);
+    setField(pKda->szReferee, referee.first);
+    setField(pKda->szRefereeNat, referee.second);
+    setField(pKda->szAssistent, assistant.first);
+    setField(pKda->szAssistentNat, assistant.second);
     for (int j = 0; j < cntJudges; ++j) {
-        setField(pKda->Judge[j].szName, judges[static_cast<std::size_t>(j)].name);
-        setField(pKda->Judge[j].szNation, judges[static_cast<std::size_t>(j)].nation);
+        setField(pKda->Judge[j].szName, judges[static_cast<std::size_t>(j)].first);
+        setField(pKda->Judge[j].szNation, judges[static_cast<std::size_t>(j)].second);
     }
     if (!saveCompetition(*comp, file, err))
         return EXIT_FAILED;

@@ -66,4 +66,27 @@ std::string displayName(const KDA &kda, const Teilnehmer &t)
     return toTerminal(first + " / " + fieldStr(t.szName[1]));
 }
 
+std::string messageLines(const std::string &text)
+{
+    std::string lines = toTerminal(text);
+    for (char &c : lines) {
+        if (c == '\r')
+            c = '\n';
+    }
+    return lines;
+}
+
+MessagesToStream::MessagesToStream(std::ostream &err)
+    : m_old(setMessageHandler([&err](const std::string &text, const std::string &caption, MsgButtons, MsgIcon) {
+        err << "rinkscore-cli: " << toTerminal(caption) << ": " << messageLines(text) << "\n";
+        return MsgAnswer::Ok;
+    }))
+{
+}
+
+MessagesToStream::~MessagesToStream()
+{
+    setMessageHandler(m_old);
+}
+
 } // namespace rol::cli

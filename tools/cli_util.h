@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/src/roltypes.h"
+#include "platform/rolplatform.h"
 
 #include <iosfwd>
 #include <memory>
@@ -24,5 +25,22 @@ std::string trimRight(const std::string &text);
 // The competitor's name as lists show it (UTF-8): the first name slot for
 // singles and solo dance, "first / second" for the other kinds.
 std::string displayName(const KDA &kda, const Teilnehmer &t);
+
+// A message text of the program (lines separated by "\r") as terminal lines.
+std::string messageLines(const std::string &text);
+
+// While a command runs, the program's message boxes are written to its error
+// stream as "rinkscore-cli: CAPTION: TEXT": there is nobody to click them away.
+class MessagesToStream
+{
+public:
+    explicit MessagesToStream(std::ostream &err);
+    ~MessagesToStream();
+    MessagesToStream(const MessagesToStream &) = delete;
+    MessagesToStream &operator=(const MessagesToStream &) = delete;
+
+private:
+    MessageHandler m_old;
+};
 
 } // namespace rol::cli

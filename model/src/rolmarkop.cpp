@@ -14,21 +14,6 @@ namespace rol {
 
 namespace {
 
-std::string partText(int iKind, int iPart)
-{
-    const bool bDance = IsDanceKind(iKind);
-    switch (iPart) {
-    case PART_COMP:
-        return bDance ? "compulsory dances" : "compulsory figures";
-    case PART_SHORT:
-        return bDance ? "O.D./O.S.P." : "short programme";
-    case PART_LONG:
-        return bDance ? "free dance" : "long programme";
-    default:
-        return "part " + std::to_string(iPart);
-    }
-}
-
 std::string given(std::size_t n)
 {
     return std::to_string(n) + (n == 1 ? " was" : " were") + " given";
@@ -154,14 +139,14 @@ std::string checkMarkEntry(_Competition &comp, MarkEntry &e, bool bAOnly)
     if (e.iPart < PART_COMP || e.iPart > PART_LONG)
         return "there is no part " + std::to_string(e.iPart);
     if (!kda.bPartActive[e.iPart])
-        return "the competition has no " + partText(kda.Wettbewerb, e.iPart);
+        return "the competition has no " + PartName(kda.Wettbewerb, e.iPart);
     const int cntJudges = kda.cntJudges;
     if (cntJudges < 1 || cntJudges > MaxJudges)
         return "the competition has no jury";
     if (e.iPosition != 0) {
         const int cntPositions = OrderSize(&kda, e.iPart);
         if (cntPositions <= 0)
-            return "the " + partText(kda.Wettbewerb, e.iPart) + " has no skating order";
+            return "the " + PartName(kda.Wettbewerb, e.iPart) + " has no skating order";
         if (e.iPosition < 1 || e.iPosition > cntPositions || e.iPosition > TMaxTene)
             return "there is no start position " + std::to_string(e.iPosition);
         e.iSkater = kda.SkatingOrder[e.iPart - 1][e.iPosition - 1];

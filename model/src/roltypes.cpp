@@ -103,6 +103,21 @@ bool IsDanceKind(int iKind)
     return iKind == CK_Dance || iKind == CK_SoloDance;
 }
 
+std::string PartName(int iKind, int iPart)
+{
+    const bool bDance = IsDanceKind(iKind);
+    switch (iPart) {
+    case PART_COMP:
+        return bDance ? "compulsory dances" : "compulsory figures";
+    case PART_SHORT:
+        return bDance ? "O.D./O.S.P." : "short programme";
+    case PART_LONG:
+        return bDance ? "free dance" : "long programme";
+    default:
+        return "part " + std::to_string(iPart);
+    }
+}
+
 bool IsInternationalMethod(int iCalcMethod)
 {
     return iCalcMethod == CM_CIPA_OLD_VARIANT || iCalcMethod == CM_CIPA;

@@ -52,6 +52,10 @@ const char *CompetitionKindName(int iKind);
 int NameSlotsOfKind(int iKind);
 // Dance and solo dance skate compulsory dances, O.D./O.S.P. and free dance.
 bool IsDanceKind(int iKind);
+// The name of part iPart (PART_COMP..PART_LONG) for the kind, as messages
+// use it: "compulsory figures" or "compulsory dances", "short programme" or
+// "O.D./O.S.P.", "long programme" or "free dance"; "part N" for another part.
+std::string PartName(int iKind, int iPart);
 
 // ---- rule sets (KDA::CalcMethod) -------------------------------------------------------
 

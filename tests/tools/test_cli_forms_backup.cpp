@@ -25,22 +25,12 @@ using rol::test::cli;
 using rol::test::CliRun;
 using rol::test::HookRecorder;
 using rol::test::readBytes;
+using rol::test::readText;
 using rol::test::readZipArchive;
 using rol::test::TempDir;
+using rol::test::writeText;
 
 namespace {
-
-std::string readText(const fs::path &path)
-{
-    const auto bytes = readBytes(path.string());
-    return std::string(bytes.begin(), bytes.end());
-}
-
-void writeText(const fs::path &path, const std::string &text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
 
 std::map<std::string, std::string> folderContents(const fs::path &folder)
 {

@@ -4,8 +4,6 @@
 #include "model/src/rolinpututil.h"
 #include "platform/fixedstr.h"
 
-#include <fstream>
-
 using rol::fieldStr;
 using rol::test::cli;
 using rol::test::CliOfficeTest;
@@ -13,15 +11,7 @@ using rol::test::CliRun;
 using rol::test::contains;
 using rol::test::readBytes;
 using rol::test::Stored;
-
-namespace {
-
-void writeText(const std::string &path, const std::string &text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-} // namespace
+using rol::test::writeText;
 
 TEST_F(CliOfficeTest, AddFillsTheNameSlotsTheKindUses)
 {
@@ -33,6 +23,10 @@ TEST_F(CliOfficeTest, AddFillsTheNameSlotsTheKindUses)
               pairs + ": competitor 1: Lea Brandt / Tom Brandt\n");
     const std::string quartets = create("quartets", "Quartett");
     ok({"add", quartets, "Q1", "ITA", "Q2", "ITA", "Q3", "ITA", "Q4", "ITA", "Q5", "FRA"});
+    // After "--" a name may begin with "-".
+    const std::string solo = create("solodance", "Solo");
+    EXPECT_EQ(ok({"add", solo, "--assoc", "BY", "--", "-Eva-", "AUT"}), solo + ": competitor 1: -Eva-\n");
+    EXPECT_EQ(fieldStr(Stored(solo).tene[0].szAssoc), "BY");
 
     Stored s(single);
     EXPECT_EQ(s.kda->cntSkater, 1);

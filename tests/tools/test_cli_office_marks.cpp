@@ -3,6 +3,7 @@
 
 #include "platform/clock.h"
 #include "platform/fixedstr.h"
+#include "support/fixedclock.h"
 
 #include <filesystem>
 #include <fstream>
@@ -13,35 +14,20 @@ using rol::test::CliOfficeTest;
 using rol::test::CliRun;
 using rol::test::contains;
 using rol::test::readBytes;
+using rol::test::readText;
 using rol::test::Stored;
+using rol::test::writeText;
 
 namespace {
 
-// 3 May 2024, 10:11:12 UTC while a test runs.
-class FixedClock
-{
-public:
-    FixedClock()
-    {
-        m_old = rol::setClock([] { return std::chrono::system_clock::time_point(std::chrono::seconds(1714731072)); });
-    }
-    ~FixedClock() { rol::setClock(m_old); }
-
-private:
-    rol::ClockFunction m_old;
-};
-
-std::string readText(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+// 3 May 2024, 10:11:12 UTC: the time the time-log lines are written at.
+const std::chrono::system_clock::time_point kLogTime{std::chrono::seconds(1714731072)};
 
 } // namespace
 
 TEST_F(CliOfficeTest, MarksArePutCommittedLoggedAndRecalculated)
 {
-    FixedClock clock;
+    const rol::test::FixedClock clock(kLogTime);
     const std::string path = singles(3);
     const std::string tlg = (std::filesystem::path(folder) / "rurada.tlg").string();
 
@@ -190,14 +176,14 @@ std::map<int, std::vector<Row>> parseShow(const std::string &text)
 // Anna 36, Clara 29. Points are three judges' totals.
 TEST_F(CliOfficeTest, AWholeCompetitionRunFromTheCommandLine)
 {
-    FixedClock clock;
+    const rol::test::FixedClock clock(kLogTime);
     const std::string path = create("singles", "Damen");
     ok({"parts", path, "--compulsory", "1", "--short", "--long", "--weight", "long", "2"});
     ok({"figures", path, "5l"});
     ok({"jury", path, "--judges", "3", "--referee", "Rita Sommer", "GER", "--judge", "Ada Lind", "SWE", "--judge",
         "Bea Horn", "GER", "--judge", "Cor Vink", "NED"});
     const std::string csv = dir.file("ladies.csv");
-    std::ofstream(csv) << "Anna Aalto,FIN\nBerta Brink,NED\nClara Costa,POR\nDora Dahl,NOR\n";
+    writeText(csv, "Anna Aalto,FIN\nBerta Brink,NED\nClara Costa,POR\nDora Dahl,NOR\n");
     ok({"import", path, csv});
     ok({"order", path, "compulsory", "1", "2", "3", "4"});
     ok({"order", path, "short", "4", "3", "2", "1"});

@@ -307,8 +307,59 @@ TEST(CliOfficeHelp, EveryCommandExplainsItselfAndRefusesAnEmptyCommandLine)
         EXPECT_EQ(help.rc, 0) << name;
         EXPECT_EQ(help.out.rfind(std::string("usage: rinkscore-cli ") + name + " ", 0), 0u) << help.out;
         EXPECT_GT(help.out.size(), 200u) << name << ": the options are explained";
+        EXPECT_TRUE(contains(help.out, "\n  -h,--help ")) << help.out;
         const CliRun bare = cli({name});
         EXPECT_EQ(bare.rc, 2) << name;
         EXPECT_TRUE(contains(bare.err, std::string("usage: rinkscore-cli ") + name)) << bare.err;
     }
+    // Each option is listed with its values and what it does.
+    EXPECT_TRUE(contains(cli({"parts", "--help"}).out, "\n  --weight PART W ")) << cli({"parts", "--help"}).out;
+    EXPECT_TRUE(contains(cli({"jury", "-h"}).out, "\n  --judge NAME NATION ")) << cli({"jury", "-h"}).out;
+    EXPECT_TRUE(contains(cli({"create", "--help"}).out, "\n  --kind KIND ")) << cli({"create", "--help"}).out;
+}
+
+TEST_F(CliOfficeTest, WrongCommandLinesNameEveryProblemAndTouchNothing)
+{
+    const std::string path = create("singles");
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"parts", path, "--short", "--colour", "red", "-x"},
+         "rinkscore-cli: parts: unknown options '--colour' and '-x'\nusage: rinkscore-cli parts FILE "},
+        {{"parts", path, "--compulsory"}, "rinkscore-cli: parts: option --compulsory needs 1 value\n"},
+        {{"jury", path, "--judges", "1", "--judge", "A"}, "rinkscore-cli: jury: option --judge needs 2 values\n"},
+        {{"list", folder, folder}, "rinkscore-cli: list: one argument too many: '" + folder + "'\n"},
+        {{"create", dir.file("other"), "--kind", "pairs", "--rules", "german", "--name", "X", "--venue"},
+         "rinkscore-cli: create: option --venue needs 1 value\n"},
+    };
+    for (const Case &c : cases) {
+        const auto before = readBytes(path);
+        const CliRun r = cli(c.args);
+        EXPECT_EQ(r.rc, 2) << c.err;
+        EXPECT_TRUE(contains(r.err, c.err)) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(readBytes(path), before) << c.err;
+    }
+    EXPECT_FALSE(fs::exists(dir.file("other")));
+
+    // An option may carry its value after "=".
+    const std::string pairs =
+        ok({"create", folder, "--kind=pairs", "--rules=international", "--name=Paare", "--championship=Stadtpokal"});
+    Stored s(pairs.substr(0, pairs.size() - 1));
+    EXPECT_EQ(s.kda->Wettbewerb, CK_Pairs);
+    EXPECT_EQ(fieldStr(s.kda->szCompetition), "Paare");
+}
+
+TEST_F(CliOfficeTest, PartsAreNamedAsTheKindSkatesThem)
+{
+    const std::string singles = create("singles");
+    EXPECT_EQ(ok({"parts", singles, "--compulsory", "2", "--short", "--long", "--weight", "long", "1/2"}),
+              singles + ": compulsory figures (2) x1, short programme x1, long programme x1/2\n");
+    const std::string dance = create("solodance", "Solo");
+    EXPECT_EQ(ok({"parts", dance, "--compulsory", "3", "--short", "--long"}),
+              dance + ": compulsory dances (3) x1, O.D./O.S.P. x1, free dance x1\n");
+    const CliRun r = cli({"order", dance, "long"});
+    EXPECT_EQ(r.out, dance + ": skating order of the free dance: none\n");
 }

@@ -118,6 +118,15 @@ TEST(CliResults, ErrorsNameTheFileAndTheOthersAreStillDone)
     EXPECT_EQ(cli({"nonsense"}).rc, 2);
     const CliRun help = cli({"--help"});
     EXPECT_EQ(help.rc, 0);
-    EXPECT_NE(help.out.find("calc"), std::string::npos);
+    for (const rol::cli::Command &command : rol::cli::commands()) {
+        std::string name = command.name;
+        name.resize(12, ' ');
+        EXPECT_NE(help.out.find("\n  " + name + command.summary + "\n"), std::string::npos) << help.out;
+    }
+    const CliRun bare = cli({});
+    EXPECT_EQ(bare.rc, 2);
+    EXPECT_EQ(bare.err, help.out) << "without a command, the help goes to the error stream";
+    const CliRun unknown = cli({"nonsense"});
+    EXPECT_EQ(unknown.err, "rinkscore-cli: unknown command 'nonsense' (see rinkscore-cli --help)\n");
     EXPECT_EQ(cli({"show", "--help"}).out.rfind("usage: rinkscore-cli show FILE [RESULT]\n", 0), 0u);
 }

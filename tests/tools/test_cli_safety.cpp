@@ -137,11 +137,10 @@ TEST_F(CliOfficeTest, AFullDiskIsReportedAndHarmsNothing)
     const std::string original = singles(3);
     ok({"marks", original, "short", "1", "5.0", "5.0", "5.0", "5.0", "5.0", "5.0"});
     const std::string csv = dir.file("more.csv");
-    {
-        std::ofstream out(csv);
-        for (int i = 0; i < 5; ++i)
-            out << "Extra " << i << ",GER\n";
-    }
+    std::string extra;
+    for (int i = 0; i < 5; ++i)
+        extra += "Extra " + std::to_string(i) + ",GER\n";
+    rol::test::writeText(csv, extra);
     // On a file system just big enough for the file: no room for its new copy.
     const auto bytes = readBytes(original);
     const std::size_t pages = (bytes.size() + 4095) / 4096;
@@ -203,7 +202,8 @@ TEST_F(CliOfficeTest, AReadOnlyFolderIsReportedAndHarmsNothing)
         GTEST_SKIP() << "no way to make a folder read-only here";
     }
     const auto before = readBytes(path);
-    for (const auto &args : std::vector<std::vector<std::string>>{markArgs(path, 2, "6.0"), {"add", path, "Nina", "GER"}}) {
+    for (const auto &args :
+         std::vector<std::vector<std::string>>{markArgs(path, 2, "6.0"), {"add", path, "Nina", "GER"}}) {
         const CliRun r = cli(args);
         EXPECT_EQ(r.rc, 1) << args[0];
         EXPECT_TRUE(contains(r.err, "not stored")) << r.err;
@@ -231,10 +231,7 @@ TEST_F(CliOfficeTest, ALeftoverNewFileIsIgnoredByTheFolderScanAndTheBackup)
 {
     const std::string path = singles(2);
     const std::string leftover = folder + "/.DATA001B.ROL.tmp-99-0-1";
-    {
-        std::ofstream out(leftover, std::ios::binary);
-        out << "DATA001B.ROL cut short";
-    }
+    rol::test::writeText(leftover, "DATA001B.ROL cut short");
     const CliRun list = cli({"list", folder});
     EXPECT_EQ(list.rc, 0) << list.err;
     EXPECT_FALSE(contains(list.out, ".tmp-")) << list.out;
