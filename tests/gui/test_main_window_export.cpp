@@ -5,6 +5,7 @@
 #include "CRinkscore/reports/reportexportui.h"
 #include "CRinkscore/shell/TFormApplication.h"
 #include "mainwindowfixture.h"
+#include "support/scopedhook.h"
 #include "config/roltexts.h"
 #include "model/src/rolchampionship.h"
 #include "reports/reportfixture.h"
@@ -104,12 +105,13 @@ TEST_F(MainWindowExport, ExportPdfWritesEveryPageOfTheReportShown)
 
     const std::string pdf = dir.file("Teilnehmer.pdf");
     QString suggested;
-    SaveFileFunction old = SetSaveFileFunction([&](QWidget *, const QString &, const QString &s) {
-        suggested = s;
-        return QString::fromStdString(pdf);
-    });
-    app->ExportPdf1->trigger();
-    SetSaveFileFunction(std::move(old));
+    {
+        const rol::test::ScopedHook saveAs(SetSaveFileFunction, [&](QWidget *, const QString &, const QString &s) {
+            suggested = s;
+            return QString::fromStdString(pdf);
+        });
+        app->ExportPdf1->trigger();
+    }
     EXPECT_EQ(suggested.toStdString(), dir.file("DATA001B_Damen_competitors.pdf"));
     // Every page, whichever the preview shows.
     EXPECT_EQ(pdfPageCount(pdf), ReportPdfPageCount(app->activeCompetition(), RK_COMPETITORS, 0));

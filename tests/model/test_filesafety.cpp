@@ -7,6 +7,7 @@
 #include "platform/fixedstr.h"
 #include "platform/rolfileio.h"
 #include "support/hookrecorder.h"
+#include "support/scopedhook.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -26,14 +27,6 @@ using rol::test::readBytes;
 using rol::test::TempDir;
 
 namespace {
-
-struct HookScope {
-    ~HookScope()
-    {
-        rol::setWriteHook(nullptr);
-        rol::setSyncHook(nullptr);
-    }
-};
 
 // Lets the first `allowed` bytes of the next save reach the new file, then
 // fails the write call with errorNumber, as a crash or a full disk would.
@@ -150,7 +143,9 @@ protected:
     }
 
     HookRecorder hooks{false};
-    HookScope restore;
+    // The real write and flush calls come back at the end.
+    rol::test::ScopedHook<rol::WriteHook> writeHook{rol::setWriteHook};
+    rol::test::ScopedHook<rol::SyncHook> syncHook{rol::setSyncHook};
     TempDir dir;
     std::string path;
     std::unique_ptr<_Competition> comp;

@@ -5,6 +5,7 @@
 #include "platform/fixedstr.h"
 #include "platform/rolfileio.h"
 #include "support/hookrecorder.h"
+#include "support/scopedhook.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -42,15 +43,6 @@ std::size_t lineCount(const std::string &path)
         ++n;
     return n;
 }
-
-// Restores the real write and fsync calls at the end of a scope.
-struct HookScope {
-    ~HookScope()
-    {
-        rol::setWriteHook(nullptr);
-        rol::setSyncHook(nullptr);
-    }
-};
 
 class MarkOpTest : public ::testing::Test
 {
@@ -132,9 +124,8 @@ TEST(MarkText, ParseAndFormat)
 
 TEST_F(MarkOpTest, MarksAndResultsReachTheFileInOneSave)
 {
-    HookScope restore;
     int cntSyncs = 0;
-    rol::setSyncHook([&](int fd) {
+    const rol::test::ScopedHook sync(rol::setSyncHook, [&](int fd) {
         ++cntSyncs;
         return ::fsync(fd);
     });
@@ -224,9 +215,8 @@ TEST_F(MarkOpTest, AFailedSaveLeavesTheFileMemoryAndLogAsTheyWere)
         {"input/output error", EIO, 100, "input/output error"},
     };
     for (const Case &c : cases) {
-        HookScope restore;
         bool bFirst = true;
-        rol::setWriteHook([&](int fd, const void *p, std::size_t n) -> long {
+        const rol::test::ScopedHook failingWrite(rol::setWriteHook, [&](int fd, const void *p, std::size_t n) -> long {
             if (bFirst && c.bytesFirst > 0) {
                 bFirst = false;
                 return static_cast<long>(::write(fd, p, std::min<std::size_t>(n, c.bytesFirst)));
