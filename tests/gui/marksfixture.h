@@ -18,7 +18,7 @@ inline std::unique_ptr<_Competition> makeMarksCompetition(const std::string &pat
     for (int n = 1; n <= cntSkater; ++n)
         skaters.push_back({"Skater " + std::to_string(n), "Partner " + std::to_string(n), "N" + std::to_string(n)});
     auto comp = makeCompetition(path, iKind, skaters);
-    KDA &kda = kdaOf(*comp);
+    KDA &kda = comp->data();
     kda.cntJudges = static_cast<int16_t>(cntJudges);
     for (int j = 1; j <= MaxJudges; ++j) {
         setField(kda.Judge[j - 1].szName, "Judge " + std::to_string(j));

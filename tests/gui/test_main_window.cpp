@@ -642,8 +642,7 @@ void renameOnDisk(const std::string &path, const char *pszName)
     _Competition other;
     other.setCompFileName(path.c_str());
     ASSERT_EQ(other.load(), RFC_OK);
-    KDA *pKda = nullptr;
-    other.getKDA(&pKda);
+    KDA *pKda = &other.data();
     rol::setField(pKda->szCompetition, pszName);
     ASSERT_EQ(other.save(), RFC_OK);
 }
@@ -743,8 +742,7 @@ TEST_F(MainWindowTest, DebugEntriesAskFirstWithNoAsTheDefault)
     _Competition stored;
     stored.setCompFileName(path.c_str());
     ASSERT_EQ(stored.load(), RFC_OK);
-    KDA *pKda = nullptr;
-    stored.getKDA(&pKda);
+    KDA *pKda = &stored.data();
     EXPECT_EQ(pKda->cntJudges, 0);
     // The jury report is no longer available after the refresh.
     EXPECT_EQ(app->paneWindow(), app->FormLogoBlur);
@@ -817,8 +815,7 @@ TEST_F(MainWindowTest, DeletingNoCompetitorDoesNothing)
     QTimer::singleShot(0, app->FormSelectCompetitor, [this] { app->FormSelectCompetitor->reject(); });
     app->DeleteCompetitor1->trigger();
     EXPECT_TRUE(hooks.messages().empty());
-    KDA *pKda = nullptr;
-    champ.get(0)->getKDA(&pKda);
+    KDA *pKda = &champ.get(0)->data();
     EXPECT_EQ(pKda->cntSkater, spec.cntSkater);
     EXPECT_EQ(readAll(path), before);
 }

@@ -124,7 +124,6 @@ TEST_F(MainWindowPagesTest, ExtraMenuSetsTheCompetitionRelation)
     _Competition stored;
     stored.setCompFileName(path.c_str());
     ASSERT_EQ(stored.load(), 0);
-    KDA *pKda = nullptr;
-    stored.getKDA(&pKda);
+    KDA *pKda = &stored.data();
     EXPECT_EQ(pKda->MultLong, 3);
 }

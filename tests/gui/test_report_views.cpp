@@ -232,8 +232,7 @@ protected:
 
     KDA &kda() const
     {
-        KDA *p = nullptr;
-        comp->getKDA(&p);
+        KDA *p = &comp->data();
         return *p;
     }
 

@@ -94,10 +94,8 @@ protected:
         path = dir.file("DATA001B.ROL");
         ASSERT_TRUE(_Competition::createFile(path.c_str(), "Cup", "Hall", "1 May", "Ladies", CK_Single, CM_WOK99));
         comp = load();
-        KDA *kda = nullptr;
-        Teilnehmer *tene = nullptr;
-        comp->getKDA(&kda);
-        comp->getCompetitorList(&tene);
+        KDA *kda = &comp->data();
+        Teilnehmer *tene = comp->competitors();
         kda->bPartActive[PART_SHORT] = kda->bPartActive[PART_LONG] = 1;
         kda->MultShort = kda->DivShort = kda->MultLong = kda->DivLong = 1;
         kda->cntJudges = 9;
@@ -174,8 +172,7 @@ TEST_F(FileSafetyTest, AMarkEntryCutAtAnyBlockLeavesTheOldFile)
     // exactly one new performance.
     ASSERT_TRUE(rol::enterMarks(*comp, entry(51, 70)).bStored);
     auto back = load();
-    Teilnehmer *t = nullptr;
-    back->getCompetitorList(&t);
+    Teilnehmer *t = back->competitors();
     EXPECT_EQ(t[49].Line[LINE_SHORT_A].bEntered, 0);
     EXPECT_EQ(t[50].Line[LINE_SHORT_A].bEntered, 1);
 }
@@ -203,8 +200,7 @@ TEST_F(FileSafetyTest, PlainSavesUnderFaultsChangeNothing)
                 return -1;
             });
         }
-        KDA *kda = nullptr;
-        comp->getKDA(&kda);
+        KDA *kda = &comp->data();
         rol::setField(kda->szVenue, "Elsewhere");
         EXPECT_NE(comp->save(), RFC_OK) << c.what;
         auto erg = std::make_unique<Erg>();

@@ -54,10 +54,8 @@ protected:
         tlg = dir.file("rurada.tlg");
         ASSERT_TRUE(_Competition::createFile(path.c_str(), "Meisterschaft", "Ort", "Datum", "Damen", CK_Single, CM_WOK99));
         comp = open();
-        KDA *kda = nullptr;
-        Teilnehmer *tene = nullptr;
-        comp->getKDA(&kda);
-        comp->getCompetitorList(&tene);
+        KDA *kda = &comp->data();
+        Teilnehmer *tene = comp->competitors();
         for (int p : {PART_SHORT, PART_LONG})
             kda->bPartActive[p] = 1;
         kda->MultShort = kda->DivShort = kda->MultLong = kda->DivLong = 1;
@@ -141,8 +139,7 @@ TEST_F(MarkOpTest, MarksAndResultsReachTheFileInOneSave)
     EXPECT_EQ(lineCount(tlg), 1u);
 
     auto back = open();
-    Teilnehmer *t = nullptr;
-    back->getCompetitorList(&t);
+    Teilnehmer *t = back->competitors();
     EXPECT_EQ(t[1].Line[LINE_SHORT_B].Mark[2], 52);
     EXPECT_EQ(t[1].ResultBlock[RES_SHORT - 1].bComplete, 1);
     auto erg = std::make_unique<Erg>();
@@ -234,8 +231,7 @@ TEST_F(MarkOpTest, AFailedSaveLeavesTheFileMemoryAndLogAsTheyWere)
         EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{"DATA001B.ROL", "rurada.tlg"}))
             << c.what << ": no new file left behind";
         EXPECT_EQ(lineCount(tlg), cntLines) << c.what;
-        Teilnehmer *t = nullptr;
-        comp->getCompetitorList(&t);
+        Teilnehmer *t = comp->competitors();
         EXPECT_EQ(t[1].Line[LINE_SHORT_A].bEntered, 0) << c.what << ": memory holds what the file holds";
     }
     // The same entry goes through once the disk takes it.
@@ -252,8 +248,7 @@ TEST_F(MarkOpTest, AnEntryStartsFromTheFileAsAnotherProgramLeftIt)
     ASSERT_TRUE(rol::enterMarks(*other, shortEntry(2, 55, 55)).bStored);
 
     auto back = open();
-    Teilnehmer *t = nullptr;
-    back->getCompetitorList(&t);
+    Teilnehmer *t = back->competitors();
     for (int n : {1, 2, 3})
         EXPECT_EQ(t[n - 1].Line[LINE_SHORT_A].bEntered, 1) << "competitor " << n;
     auto erg = std::make_unique<Erg>();

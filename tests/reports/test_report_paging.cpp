@@ -275,8 +275,7 @@ TEST_F(LargePairs, NothingReachesBelowThePagesBottom)
 // with the headlines above, takes three.
 TEST_F(LargePairs, ListOfMarksKeepsItsCouplesPerPageWhereTheyFit)
 {
-    KDA *kda = nullptr;
-    s_comp->getKDA(&kda);
+    KDA *kda = &s_comp->data();
     EXPECT_EQ(MarkListCompetitorsPerPage(*kda), 4);
     EXPECT_EQ(ReportPageCount(s_comp, RK_MARKLIST, 0, PreviewPageGeometry()), 24);
     EXPECT_EQ(ReportPageCount(s_comp, RK_MARKLIST, 0, PrintedPageGeometry(0, 0, 11906)), 32);
@@ -286,8 +285,7 @@ TEST_F(LargePairs, ListOfMarksKeepsItsCouplesPerPageWhereTheyFit)
 // for the international rule sets.
 TEST_F(LargePairs, InternationalListsNumberTheirPagesInEnglish)
 {
-    KDA *kda = nullptr;
-    s_comp->getKDA(&kda);
+    KDA *kda = &s_comp->data();
     const uint8_t iMethod = kda->CalcMethod;
     kda->CalcMethod = CM_CIPA;
     rol::test::TempDir out;
@@ -342,8 +340,7 @@ TEST(WideTexts, NameLeavesTheNationColumnAlone)
     spec.cntSkater = 6;
     spec.cntJudges = 5;
     auto comp = reporttest::makeCompetitionFile(dir, spec);
-    Teilnehmer *tene = nullptr;
-    comp->getCompetitorList(&tene);
+    Teilnehmer *tene = comp->competitors();
     const int dpi = 150;
     for (const Case &c : cases) {
         SCOPED_TRACE(ReportName(c.kind));
