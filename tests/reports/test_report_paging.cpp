@@ -206,8 +206,9 @@ TEST_F(LargePairs, EveryReportHoldsEveryCoupleAndJudgeOnItsPages)
             EXPECT_TRUE(pages[p].contains(r.kind == RK_MARKLIST ? QStringLiteral("List of Marks")
                                                                 : QStringLiteral("Paarlauf Meisterklasse")))
                 << "page " << p + 1;
-            if (r.kind != RK_MARKLIST && r.kind != RK_CEREMONY && occurrences(pages[p], QStringLiteral("Skater")) > 0)
+            if (r.kind != RK_MARKLIST && r.kind != RK_CEREMONY && occurrences(pages[p], QStringLiteral("Skater")) > 0) {
                 EXPECT_TRUE(pages[p].contains(QStringLiteral("Name"))) << "header on page " << p + 1;
+            }
         }
         EXPECT_FALSE(all.contains(QChar(0x2026))) << "a text was cut";
 
@@ -217,8 +218,9 @@ TEST_F(LargePairs, EveryReportHoldsEveryCoupleAndJudgeOnItsPages)
         // of columns.
         const int cntBlocks = occurrences(all, QStringLiteral("Spalten"));
         const int iTimes = r.kind == RK_TOV ? cntBlocks : 1;
-        if (r.kind == RK_TOV)
+        if (r.kind == RK_TOV) {
             EXPECT_GE(cntBlocks, 4);
+        }
         if (r.kind == RK_CEREMONY) {
             EXPECT_EQ(occurrences(all, QStringLiteral("Skater")), 3);
         } else if (bCouples) {
