@@ -6,6 +6,7 @@
 #include "model/src/rolmarkop.h"
 #include "platform/fixedstr.h"
 #include "platform/rolfileio.h"
+#include "support/competitionbuilder.h"
 #include "support/hookrecorder.h"
 #include "support/scopedhook.h"
 #include "support/tempdir.h"
@@ -92,20 +93,20 @@ protected:
     void SetUp() override
     {
         path = dir.file("DATA001B.ROL");
-        ASSERT_TRUE(_Competition::createFile(path.c_str(), "Cup", "Hall", "1 May", "Ladies", CK_Single, CM_WOK99));
-        comp = load();
-        KDA *kda = &comp->data();
-        Teilnehmer *tene = comp->competitors();
-        kda->bPartActive[PART_SHORT] = kda->bPartActive[PART_LONG] = 1;
-        kda->MultShort = kda->DivShort = kda->MultLong = kda->DivLong = 1;
-        kda->cntJudges = 9;
-        kda->cntSkater = TMaxTene;
-        for (int n = 0; n < TMaxTene; ++n) {
-            rol::setField(tene[n].szName[0], "Skater " + std::to_string(n + 1));
-            for (int k = 0; k < 3; ++k)
-                kda->SkatingOrder[k][n] = static_cast<int16_t>(n + 1);
-        }
-        ASSERT_EQ(comp->save(), RFC_OK);
+        comp = rol::test::CompetitionBuilder(CK_Single, CM_WOK99)
+                   .titles("Cup", "Hall", "1 May", "Ladies")
+                   .parts(false, true, true)
+                   .judges(9)
+                   .competitors(TMaxTene)
+                   .fill([](KDA &kda, Teilnehmer *tene) {
+                       for (int n = 0; n < TMaxTene; ++n) {
+                           rol::setField(tene[n].szName[0], "Skater " + std::to_string(n + 1));
+                           for (int k = 0; k < 3; ++k)
+                               kda.SkatingOrder[k][n] = static_cast<int16_t>(n + 1);
+                       }
+                   })
+                   .write(path);
+        ASSERT_FALSE(HasFailure());
         rol::setSyncHook([](int) { return 0; }); // the disk's flush adds nothing here
         for (int n = 1; n <= 40; ++n)
             ASSERT_TRUE(rol::enterMarks(*comp, entry(n, 30 + n)).bStored);

@@ -4,6 +4,7 @@
 #include "model/src/rolmarkop.h"
 #include "platform/fixedstr.h"
 #include "platform/rolfileio.h"
+#include "support/competitionbuilder.h"
 #include "support/hookrecorder.h"
 #include "support/scopedhook.h"
 #include "support/tempdir.h"
@@ -52,21 +53,20 @@ protected:
     {
         path = dir.file("DATA001B.ROL");
         tlg = dir.file("rurada.tlg");
-        ASSERT_TRUE(_Competition::createFile(path.c_str(), "Meisterschaft", "Ort", "Datum", "Damen", CK_Single, CM_WOK99));
-        comp = open();
-        KDA *kda = &comp->data();
-        Teilnehmer *tene = comp->competitors();
-        for (int p : {PART_SHORT, PART_LONG})
-            kda->bPartActive[p] = 1;
-        kda->MultShort = kda->DivShort = kda->MultLong = kda->DivLong = 1;
-        kda->cntJudges = 3;
-        kda->cntSkater = 4;
-        for (int n = 0; n < 4; ++n) {
-            rol::setField(tene[n].szName[0], "Skater " + std::to_string(n + 1));
-            for (int k = 0; k < 3; ++k)
-                kda->SkatingOrder[k][n] = static_cast<int16_t>(4 - n);
-        }
-        ASSERT_EQ(comp->save(), RFC_OK);
+        comp = rol::test::CompetitionBuilder(CK_Single, CM_WOK99)
+                   .titles("Meisterschaft", "Ort", "Datum", "Damen")
+                   .parts(false, true, true)
+                   .judges(3)
+                   .competitors(4)
+                   .fill([](KDA &kda, Teilnehmer *tene) {
+                       for (int n = 0; n < 4; ++n) {
+                           rol::setField(tene[n].szName[0], "Skater " + std::to_string(n + 1));
+                           for (int k = 0; k < 3; ++k)
+                               kda.SkatingOrder[k][n] = static_cast<int16_t>(4 - n);
+                       }
+                   })
+                   .write(path);
+        ASSERT_FALSE(HasFailure());
     }
 
     std::unique_ptr<_Competition> open() const
