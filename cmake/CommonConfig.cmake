@@ -5,11 +5,6 @@ target_compile_features(rol_common INTERFACE cxx_std_17)
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     target_compile_options(rol_common INTERFACE -Wall -Wextra -Wnon-virtual-dtor -Woverloaded-virtual)
 endif()
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12)
-    # GCC 12 reports every pointer fetched through an out-argument
-    # (getKDA(&pKda)) and returned from a helper as dangling.
-    target_compile_options(rol_common INTERFACE -Wno-dangling-pointer)
-endif()
 if(ROL_SANITIZE)
     target_compile_options(rol_common INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                 -fno-sanitize-recover=undefined)

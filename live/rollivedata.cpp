@@ -362,16 +362,14 @@ const LiveTexts &TextsFor(bool bSecondLanguage)
 
 std::string ResultJson(_Competition &comp, const TReportResult &result)
 {
-    KDA *pKda = nullptr;
-    Teilnehmer *pTene = nullptr;
-    comp.getKDA(&pKda);
-    comp.getCompetitorList(&pTene);
+    const KDA &kda = comp.data();
+    const Teilnehmer *pTene = comp.competitors();
     const Erg &erg = *result.pErg;
-    const int cntJudges = std::clamp<int>(pKda->cntJudges, 0, MaxJudges);
+    const int cntJudges = std::clamp<int>(kda.cntJudges, 0, MaxJudges);
     const int cntRated = std::clamp<int>(erg.AnzGewLf, 0, TMaxTene);
     const int cntRemoved = std::clamp<int>(erg.cntRemoved, 0, TMaxTene - cntRated);
     std::string json = "{\"result\":" + std::to_string(result.iKind) +
-                       ",\"title\":" + jsonString(listTitle(TXDCResList(&comp, result.iKind), *pKda)) +
+                       ",\"title\":" + jsonString(listTitle(TXDCResList(&comp, result.iKind), kda)) +
                        ",\"judges\":" + std::to_string(cntJudges) + ",\"rows\":[";
     json.reserve(json.size() + 160 * static_cast<std::size_t>(cntRated + cntRemoved));
     bool bFirst = true;
@@ -383,7 +381,7 @@ std::string ResultJson(_Competition &comp, const TReportResult &result)
         json += bFirst ? "{" : ",{";
         bFirst = false;
         json += "\"place\":" + std::to_string(line.Place) + ",\"competitor\":" + std::to_string(c) +
-                ",\"name\":" + jsonString(displayName(*pKda, pTene[c - 1])) +
+                ",\"name\":" + jsonString(displayName(kda, pTene[c - 1])) +
                 ",\"nation\":" + jsonString(utf8(fieldStr(pTene[c - 1].szNation[0]))) + ",\"points\":\"" +
                 points(pTene[c - 1].GrandTotal[result.iKind - 1]) + "\",\"majority\":\"" +
                 fixed1(line.Crit[CRIT_MAJORITY]) + "\",\"decidedBy\":" + std::to_string(line.DecidedBy) +
@@ -405,7 +403,7 @@ std::string ResultJson(_Competition &comp, const TReportResult &result)
         const int code = line.DecidedBy & 0xFF;
         json += bFirst ? "{" : ",{";
         bFirst = false;
-        json += "\"competitor\":" + std::to_string(c) + ",\"name\":" + jsonString(displayName(*pKda, pTene[c - 1])) +
+        json += "\"competitor\":" + std::to_string(c) + ",\"name\":" + jsonString(displayName(kda, pTene[c - 1])) +
                 ",\"nation\":" + jsonString(utf8(fieldStr(pTene[c - 1].szNation[0]))) +
                 ",\"code\":" + std::to_string(code) + ",\"reason\":" + jsonString(utf8(trim(GetStatusLabel(code)))) +
                 "}";
@@ -415,11 +413,8 @@ std::string ResultJson(_Competition &comp, const TReportResult &result)
 
 LiveCompetition BuildLiveCompetition(_Competition &comp, int iNumber)
 {
-    KDA *pKda = nullptr;
-    Teilnehmer *pTene = nullptr;
-    comp.getKDA(&pKda);
-    comp.getCompetitorList(&pTene);
-    const KDA &kda = *pKda;
+    const KDA &kda = comp.data();
+    const Teilnehmer *pTene = comp.competitors();
 
     LiveCompetition live;
     live.iNumber = iNumber;

@@ -58,19 +58,6 @@ private:
     _Competition *m_pComp;
 };
 
-struct Records {
-    KDA *pKda = nullptr;
-    Teilnehmer *pTene = nullptr;
-};
-
-Records recordsOf(_Competition *pComp)
-{
-    Records r;
-    pComp->getKDA(&r.pKda);
-    pComp->getCompetitorList(&r.pTene);
-    return r;
-}
-
 // Counts held to what the records can hold, whatever the record says.
 int judgesOf(const KDA &kda)
 {
@@ -222,8 +209,7 @@ bool AdaptorRinkscoreExt::event(int iController, int iEvent, sRemoteEventInfo &i
     }
     const int P = view.rec->getIndexEvent();
     CompetitionLock lock(view.pComp);
-    const Records r = recordsOf(view.pComp);
-    const KDA &kda = *r.pKda;
+    const KDA &kda = view.pComp->data();
     info.cntSkaters = isPart(P) ? OrderSize(&kda, P) : skatersOf(kda);
     if (P == PART_COMP && kda.bPartActive[PART_COMP] && figuresOf(kda) > 0)
         info.cntItems = figuresOf(kda);
@@ -251,7 +237,7 @@ bool AdaptorRinkscoreExt::item(int iController, int iEvent, int iItem, std::stri
     }
     const int P = view.rec->getIndexEvent();
     CompetitionLock lock(view.pComp);
-    const KDA &kda = *recordsOf(view.pComp).pKda;
+    const KDA &kda = view.pComp->data();
     name = itemName(kda, P, iItem);
     if (P == PART_COMP && iItem >= 1 && iItem <= figuresOf(kda)) {
         const int n = OrderSize(&kda, PART_COMP);
@@ -275,7 +261,7 @@ bool AdaptorRinkscoreExt::jury(int iController, int iEvent, sRemoteJuryInfo &jur
         return true;
     }
     CompetitionLock lock(view.pComp);
-    const KDA &kda = *recordsOf(view.pComp).pKda;
+    const KDA &kda = view.pComp->data();
     jury.cntJudges = judgesOf(kda);
     jury.referee = rol::fieldStr(kda.szReferee);
     jury.refereeNation = rol::fieldStr(kda.szRefereeNat);
@@ -296,7 +282,7 @@ bool AdaptorRinkscoreExt::judge(int iController, int iEvent, int iJudge, std::st
         return true;
     }
     CompetitionLock lock(view.pComp);
-    const KDA &kda = *recordsOf(view.pComp).pKda;
+    const KDA &kda = view.pComp->data();
     if (iJudge < 1 || iJudge > judgesOf(kda))
         return false;
     const sJudge &j = kda.Judge[iJudge - 1];
@@ -323,13 +309,14 @@ bool AdaptorRinkscoreExt::skater(int iController, int iEvent, int iPosition, std
     }
     const int P = view.rec->getIndexEvent();
     CompetitionLock lock(view.pComp);
-    const Records r = recordsOf(view.pComp);
+    const KDA &kda = view.pComp->data();
+    const Teilnehmer *pTene = view.pComp->competitors();
     if (!isPart(P))
         return false;
-    const int n = OrderSize(r.pKda, P);
+    const int n = OrderSize(&kda, P);
     if (n <= 0 || iPosition < 1 || iPosition > n)
         return false;
-    competitorText(*r.pKda, r.pTene, competitorAt(*r.pKda, P, iPosition), name, nation);
+    competitorText(kda, pTene, competitorAt(kda, P, iPosition), name, nation);
     return true;
 }
 
@@ -342,7 +329,7 @@ bool AdaptorRinkscoreExt::orderSize(int iController, int iEvent, int &cntPositio
     if (!isPart(P))
         return false;
     CompetitionLock lock(view.pComp);
-    cntPositions = OrderSize(recordsOf(view.pComp).pKda, P);
+    cntPositions = OrderSize(&view.pComp->data(), P);
     return true;
 }
 
@@ -355,10 +342,11 @@ bool AdaptorRinkscoreExt::orderItem(int iController, int iEvent, int iPosition, 
     if (!isPart(P) || iPosition < 1 || iPosition > TMaxTene)
         return false;
     CompetitionLock lock(view.pComp);
-    const Records r = recordsOf(view.pComp);
-    if (OrderSize(r.pKda, P) <= 0)
+    const KDA &kda = view.pComp->data();
+    const Teilnehmer *pTene = view.pComp->competitors();
+    if (OrderSize(&kda, P) <= 0)
         return false;
-    competitorText(*r.pKda, r.pTene, competitorAt(*r.pKda, P, iPosition), name, nation);
+    competitorText(kda, pTene, competitorAt(kda, P, iPosition), name, nation);
     return true;
 }
 
@@ -396,12 +384,13 @@ bool AdaptorRinkscoreExt::resultItem(int iController, int iEvent, int iLine, int
     auto pErg = std::make_unique<Erg>();
     view.rec->getResult(*pErg);
     CompetitionLock lock(view.pComp);
-    const Records rec = recordsOf(view.pComp);
-    if (iLine < 1 || iLine > skatersOf(*rec.pKda))
+    const KDA &kda = view.pComp->data();
+    const Teilnehmer *pTene = view.pComp->competitors();
+    if (iLine < 1 || iLine > skatersOf(kda))
         return false;
     const ErgLine &line = pErg->Line[iLine - 1];
     iPlace = line.Place;
-    competitorText(*rec.pKda, rec.pTene, line.Skater, name, nation);
+    competitorText(kda, pTene, line.Skater, name, nation);
     remark.clear();
     return true;
 }
@@ -453,7 +442,7 @@ bool AdaptorRinkscoreExt::aMarks(int iController, int iEvent, int iItem, int iPo
         bool bDance = false;
         {
             CompetitionLock lock(pComp);
-            const KDA &kda = *recordsOf(pComp).pKda;
+            const KDA &kda = pComp->data();
             cntFigures = kda.cntFigures;
             bDance = kda.Wettbewerb == CK_Dance;
         }
@@ -524,7 +513,7 @@ bool AdaptorRinkscoreExt::bMarks(int iController, int iEvent, int iItem, int iPo
     bool bDanceKind = false;
     {
         CompetitionLock lock(pComp);
-        bDanceKind = IsDanceKind(recordsOf(pComp).pKda->Wettbewerb);
+        bDanceKind = IsDanceKind(pComp->data().Wettbewerb);
     }
     if (P == PART_SHORT) {
         result.iPlace = r.placeIn(RES_SHORT);

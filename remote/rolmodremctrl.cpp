@@ -547,9 +547,7 @@ void ModelRemoteMgmr::createCompetitionMapping()
             debugPrint("ModelRemoteMgmr::createCompetitionMapping: %s\n", rec.szFullName);
             debugPrint("ModelRemoteMgmr::createCompetitionMapping: %s\n", rec.szFileName);
             pComp->load();
-            KDA *pKda = nullptr;
-            pComp->getKDA(&pKda);
-            appendCompetitionEvents(list, *pKda, RemoteAnsiToUtf16(rec.szFileName));
+            appendCompetitionEvents(list, pComp->data(), RemoteAnsiToUtf16(rec.szFileName));
         }
     }
     {

@@ -76,8 +76,9 @@ sParsedMarks ParseRemoteMarks(std::string_view text, const std::function<void(co
 // reads as 0.
 int ParseRemoteNumber(std::string_view field);
 
-// Printable form of received bytes for the log: bytes outside the printable
-// ASCII range appear as \xNN.
+// Printable form of received bytes for the log: control bytes (below 0x20
+// and 0x7F) appear as \xNN, bytes from 0x80 on are read as Windows-1252 and
+// written as UTF-8.
 std::string RemoteEscapeForLog(std::string_view bytes);
 
 // What the conversation needs of the connection.

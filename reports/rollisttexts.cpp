@@ -23,13 +23,9 @@ int FigureOfResultKind(int iKind)
 TReportSource::TReportSource(_Competition *pComp)
 {
     ROL_ASSERT(pComp != NULL);
-    KDA *pKda = nullptr;
-    Teilnehmer *pTene = nullptr;
-    pComp->getKDA(&pKda);
-    pComp->getCompetitorList(&pTene);
-    m_pKda = pKda;
-    m_pTene = pTene;
-    m_bSecondLanguage = IsInternationalMethod(pKda->CalcMethod);
+    m_pKda = &pComp->data();
+    m_pTene = pComp->competitors();
+    m_bSecondLanguage = IsInternationalMethod(m_pKda->CalcMethod);
     m_bLongClubNames = GetDisplayOption(DO_LONG_CLUB_NAMES);
 }
 
@@ -98,17 +94,10 @@ namespace {
 constexpr int TITLE_FONT_SIZE = 144;
 constexpr int FOOTNOTE_FONT_SIZE = 80;
 
-const KDA &kdaOf(_Competition *pComp)
-{
-    ROL_ASSERT(pComp != NULL);
-    KDA *pKda = nullptr;
-    pComp->getKDA(&pKda);
-    return *pKda;
-}
-
 std::string titleText(_Competition *pComp, int iBase, int iOffset, char cHashDigit)
 {
-    const KDA &kda = kdaOf(pComp);
+    ROL_ASSERT(pComp != NULL);
+    const KDA &kda = pComp->data();
     std::string title = GetCompetitionText(kda, iBase, iOffset);
     if (cHashDigit != '\0')
         ReplaceHashMark(cHashDigit, title);
@@ -153,17 +142,17 @@ std::string startList(const KDA &kda, const std::string &label, int cntItems)
 } // namespace
 
 TTXDCHeadlineChamp::TTXDCHeadlineChamp(_Competition *pComp)
-    : TXDCFixedText(rol::fieldStr(kdaOf(pComp).szChampionship), TITLE_FONT_SIZE)
+    : TXDCFixedText(rol::fieldStr(pComp->data().szChampionship), TITLE_FONT_SIZE)
 {
 }
 
 TTXDCHeadlineVenue::TTXDCHeadlineVenue(_Competition *pComp)
-    : TXDCFixedText(rol::fieldStr(kdaOf(pComp).szVenue), TITLE_FONT_SIZE)
+    : TXDCFixedText(rol::fieldStr(pComp->data().szVenue), TITLE_FONT_SIZE)
 {
 }
 
 TTXDCHeadlineDate::TTXDCHeadlineDate(_Competition *pComp)
-    : TXDCFixedText(rol::fieldStr(kdaOf(pComp).szDate), TITLE_FONT_SIZE)
+    : TXDCFixedText(rol::fieldStr(pComp->data().szDate), TITLE_FONT_SIZE)
 {
 }
 
@@ -175,7 +164,7 @@ TXDCListTitle::TXDCListTitle(_Competition *pComp, int iBase, int iOffset, char c
 }
 
 TXDCOrderList::TXDCOrderList(_Competition *pComp, int iPart)
-    : TXDCListTitle(pComp, baseByKind(kdaOf(pComp), 60, 60, 10), partOffset(iPart))
+    : TXDCListTitle(pComp, baseByKind(pComp->data(), 60, 60, 10), partOffset(iPart))
 {
 }
 
@@ -185,14 +174,14 @@ TTXDCCompList::TTXDCCompList(_Competition *pComp)
 }
 
 TXDCResList::TXDCResList(_Competition *pComp, int iKind)
-    : TXDCListTitle(pComp, baseByKind(kdaOf(pComp), 70, 250, 20), resultOffset(iKind))
+    : TXDCListTitle(pComp, baseByKind(pComp->data(), 70, 250, 20), resultOffset(iKind))
 {
 }
 
 TXDCPlacemList::TXDCPlacemList(_Competition *pComp, int iKind)
     : TXDCListTitle(pComp,
-                    FigureOfResultKind(iKind) ? baseByKind(kdaOf(pComp), 96, 276, 46)
-                                              : baseByKind(kdaOf(pComp), 90, 270, 40),
+                    FigureOfResultKind(iKind) ? baseByKind(pComp->data(), 96, 276, 46)
+                                              : baseByKind(pComp->data(), 90, 270, 40),
                     resultOffset(iKind), FigureOfResultKind(iKind) ? static_cast<char>(iKind + 42) : '\0')
 {
 }
@@ -203,17 +192,17 @@ TXDCJuryList::TXDCJuryList(_Competition *pComp)
 }
 
 TXDCPointsList::TXDCPointsList(_Competition *pComp, int iPart)
-    : TXDCListTitle(pComp, baseByKind(kdaOf(pComp), 80, 80, 30), partOffset(iPart))
+    : TXDCListTitle(pComp, baseByKind(pComp->data(), 80, 80, 30), partOffset(iPart))
 {
 }
 
 TXDCTovList::TXDCTovList(_Competition *pComp, int iKind)
-    : TXDCListTitle(pComp, baseByKind(kdaOf(pComp), 100, 100, 50), partOffset(iKind))
+    : TXDCListTitle(pComp, baseByKind(pComp->data(), 100, 100, 50), partOffset(iKind))
 {
 }
 
 TXDCCeremonyList::TXDCCeremonyList(_Competition *pComp, int iKind)
-    : TXDCListTitle(pComp, baseByKind(kdaOf(pComp), 230, 300, 220), resultOffset(iKind))
+    : TXDCListTitle(pComp, baseByKind(pComp->data(), 230, 300, 220), resultOffset(iKind))
 {
 }
 
@@ -225,16 +214,16 @@ TXDCMarkList::TXDCMarkList()
 // ---- footnotes ------------------------------------------------------------------------------------------------
 
 TXDCFigsStartList::TXDCFigsStartList(_Competition *pComp)
-    : TXDCFixedText(startList(kdaOf(pComp), GetText(180, IsInternationalMethod(kdaOf(pComp).CalcMethod)),
-                              std::clamp<int>(kdaOf(pComp).cntFigures, 0, CNT_MARKS_COMP)),
+    : TXDCFixedText(startList(pComp->data(), GetText(180, IsInternationalMethod(pComp->data().CalcMethod)),
+                              std::clamp<int>(pComp->data().cntFigures, 0, CNT_MARKS_COMP)),
                     FOOTNOTE_FONT_SIZE)
 {
 }
 
 TXDCDanceStartList::TXDCDanceStartList(_Competition *pComp)
-    : TXDCFixedText(startList(kdaOf(pComp), GetText(179, IsInternationalMethod(kdaOf(pComp).CalcMethod)),
-                              std::clamp<int>(kdaOf(pComp).cntFigures, 0, CNT_MARKS_COMP) +
-                                  (kdaOf(pComp).bCompShortCombined ? 1 : 0)),
+    : TXDCFixedText(startList(pComp->data(), GetText(179, IsInternationalMethod(pComp->data().CalcMethod)),
+                              std::clamp<int>(pComp->data().cntFigures, 0, CNT_MARKS_COMP) +
+                                  (pComp->data().bCompShortCombined ? 1 : 0)),
                     FOOTNOTE_FONT_SIZE)
 {
 }

@@ -79,10 +79,9 @@ std::vector<sReportRef> ReportsOfCompetition(_Competition *pComp)
 std::string ReportPdfFileName(_Competition *pComp, const std::string &dataFileName, const sReportRef &report)
 {
     ROL_ASSERT(pComp != NULL);
-    KDA *pKda = nullptr;
-    pComp->getKDA(&pKda);
+    const KDA &kda = pComp->data();
     QString name = QFileInfo(fromLocal(dataFileName)).completeBaseName();
-    const QString competition = fileNamePart(ReportString(rol::fieldStr(pKda->szCompetition)));
+    const QString competition = fileNamePart(ReportString(rol::fieldStr(kda.szCompetition)));
     if (!competition.isEmpty())
         name += QLatin1Char('_') + competition;
     name += QLatin1Char('_') + QString::fromLatin1(ReportName(report.kind));

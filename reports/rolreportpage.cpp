@@ -43,19 +43,12 @@ constexpr int FOOTER_ABOVE_EDGE = 600;
 // Labels of the blocks of a wide table of victories.
 constexpr int BLOCK_LABEL_FONT_SIZE = 90;
 
-KDA &kdaOf(_Competition *pComp)
-{
-    KDA *pKda = nullptr;
-    pComp->getKDA(&pKda);
-    return *pKda;
-}
-
 // Has the competition result kind 1..10 (7..10: its compulsory part has that figure)?
 bool hasResultKind(_Competition *pComp, int iKind)
 {
     const int iFigure = FigureOfResultKind(iKind);
     if (iFigure)
-        return pComp->hasResult(RES_COMP) && kdaOf(pComp).cntFigures >= iFigure;
+        return pComp->hasResult(RES_COMP) && pComp->data().cntFigures >= iFigure;
     return pComp->hasResult(iKind);
 }
 
@@ -348,7 +341,7 @@ struct TTovData {
 void prepareTov(_Competition *pComp, int iKind, TTovData &data)
 {
     LoadReportResult(pComp, iKind, data.result);
-    const KDA &kda = kdaOf(pComp);
+    const KDA &kda = pComp->data();
     const int count = data.order.Prepare(&kda, iKind);
     data.order.Fill(&kda, iKind, TOVSortingOrder::IdxOfSkatingOrder(&kda, iKind), count);
 }
@@ -423,7 +416,7 @@ bool CanShowReport(_Competition *pComp, eReportKind kind, int iArg)
 {
     ROL_ASSERT(pComp != NULL);
     checkArgument(kind, iArg);
-    const KDA &kda = kdaOf(pComp);
+    const KDA &kda = pComp->data();
     switch (kind) {
     case RK_ORDER: {
         const int cntInOrder = OrderSize(&kda, iArg);
@@ -489,7 +482,7 @@ std::string ReportJobTitle(_Competition *pComp, eReportKind kind)
     case RK_MARKLIST:
         return LIST_OF_MARKS;
     default:
-        return rol::fieldStr(kdaOf(pComp).szCompetition);
+        return rol::fieldStr(pComp->data().szCompetition);
     }
 }
 
@@ -538,7 +531,7 @@ void layoutTov(TPageFlow &flow, const TTDCTovList &list, int iCharsPerInch, int 
 // Every element of the report, in page order, into the flow.
 void layoutReport(TPageFlow &flow, _Competition *pComp, eReportKind kind, int iArg, const sPageGeometry &geometry)
 {
-    const KDA &kda = kdaOf(pComp);
+    const KDA &kda = pComp->data();
     switch (kind) {
     case RK_ORDER: {
         const TXDCOrderList title(pComp, iArg);
@@ -758,7 +751,7 @@ void BuildReportRtf(TRtfBuffer *pBuffer, _Competition *pComp, eReportKind kind, 
         break;
     }
     case RK_MARKLIST: {
-        const KDA &kda = kdaOf(pComp);
+        const KDA &kda = pComp->data();
         text.draw(TXDCMarkList(), true);
         int iFirst = 0;
         int iLast = 0;

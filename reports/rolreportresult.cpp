@@ -14,10 +14,8 @@ bool LoadReportResult(_Competition *pComp, int iKind, TReportResult &result)
 {
     ROL_ASSERT(pComp != NULL);
     ROL_ASSERT(iKind >= 1 && iKind <= 10);
-    KDA *pKda = nullptr;
-    Teilnehmer *pTene = nullptr;
-    pComp->getKDA(&pKda);
-    pComp->getCompetitorList(&pTene);
+    const KDA &kda = pComp->data();
+    const Teilnehmer *pTene = pComp->competitors();
 
     result.iKind = iKind;
     std::memset(result.pErg.get(), 0, sizeof(Erg));
@@ -32,8 +30,8 @@ bool LoadReportResult(_Competition *pComp, int iKind, TReportResult &result)
         }
     } else {
         result.rc = RFC_OK;
-        CalcOneResult(pKda, pTene, result.pErg.get(), result.pTov.get(), RES_SINGLE_FIGURE, iFigure);
+        CalcOneResult(&kda, pTene, result.pErg.get(), result.pTov.get(), RES_SINGLE_FIGURE, iFigure);
     }
-    result.pPlacement->Calc(pKda, pTene, result.pErg.get(), iFigure ? RES_SINGLE_FIGURE : iKind, iFigure);
+    result.pPlacement->Calc(&kda, pTene, result.pErg.get(), iFigure ? RES_SINGLE_FIGURE : iKind, iFigure);
     return result.rc == RFC_OK;
 }

@@ -485,17 +485,14 @@ void WriteResultInfoRtf(TRtfBuffer *pszBuff, _Competition *pComp, int iResult)
 void WriteJuryRtf(TRtfBuffer *pszBuff, _Competition *pComp, const char *pszFileCopy)
 {
     ROL_ASSERT(pComp != NULL);
-    KDA *pKda = nullptr;
-    pComp->getKDA(&pKda);
-    ROL_ASSERT(pKda != NULL);
+    const KDA &kda = pComp->data();
     ROL_ASSERT(pszBuff != NULL);
     pszBuff->clear();
-    const int J = pKda->cntJudges;
+    const int J = kda.cntJudges;
     if (J != 1 && J != 3 && J != 5 && J != 7 && J != 9)
         return;
 
     const TReportSource src(pComp);
-    const KDA &kda = *pKda;
     TRtfDocWriter doc(*pszBuff);
     RtfBeginDocument(*pszBuff);
     doc.title(competitionName(kda), GetCompetitionText(kda, 3, 0));

@@ -1,6 +1,7 @@
 #include "CRinkscore/backup/TFrmDlgBackup.h"
 
 #include "CRinkscore/forms/rolgrid.h"
+#include "CRinkscore/forms/roltextedge.h"
 #include "CRinkscore/widgets/rolduallist.h"
 #include "backup/rolbackup.h"
 #include "model/src/rolchampionship.h"
@@ -10,9 +11,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -27,23 +26,12 @@ namespace {
 
 constexpr int FILE_NAME_ROLE = Qt::UserRole;
 
-QString fromRecord(const char *pszCp1252)
-{
-    return QString::fromStdString(rol::cp1252ToUtf8(pszCp1252));
-}
-
-std::string forMessage(const std::string &utf8)
-{
-    std::string text;
-    return rol::utf8ToCp1252(utf8, text) ? text : utf8;
-}
-
 QString chooseWithDialog(QWidget *parent, const QString &title, const QString &proposed, const QString &filter)
 {
     QFileDialog dialog(parent, title, proposed, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix("zip");
+    dialog.setDefaultSuffix(QStringLiteral("zip"));
     dialog.selectFile(proposed);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
@@ -54,27 +42,6 @@ TFrmDlgBackup::SaveFileChooser &saveFileChooser()
 {
     static TFrmDlgBackup::SaveFileChooser chooser = chooseWithDialog;
     return chooser;
-}
-
-QToolButton *moveButton(const char *pszName, const char *pszText, const QString &tip, QWidget *parent)
-{
-    auto *pButton = new QToolButton(parent);
-    pButton->setObjectName(pszName);
-    pButton->setText(pszText);
-    pButton->setToolTip(tip);
-    pButton->setMinimumSize(32, 26);
-    return pButton;
-}
-
-QListWidget *competitionList(const char *pszName, bool bSorted, QWidget *parent)
-{
-    auto *pList = new QListWidget(parent);
-    pList->setObjectName(pszName);
-    pList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    pList->setSortingEnabled(bSorted);
-    pList->setUniformItemSizes(true);
-    pList->setMinimumSize(220, 220);
-    return pList;
 }
 
 } // namespace
@@ -94,59 +61,47 @@ TFrmDlgBackup::TFrmDlgBackup(_Championship &championship, QWidget *parent)
     , m_championship(championship)
 {
     setObjectName("TFrmDlgBackup");
-    setWindowTitle("Backup Competition");
+    setWindowTitle(QStringLiteral("Backup Competition"));
 
-    SrcLabel = new QLabel("Available Competitions:", this);
-    SrcLabel->setObjectName("SrcLabel");
-    DstLabel = new QLabel("Competitions to Backup:", this);
-    DstLabel->setObjectName("DstLabel");
-    SrcList = competitionList("SrcList", true, this);
-    DstList = competitionList("DstList", false, this);
-    SrcLabel->setBuddy(SrcList);
-    DstLabel->setBuddy(DstList);
-    IncludeBtn = moveButton("IncludeBtn", ">", "Back up the selected competitions", this);
-    IncAllBtn = moveButton("IncAllBtn", ">>", "Back up all competitions", this);
-    ExcludeBtn = moveButton("ExcludeBtn", "<", "Leave out the selected competitions", this);
-    ExAllBtn = moveButton("ExAllBtn", "<<", "Leave out all competitions", this);
-    ExcludeBtn->setEnabled(false);
-    ExAllBtn->setEnabled(false);
+    m_pLists = new rol::gui::DualList(
+        this, {QStringLiteral("Available Competitions:"), QStringLiteral("Competitions to Backup:"),
+               QStringLiteral("Back up the selected competitions"), QStringLiteral("Back up all competitions"),
+               QStringLiteral("Leave out the selected competitions"), QStringLiteral("Leave out all competitions")});
+    SrcLabel = m_pLists->SrcLabel;
+    DstLabel = m_pLists->DstLabel;
+    SrcList = m_pLists->SrcList;
+    DstList = m_pLists->DstList;
+    IncludeBtn = m_pLists->IncludeBtn;
+    IncAllBtn = m_pLists->IncAllBtn;
+    ExcludeBtn = m_pLists->ExcludeBtn;
+    ExAllBtn = m_pLists->ExAllBtn;
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName("ProgressBar1");
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setVisible(false);
-    OKBtn = new QPushButton("OK", this);
+    OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setObjectName("OKBtn");
     OKBtn->setDefault(true);
-    CancelBtn = new QPushButton("Cancel", this);
+    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
     CancelBtn->setObjectName("CancelBtn");
-    HelpBtn = new QPushButton("Help", this);
+    HelpBtn = new QPushButton(QStringLiteral("Help"), this);
     HelpBtn->setObjectName("HelpBtn");
 
-    auto *pMoves = new QVBoxLayout;
-    pMoves->addStretch();
-    for (QToolButton *pButton : {IncludeBtn, IncAllBtn, ExcludeBtn, ExAllBtn})
-        pMoves->addWidget(pButton);
-    pMoves->addStretch();
-    auto *pLists = new QGridLayout;
-    pLists->addWidget(SrcLabel, 0, 0);
-    pLists->addWidget(DstLabel, 0, 2);
-    pLists->addWidget(SrcList, 1, 0);
-    pLists->addLayout(pMoves, 1, 1);
-    pLists->addWidget(DstList, 1, 2);
     auto *pButtons = new QHBoxLayout;
     pButtons->addStretch();
     pButtons->addWidget(OKBtn);
     pButtons->addWidget(CancelBtn);
     pButtons->addWidget(HelpBtn);
     auto *pLayout = new QVBoxLayout(this);
-    pLayout->addLayout(pLists, 1);
+    pLayout->addLayout(m_pLists->layout(), 1);
     pLayout->addWidget(ProgressBar1);
     pLayout->addLayout(pButtons);
 
-    connect(IncludeBtn, &QToolButton::clicked, this, &TFrmDlgBackup::IncludeBtnClick);
-    connect(IncAllBtn, &QToolButton::clicked, this, &TFrmDlgBackup::IncAllBtnClick);
-    connect(ExcludeBtn, &QToolButton::clicked, this, &TFrmDlgBackup::ExcludeBtnClick);
-    connect(ExAllBtn, &QToolButton::clicked, this, &TFrmDlgBackup::ExcAllBtnClick);
+    // Every second entry stands out after each move.
+    connect(m_pLists, &rol::gui::DualList::moved, this, [this] {
+        colourItems(SrcList);
+        colourItems(DstList);
+    });
     connect(SrcList, &QListWidget::itemDoubleClicked, this, &TFrmDlgBackup::IncludeBtnClick);
     connect(DstList, &QListWidget::itemDoubleClicked, this, &TFrmDlgBackup::ExcludeBtnClick);
     connect(OKBtn, &QPushButton::clicked, this, &TFrmDlgBackup::OKBtnClick);
@@ -180,7 +135,7 @@ void TFrmDlgBackup::FormShow()
     m_szVenue = rol::fieldStr(szVenue);
     m_szDate = rol::fieldStr(szDate);
     for (const sRolFileSearchRec &file : files) {
-        auto *pItem = new QListWidgetItem(fromRecord(rol::fieldStr(file.szCompetition).c_str()));
+        auto *pItem = new QListWidgetItem(rol::recordTextToWidget(rol::fieldStr(file.szCompetition)));
         pItem->setData(FILE_NAME_ROLE, QString::fromStdString(rol::fieldStr(file.szFileName)));
         pItem->setToolTip(QString::fromStdString(rol::fieldStr(file.szFileName)));
         SrcList->addItem(pItem);
@@ -195,12 +150,7 @@ void TFrmDlgBackup::FormShow()
 
 void TFrmDlgBackup::SetButtons()
 {
-    const bool bSrc = SrcList->count() > 0;
-    const bool bDst = DstList->count() > 0;
-    IncludeBtn->setEnabled(bSrc);
-    IncAllBtn->setEnabled(bSrc);
-    ExcludeBtn->setEnabled(bDst);
-    ExAllBtn->setEnabled(bDst);
+    m_pLists->updateButtons();
 }
 
 // Every second item stands out in red on yellow, so long lists read easily.
@@ -214,32 +164,24 @@ void TFrmDlgBackup::colourItems(QListWidget *pList)
     }
 }
 
-void TFrmDlgBackup::moveItems(QListWidget *pSource, QListWidget *pTarget, bool bAll)
-{
-    rol::gui::MoveAndReselect(pSource, pTarget, bAll);
-    colourItems(pSource);
-    colourItems(pTarget);
-    SetButtons();
-}
-
 void TFrmDlgBackup::IncludeBtnClick()
 {
-    moveItems(SrcList, DstList, false);
+    m_pLists->include(false);
 }
 
 void TFrmDlgBackup::IncAllBtnClick()
 {
-    moveItems(SrcList, DstList, true);
+    m_pLists->include(true);
 }
 
 void TFrmDlgBackup::ExcludeBtnClick()
 {
-    moveItems(DstList, SrcList, false);
+    m_pLists->exclude(false);
 }
 
 void TFrmDlgBackup::ExcAllBtnClick()
 {
-    moveItems(DstList, SrcList, true);
+    m_pLists->exclude(true);
 }
 
 void TFrmDlgBackup::OKBtnClick()
@@ -276,8 +218,9 @@ void TFrmDlgBackup::OKBtnClick()
     // Proposed beside the championship folder, not inside it.
     const std::filesystem::path home(szHome);
     const std::filesystem::path proposed = (home.has_parent_path() ? home.parent_path() : home) / proposedName;
-    const QString chosen = saveFileChooser()(this, "Save Backup As ...", QString::fromStdString(proposed.string()),
-                                             "ZIP-Files (*.zip);;all files (*)");
+    const QString chosen =
+        saveFileChooser()(this, QStringLiteral("Save Backup As ..."), QString::fromStdString(proposed.string()),
+                          QStringLiteral("ZIP-Files (*.zip);;all files (*)"));
     if (chosen.isEmpty()) {
         // Cancelled: the user may choose again.
         ProgressBar1->setVisible(false);
@@ -303,7 +246,7 @@ void TFrmDlgBackup::OKBtnClick()
     m_lastArchive = result.archivePath;
     ProgressBar1->setValue(ProgressBar1->maximum());
     if (result.bSuccess) {
-        rol::messageBox(std::string(rol::BACKUP_SUCCESS_TEXT) + "\r\r" + forMessage(result.archivePath),
+        rol::messageBox(std::string(rol::BACKUP_SUCCESS_TEXT) + "\r\r" + rol::utf8ToMessageText(result.archivePath),
                         rol::BACKUP_SUCCESS_CAPTION, rol::MsgButtons::Ok, rol::MsgIcon::Information);
     } else {
         std::string failures = m_lastFailures;
@@ -313,7 +256,7 @@ void TFrmDlgBackup::OKBtnClick()
             if (c == '\n')
                 c = '\r';
         }
-        rol::messageBox(std::string(rol::BACKUP_FAILURE_TEXT) + "\r\r" + forMessage(failures),
+        rol::messageBox(std::string(rol::BACKUP_FAILURE_TEXT) + "\r\r" + rol::utf8ToMessageText(failures),
                         rol::BACKUP_FAILURE_CAPTION, rol::MsgButtons::Ok, rol::MsgIcon::Error);
     }
     SrcList->setEnabled(true);

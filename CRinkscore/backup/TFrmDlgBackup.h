@@ -16,6 +16,9 @@ class QProgressBar;
 class QPushButton;
 class QToolButton;
 class _Championship;
+namespace rol::gui {
+class DualList;
+}
 
 class TFrmDlgBackup : public QDialog
 {
@@ -61,8 +64,8 @@ private:
     void FormShow();
     void SetButtons();
     static void colourItems(QListWidget *pList);
-    void moveItems(QListWidget *pSource, QListWidget *pTarget, bool bAll);
 
+    rol::gui::DualList *m_pLists = nullptr;
     _Championship &m_championship;
     std::string m_szChampionship;
     std::string m_szVenue;

@@ -38,7 +38,7 @@ TFormChampFldrNewNew::TFormChampFldrNewNew(_Championship &championship, const QS
     , m_startFolder(startFolder.isEmpty() ? documentsFolder() : startFolder)
 {
     setObjectName("TFormChampFldrNewNew");
-    setWindowTitle("Select Championship Folder");
+    setWindowTitle(QStringLiteral("Select Championship Folder"));
 
     FileSystemModel1 = new QFileSystemModel(this);
     FileSystemModel1->setObjectName("FileSystemModel1");
@@ -65,11 +65,11 @@ TFormChampFldrNewNew::TFormChampFldrNewNew(_Championship &championship, const QS
     LabelPath->setWordWrap(true);
     LabelPath->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    BitBtnNewFolder = new QPushButton("New Folder", this);
+    BitBtnNewFolder = new QPushButton(QStringLiteral("New Folder"), this);
     BitBtnNewFolder->setObjectName("BitBtnNewFolder");
-    BitBtnOK = new QPushButton("OK", this);
+    BitBtnOK = new QPushButton(QStringLiteral("OK"), this);
     BitBtnOK->setObjectName("BitBtnOK");
-    BitBtnCancel = new QPushButton("Cancel", this);
+    BitBtnCancel = new QPushButton(QStringLiteral("Cancel"), this);
     BitBtnCancel->setObjectName("BitBtnCancel");
     BitBtnNewFolder->setAutoDefault(false);
     BitBtnCancel->setAutoDefault(false);

@@ -22,7 +22,7 @@ namespace {
 
 QString fractionText(int iNumerator, int iDenominator)
 {
-    return iDenominator == 1 ? QString::number(iNumerator) : QString("%1/%2").arg(iNumerator).arg(iDenominator);
+    return iDenominator == 1 ? QString::number(iNumerator) : QStringLiteral("%1/%2").arg(iNumerator).arg(iDenominator);
 }
 
 } // namespace
@@ -30,9 +30,9 @@ QString fractionText(int iNumerator, int iDenominator)
 QString TFormCompComponents::factorText(int iNumerator, int iDenominator)
 {
     if (iNumerator == 0)
-        return "0";
+        return QStringLiteral("0");
     if (iDenominator == 0)
-        return "inf.";
+        return QStringLiteral("inf.");
     return fractionText(iNumerator, iDenominator);
 }
 
@@ -40,21 +40,21 @@ TFormCompComponents::TFormCompComponents(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName("TFormCompComponents");
-    setWindowTitle("Competition Components");
+    setWindowTitle(QStringLiteral("Competition Components"));
 
-    auto *pParts = new QGroupBox("Competition Parts", this);
-    CheckBox1 = new QCheckBox("Compulsory Figures", pParts);
+    auto *pParts = new QGroupBox(QStringLiteral("Competition Parts"), this);
+    CheckBox1 = new QCheckBox(QStringLiteral("Compulsory Figures"), pParts);
     CheckBox1->setObjectName("CheckBox1");
-    CheckBox2 = new QCheckBox("Short Programme", pParts);
+    CheckBox2 = new QCheckBox(QStringLiteral("Short Programme"), pParts);
     CheckBox2->setObjectName("CheckBox2");
-    CheckBox3 = new QCheckBox("Long Programme", pParts);
+    CheckBox3 = new QCheckBox(QStringLiteral("Long Programme"), pParts);
     CheckBox3->setObjectName("CheckBox3");
     auto *pPartsLayout = new QVBoxLayout(pParts);
     pPartsLayout->addWidget(CheckBox1);
     pPartsLayout->addWidget(CheckBox2);
     pPartsLayout->addWidget(CheckBox3);
 
-    GroupBox2 = new QGroupBox("Number of Compulsory Figures", this);
+    GroupBox2 = new QGroupBox(QStringLiteral("Number of Compulsory Figures"), this);
     GroupBox2->setObjectName("GroupBox2");
     ComboBox1 = new QComboBox(GroupBox2);
     ComboBox1->setObjectName("ComboBox1");
@@ -70,25 +70,25 @@ TFormCompComponents::TFormCompComponents(QWidget *parent)
         pLabel->setMinimumWidth(50);
         return pLabel;
     };
-    Label9 = makeLabel("Label9", "Compulsory");
-    Label10 = makeLabel("Label10", "Short");
-    Label11 = makeLabel("Label11", "Long");
+    Label9 = makeLabel("Label9", QStringLiteral("Compulsory"));
+    Label10 = makeLabel("Label10", QStringLiteral("Short"));
+    Label11 = makeLabel("Label11", QStringLiteral("Long"));
     Label3 = makeLabel("Label3");
     Label4 = makeLabel("Label4");
     Label5 = makeLabel("Label5");
     Label6 = makeLabel("Label6");
     Label7 = makeLabel("Label7");
     Label8 = makeLabel("Label8");
-    auto *pRelation = new QGroupBox("Competition Relation", this);
+    auto *pRelation = new QGroupBox(QStringLiteral("Competition Relation"), this);
     auto *pValues = new QGridLayout(pRelation);
     pValues->addWidget(Label9, 0, 1);
     pValues->addWidget(Label10, 0, 2);
     pValues->addWidget(Label11, 0, 3);
-    pValues->addWidget(new QLabel("Top Sum", pRelation), 1, 0);
+    pValues->addWidget(new QLabel(QStringLiteral("Top Sum"), pRelation), 1, 0);
     pValues->addWidget(Label3, 1, 1);
     pValues->addWidget(Label5, 1, 2);
     pValues->addWidget(Label7, 1, 3);
-    pValues->addWidget(new QLabel("Factor", pRelation), 2, 0);
+    pValues->addWidget(new QLabel(QStringLiteral("Factor"), pRelation), 2, 0);
     pValues->addWidget(Label4, 2, 1);
     pValues->addWidget(Label6, 2, 2);
     pValues->addWidget(Label8, 2, 3);
@@ -96,10 +96,12 @@ TFormCompComponents::TFormCompComponents(QWidget *parent)
 
     StringGrid1 = new QTableWidget(this);
     StringGrid1->setObjectName("StringGrid1");
-    rol::SetupSelectionGrid(StringGrid1, {"", "Comp.", "Short", "Long", "", "Comp.", "Short", "Long"},
+    rol::SetupSelectionGrid(StringGrid1,
+                            {QString(), QStringLiteral("Comp."), QStringLiteral("Short"), QStringLiteral("Long"),
+                             QString(), QStringLiteral("Comp."), QStringLiteral("Short"), QStringLiteral("Long")},
                             {70, 55, 55, 55, 55, 55, 55, 55}, false);
 
-    BitBtnSave = new QPushButton("Save", this);
+    BitBtnSave = new QPushButton(QStringLiteral("Save"), this);
     BitBtnSave->setObjectName("BitBtnSave");
 
     auto *pLeft = new QVBoxLayout;
@@ -113,7 +115,7 @@ TFormCompComponents::TFormCompComponents(QWidget *parent)
     pButtons->addWidget(BitBtnSave);
     auto *pLayout = new QVBoxLayout(this);
     pLayout->addLayout(pTop);
-    pLayout->addWidget(new QLabel("Weightings for these parts (choose one):", this));
+    pLayout->addWidget(new QLabel(QStringLiteral("Weightings for these parts (choose one):"), this));
     pLayout->addWidget(StringGrid1, 1);
     pLayout->addLayout(pButtons);
 
@@ -153,22 +155,25 @@ void TFormCompComponents::setCompetition(_Competition *pComp)
     m_eCalcMethod = CM_CIPA;
     if (pComp) {
         m_model.load(pComp);
-        KDA *pKda = nullptr;
-        pComp->getKDA(&pKda);
-        m_eKind = pKda->Wettbewerb;
-        m_eCalcMethod = pKda->CalcMethod;
+        const KDA &kda = pComp->data();
+        m_eKind = kda.Wettbewerb;
+        m_eCalcMethod = kda.CalcMethod;
     }
     const bool bDance = IsDanceKind(m_eKind);
-    CheckBox1->setText(bDance ? "Compulsory Dance" : "Compulsory Figures");
-    CheckBox2->setText(bDance ? "Original Set Pattern Dance/Original Dance" : "Short Programme");
-    CheckBox3->setText(bDance ? "Free Dance" : "Long Programme");
-    Label9->setText(bDance ? "Comp. D." : "Compulsory");
-    Label10->setText(bDance ? "OSP/OD" : "Short");
-    Label11->setText(bDance ? "Free D." : "Long");
-    GroupBox2->setTitle(bDance ? "Number of Compulsory Dances" : "Number of Compulsory Figures");
+    CheckBox1->setText(bDance ? QStringLiteral("Compulsory Dance") : QStringLiteral("Compulsory Figures"));
+    CheckBox2->setText(bDance ? QStringLiteral("Original Set Pattern Dance/Original Dance")
+                              : QStringLiteral("Short Programme"));
+    CheckBox3->setText(bDance ? QStringLiteral("Free Dance") : QStringLiteral("Long Programme"));
+    Label9->setText(bDance ? QStringLiteral("Comp. D.") : QStringLiteral("Compulsory"));
+    Label10->setText(bDance ? QStringLiteral("OSP/OD") : QStringLiteral("Short"));
+    Label11->setText(bDance ? QStringLiteral("Free D.") : QStringLiteral("Long"));
+    GroupBox2->setTitle(bDance ? QStringLiteral("Number of Compulsory Dances")
+                               : QStringLiteral("Number of Compulsory Figures"));
     StringGrid1->setHorizontalHeaderLabels(
-        bDance ? QStringList{"", "CD", "OSP/OD", "Free D.", "", "CD", "OSP/OD", "FreeD."}
-               : QStringList{"", "Comp.", "Short", "Long", "", "Comp.", "Short", "Long"});
+        bDance ? QStringList{QString(), QStringLiteral("CD"), QStringLiteral("OSP/OD"), QStringLiteral("Free D."),
+                             QString(), QStringLiteral("CD"), QStringLiteral("OSP/OD"), QStringLiteral("FreeD.")}
+               : QStringList{QString(), QStringLiteral("Comp."), QStringLiteral("Short"), QStringLiteral("Long"),
+                             QString(), QStringLiteral("Comp."), QStringLiteral("Short"), QStringLiteral("Long")});
     // A dance competition has at most three compulsory dances: the data file
     // keeps the O.D./O.S.P. dance in the place of the fourth.
     ComboBox1->clear();
@@ -242,10 +247,10 @@ void TFormCompComponents::updatePage()
         for (int r = 0; r < cnt; ++r) {
             int32_t ts[3], num[3], den[3];
             m_relation.GetEntry(r, ts, num, den);
-            QStringList texts{"Top Sums"};
+            QStringList texts{QStringLiteral("Top Sums")};
             for (int p = 0; p < 3; ++p)
                 texts << QString::number(ts[p]);
-            texts << "Factor";
+            texts << QStringLiteral("Factor");
             bool bSame = true;
             for (int p = 0; p < 3; ++p) {
                 texts << fractionText(num[p], den[p]);
@@ -270,7 +275,7 @@ void TFormCompComponents::updatePage()
         int n = 0, d = 1;
         m_model.getWeighting(p, &n, &d);
         sums[p]->setText(QString::number(m_model.getMaxPoints(p)));
-        factors[p]->setText(bActive[p] ? factorText(n, d) : QString("0"));
+        factors[p]->setText(bActive[p] ? factorText(n, d) : QStringLiteral("0"));
     }
 
     if (m_model.getChanged()) {

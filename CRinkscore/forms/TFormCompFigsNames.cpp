@@ -42,7 +42,7 @@ TFormCompFigsNames::TFormCompFigsNames(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName("TFormCompFigsNames");
-    setWindowTitle("Compulsory Figures");
+    setWindowTitle(QStringLiteral("Compulsory Figures"));
 
     auto *pFigures = new QGroupBox(this);
     auto *pGrid = new QGridLayout(pFigures);
@@ -50,23 +50,23 @@ TFormCompFigsNames::TFormCompFigsNames(QWidget *parent)
     QComboBox **lists[4] = {&ComboBox1, &ComboBox2, &ComboBox3, &ComboBox4};
     QComboBox **feet[4] = {&ComboBox6, &ComboBox7, &ComboBox8, &ComboBox9};
     for (int k = 0; k < 4; ++k) {
-        *labels[k] = new QLabel(QString("Figure %1").arg(k + 1), pFigures);
-        (*labels[k])->setObjectName(QString("Label%1").arg(k + 1));
-        *lists[k] = makeList(pFigures, QString("ComboBox%1").arg(k + 1));
+        *labels[k] = new QLabel(QStringLiteral("Figure %1").arg(k + 1), pFigures);
+        (*labels[k])->setObjectName(QStringLiteral("Label%1").arg(k + 1));
+        *lists[k] = makeList(pFigures, QStringLiteral("ComboBox%1").arg(k + 1));
         (*lists[k])->setMinimumWidth(300);
-        *feet[k] = makeList(pFigures, QString("ComboBox%1").arg(k + 6));
-        (*feet[k])->addItems({"", "left", "right"});
+        *feet[k] = makeList(pFigures, QStringLiteral("ComboBox%1").arg(k + 6));
+        (*feet[k])->addItems({QString(), QStringLiteral("left"), QStringLiteral("right")});
         pGrid->addWidget(*labels[k], k, 0);
         pGrid->addWidget(*lists[k], k, 1);
         pGrid->addWidget(*feet[k], k, 2);
     }
     pGrid->setColumnStretch(1, 1);
 
-    GroupBoxOD = new QGroupBox("Name of the O.D.", this);
+    GroupBoxOD = new QGroupBox(QStringLiteral("Name of the O.D."), this);
     GroupBoxOD->setObjectName("GroupBoxOD");
-    Label5 = new QLabel("O.D.", GroupBoxOD);
+    Label5 = new QLabel(QStringLiteral("O.D."), GroupBoxOD);
     Label5->setObjectName("Label5");
-    ComboBox5 = makeList(GroupBoxOD, "ComboBox5");
+    ComboBox5 = makeList(GroupBoxOD, QStringLiteral("ComboBox5"));
     ComboBox5->setMinimumWidth(300);
     auto *pOD = new QHBoxLayout(GroupBoxOD);
     pOD->addWidget(Label5);
@@ -74,16 +74,22 @@ TFormCompFigsNames::TFormCompFigsNames(QWidget *parent)
 
     StringGrid1 = new QTableWidget(this);
     StringGrid1->setObjectName("StringGrid1");
-    rol::SetupSelectionGrid(StringGrid1, {"No.", "Category and Group", "Figures"}, {30, 140, 240}, true);
+    rol::SetupSelectionGrid(StringGrid1,
+                            {QStringLiteral("No."), QStringLiteral("Category and Group"), QStringLiteral("Figures")},
+                            {30, 140, 240}, true);
     StringGrid1->setRowCount(2);
-    rol::SetSelectionGridRow(StringGrid1, 0, {"1", "FIRS Senior Group 1", "92a/b 93a/b 94a/b 95a/b"});
-    rol::SetSelectionGridRow(StringGrid1, 1, {"2", "FIRS Senior Group 2", "100a/b 99a/b 98a/b 97a/b"});
+    rol::SetSelectionGridRow(
+        StringGrid1, 0,
+        {QStringLiteral("1"), QStringLiteral("FIRS Senior Group 1"), QStringLiteral("92a/b 93a/b 94a/b 95a/b")});
+    rol::SetSelectionGridRow(
+        StringGrid1, 1,
+        {QStringLiteral("2"), QStringLiteral("FIRS Senior Group 2"), QStringLiteral("100a/b 99a/b 98a/b 97a/b")});
     StringGrid1->setSelectionMode(QAbstractItemView::NoSelection);
     StringGrid1->setFocusPolicy(Qt::NoFocus);
     StringGrid1->setMaximumHeight(StringGrid1->horizontalHeader()->height() + 3 * 30);
-    m_pGroupsLabel = new QLabel("Predefined Groups", this);
+    m_pGroupsLabel = new QLabel(QStringLiteral("Predefined Groups"), this);
 
-    BitBtnSave = new QPushButton("Save", this);
+    BitBtnSave = new QPushButton(QStringLiteral("Save"), this);
     BitBtnSave->setObjectName("BitBtnSave");
     auto *pButtons = new QHBoxLayout;
     pButtons->addStretch();
@@ -160,28 +166,28 @@ void TFormCompFigsNames::setCompetition(_Competition *pComp)
         m_model.load(pComp);
     const uint8_t eKind = m_model.getKind();
     const bool bDance = pComp && IsDanceKind(eKind);
-    setWindowTitle(bDance ? "Compulsory Dances" : "Compulsory Figures");
+    setWindowTitle(bDance ? QStringLiteral("Compulsory Dances") : QStringLiteral("Compulsory Figures"));
 
     m_bUpdating = true;
     for (int k = 1; k <= 4; ++k) {
-        slotLabel(k)->setText(QString(bDance ? "Dance %1" : "Figure %1").arg(k));
+        slotLabel(k)->setText(QString(bDance ? QStringLiteral("Dance %1") : QStringLiteral("Figure %1")).arg(k));
         QComboBox *pList = figureList(k);
         pList->clear();
         pList->addItem(QString());
         const int cntNames = bDance ? _Competition::compulsoryDanceNameCount() : _Competition::figureNameCount();
         for (int i = 1; i <= cntNames; ++i) {
             const std::string name = bDance ? _Competition::compulsoryDanceName(i) : _Competition::figureName(i, ' ');
-            pList->addItem(QString("%1: %2").arg(i).arg(rol::recordTextToWidget(name)));
+            pList->addItem(QStringLiteral("%1: %2").arg(i).arg(rol::recordTextToWidget(name)));
         }
     }
     ComboBox5->clear();
     ComboBox5->addItem(QString());
     for (int i = 1; i <= _Competition::ospDanceNameCount(); ++i)
-        ComboBox5->addItem(QString("%1: %2").arg(i).arg(rol::recordTextToWidget(_Competition::ospDanceName(i))));
+        ComboBox5->addItem(QStringLiteral("%1: %2").arg(i).arg(rol::recordTextToWidget(_Competition::ospDanceName(i))));
     m_bUpdating = false;
 
     GroupBoxOD->setVisible(bDance);
-    Label5->setText(eKind == CK_SoloDance ? "O.S.P." : "O.D.");
+    Label5->setText(eKind == CK_SoloDance ? QStringLiteral("O.S.P.") : QStringLiteral("O.D."));
     const bool bSingle = pComp && eKind == CK_Single;
     StringGrid1->setVisible(bSingle);
     m_pGroupsLabel->setVisible(bSingle);

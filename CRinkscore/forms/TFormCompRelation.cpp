@@ -17,31 +17,31 @@ TFormCompRelation::TFormCompRelation(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName("TFormCompRelation");
-    setWindowTitle("Competition Relation");
+    setWindowTitle(QStringLiteral("Competition Relation"));
 
     QLineEdit **edits[6] = {&MaskEdit1, &MaskEdit2, &MaskEdit3, &MaskEdit4, &MaskEdit5, &MaskEdit6};
     for (int i = 0; i < 6; ++i) {
         auto *pEdit = new QLineEdit(this);
-        pEdit->setObjectName(QString("MaskEdit%1").arg(i + 1));
-        pEdit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,2}"), pEdit));
+        pEdit->setObjectName(QStringLiteral("MaskEdit%1").arg(i + 1));
+        pEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), pEdit));
         pEdit->setMaxLength(2);
         pEdit->setMaximumWidth(50);
         *edits[i] = pEdit;
     }
     auto *pGrid = new QGridLayout;
-    pGrid->addWidget(new QLabel("Multiplier", this), 0, 1);
-    pGrid->addWidget(new QLabel("Divisor", this), 0, 2);
+    pGrid->addWidget(new QLabel(QStringLiteral("Multiplier"), this), 0, 1);
+    pGrid->addWidget(new QLabel(QStringLiteral("Divisor"), this), 0, 2);
     const char *const parts[3] = {"Compulsory", "Short", "Long"};
     for (int p = 0; p < 3; ++p) {
-        pGrid->addWidget(new QLabel(parts[p], this), p + 1, 0);
+        pGrid->addWidget(new QLabel(QLatin1String(parts[p]), this), p + 1, 0);
         pGrid->addWidget(edit(p), p + 1, 1);
         pGrid->addWidget(edit(p + 3), p + 1, 2);
     }
-    BitBtnOk = new QPushButton("OK", this);
+    BitBtnOk = new QPushButton(QStringLiteral("OK"), this);
     BitBtnOk->setObjectName("BitBtnOk");
-    BitBtnCancel = new QPushButton("Cancel", this);
+    BitBtnCancel = new QPushButton(QStringLiteral("Cancel"), this);
     BitBtnCancel->setObjectName("BitBtnCancel");
-    BitBtnHelp = new QPushButton("Help", this);
+    BitBtnHelp = new QPushButton(QStringLiteral("Help"), this);
     BitBtnHelp->setObjectName("BitBtnHelp");
     auto *pButtons = new QHBoxLayout;
     pButtons->addStretch();
@@ -97,9 +97,7 @@ void TFormCompRelation::setCompetition(_Competition *pComp)
 {
     m_pComp = pComp;
     m_bFilling = true;
-    KDA *pKda = nullptr;
-    if (pComp)
-        pComp->getKDA(&pKda);
+    const KDA *pKda = pComp ? &pComp->data() : nullptr;
     const int16_t mult[3] = {pKda ? pKda->MultComp : int16_t(0), pKda ? pKda->MultShort : int16_t(0),
                              pKda ? pKda->MultLong : int16_t(0)};
     const int16_t div[3] = {pKda ? pKda->DivComp : int16_t(0), pKda ? pKda->DivShort : int16_t(0),
@@ -156,13 +154,12 @@ void TFormCompRelation::BitBtnOkClick()
             return;
         }
     }
-    KDA *pKda = nullptr;
-    m_pComp->getKDA(&pKda);
-    int16_t *mult[3] = {&pKda->MultComp, &pKda->MultShort, &pKda->MultLong};
-    int16_t *div[3] = {&pKda->DivComp, &pKda->DivShort, &pKda->DivLong};
+    KDA &kda = m_pComp->data();
+    int16_t *mult[3] = {&kda.MultComp, &kda.MultShort, &kda.MultLong};
+    int16_t *div[3] = {&kda.DivComp, &kda.DivShort, &kda.DivLong};
     bool bChanged = false;
     for (int p = 0; p < 3; ++p) {
-        if (!pKda->bPartActive[p + 1])
+        if (!kda.bPartActive[p + 1])
             continue;
         const auto m = static_cast<int16_t>(edit(p)->text().toInt());
         const auto d = static_cast<int16_t>(edit(p + 3)->text().toInt());

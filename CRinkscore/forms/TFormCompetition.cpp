@@ -44,41 +44,41 @@ TFormCompetition::TFormCompetition(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName("TFormCompetition");
-    setWindowTitle("Competition Details");
+    setWindowTitle(QStringLiteral("Competition Details"));
 
     EdChamp = makeEdit(this, "EdChamp");
     EdVenue = makeEdit(this, "EdVenue");
     EdDate = makeEdit(this, "EdDate");
     EdComp = makeEdit(this, "EdComp");
     auto *pTexts = new QFormLayout;
-    pTexts->addRow("Championship", EdChamp);
-    pTexts->addRow("Venue", EdVenue);
-    pTexts->addRow("Date", EdDate);
-    pTexts->addRow("Competition", EdComp);
+    pTexts->addRow(QStringLiteral("Championship"), EdChamp);
+    pTexts->addRow(QStringLiteral("Venue"), EdVenue);
+    pTexts->addRow(QStringLiteral("Date"), EdDate);
+    pTexts->addRow(QStringLiteral("Competition"), EdComp);
 
-    RGCompType = new QGroupBox("Competition Type", this);
+    RGCompType = new QGroupBox(QStringLiteral("Competition Type"), this);
     RGCompType->setObjectName("RGCompType");
     m_pKinds = new QButtonGroup(this);
     auto *pKinds = new QVBoxLayout(RGCompType);
     for (int i = 0; i < 7; ++i) {
-        RBCompType[i] = new QRadioButton(kKindTexts[i], RGCompType);
-        RBCompType[i]->setObjectName(QString("RBCompType%1").arg(i));
+        RBCompType[i] = new QRadioButton(QLatin1String(kKindTexts[i]), RGCompType);
+        RBCompType[i]->setObjectName(QStringLiteral("RBCompType%1").arg(i));
         m_pKinds->addButton(RBCompType[i], i);
         pKinds->addWidget(RBCompType[i]);
     }
-    RGRules = new QGroupBox("Rules", this);
+    RGRules = new QGroupBox(QStringLiteral("Rules"), this);
     RGRules->setObjectName("RGRules");
     m_pRules = new QButtonGroup(this);
     auto *pRules = new QVBoxLayout(RGRules);
     for (int i = 0; i < 2; ++i) {
-        RBRules[i] = new QRadioButton(kRuleTexts[i], RGRules);
-        RBRules[i]->setObjectName(QString("RBRules%1").arg(i));
+        RBRules[i] = new QRadioButton(QLatin1String(kRuleTexts[i]), RGRules);
+        RBRules[i]->setObjectName(QStringLiteral("RBRules%1").arg(i));
         m_pRules->addButton(RBRules[i], i);
         pRules->addWidget(RBRules[i]);
     }
     pRules->addStretch();
 
-    BitBtnSave = new QPushButton("Save", this);
+    BitBtnSave = new QPushButton(QStringLiteral("Save"), this);
     BitBtnSave->setObjectName("BitBtnSave");
 
     auto *pGroups = new QHBoxLayout;

@@ -48,7 +48,7 @@ TFormCompetitorAdd::TFormCompetitorAdd(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName("TFormCompetitorAdd");
-    setWindowTitle("Add/Change Competitor");
+    setWindowTitle(QStringLiteral("Add/Change Competitor"));
 
     StringGrid1 = new QTableWidget(this);
     StringGrid1->setObjectName("StringGrid1");
@@ -75,27 +75,27 @@ TFormCompetitorAdd::TFormCompetitorAdd(QWidget *parent)
     rol::setFieldFixedChars(Edit4, SZ_NATION + 1);
     rol::setFieldFixedChars(Edit1, 3);
 
-    Label2 = new QLabel("Name", this);
+    Label2 = new QLabel(QStringLiteral("Name"), this);
     Label2->setObjectName("Label2");
-    Label4 = new QLabel("Assoc.", this);
+    Label4 = new QLabel(QStringLiteral("Assoc."), this);
     Label4->setObjectName("Label4");
     LabelSlot[0] = Label2;
     for (int s = 1; s < CNT_NAME_SLOTS; ++s) {
-        LabelSlot[s] = new QLabel(QString("Skater %1").arg(s + 1), this);
-        LabelSlot[s]->setObjectName(QString("LabelSlot%1").arg(s));
+        LabelSlot[s] = new QLabel(QStringLiteral("Skater %1").arg(s + 1), this);
+        LabelSlot[s]->setObjectName(QStringLiteral("LabelSlot%1").arg(s));
     }
-    BitBtn2 = new QPushButton("Add", this);
+    BitBtn2 = new QPushButton(QStringLiteral("Add"), this);
     BitBtn2->setObjectName("BitBtn2");
-    BitBtn1 = new QPushButton("Save", this);
+    BitBtn1 = new QPushButton(QStringLiteral("Save"), this);
     BitBtn1->setObjectName("BitBtn1");
 
     auto *pFields = new QGridLayout;
-    pFields->addWidget(new QLabel("No.", this), 0, 0);
+    pFields->addWidget(new QLabel(QStringLiteral("No."), this), 0, 0);
     pFields->addWidget(Edit1, 0, 1, Qt::AlignLeft);
     for (int s = 0; s < CNT_NAME_SLOTS; ++s) {
         pFields->addWidget(LabelSlot[s], 1 + s, 0);
         pFields->addWidget(nameEdit(s), 1 + s, 1);
-        m_pNationLabel[s] = new QLabel("Nation", this);
+        m_pNationLabel[s] = new QLabel(QStringLiteral("Nation"), this);
         pFields->addWidget(m_pNationLabel[s], 1 + s, 2);
         pFields->addWidget(nationEdit(s), 1 + s, 3);
     }
@@ -198,9 +198,13 @@ void TFormCompetitorAdd::setCompetition(_Competition *pComp)
     m_bFilling = true;
     StringGrid1->clear();
     if (bAssoc)
-        rol::SetupSelectionGrid(StringGrid1, {"No.", "Name", "Nation", "Assoc."}, {30, 260, 60, 60}, false);
+        rol::SetupSelectionGrid(
+            StringGrid1,
+            {QStringLiteral("No."), QStringLiteral("Name"), QStringLiteral("Nation"), QStringLiteral("Assoc.")},
+            {30, 260, 60, 60}, false);
     else
-        rol::SetupSelectionGrid(StringGrid1, {"No.", "Name", "Nation"}, {30, 320, 60}, false);
+        rol::SetupSelectionGrid(StringGrid1, {QStringLiteral("No."), QStringLiteral("Name"), QStringLiteral("Nation")},
+                                {30, 320, 60}, false);
     StringGrid1->setEnabled(true);
     m_bFilling = false;
     countVisibleRows();
@@ -222,12 +226,12 @@ void TFormCompetitorAdd::setCompetition(_Competition *pComp)
     Edit4->setVisible(bAssoc);
     Label4->setVisible(bAssoc);
     if (eKind == CK_Single || eKind == CK_SoloDance)
-        Label2->setText("Name of the Competitor");
+        Label2->setText(QStringLiteral("Name of the Competitor"));
     else if (eKind == CK_Quartets)
-        Label2->setText("Name");
+        Label2->setText(QStringLiteral("Name"));
     else
-        Label2->setText("Name of the Ladie/Man");
-    LabelSlot[1]->setText(eKind == CK_Quartets ? "Skater 2" : "Partner");
+        Label2->setText(QStringLiteral("Name of the Ladie/Man"));
+    LabelSlot[1]->setText(eKind == CK_Quartets ? QStringLiteral("Skater 2") : QStringLiteral("Partner"));
 
     fillGrid();
     prepareNewEntry();
@@ -244,7 +248,7 @@ void TFormCompetitorAdd::fillRow(int iNumber)
         const int i = iNumber - 1;
         QString name = slotName(m_model, i, 0);
         if (eKind != CK_Single && eKind != CK_SoloDance)
-            name = QString("%1 / %2").arg(name, slotName(m_model, i, 1));
+            name = QStringLiteral("%1 / %2").arg(name, slotName(m_model, i, 1));
         texts << name << slotNation(m_model, i, 0);
         if (m_model.getUseAssoc()) {
             char szAssoc[8];
@@ -390,7 +394,7 @@ void TFormCompetitorAdd::updateButtons()
     if (m_pComp)
         m_pComp->setAllowChange(!(bChanged || m_bTyped));
     BitBtn1->setEnabled(m_pComp != nullptr && bChanged);
-    BitBtn2->setText(m_model.getNewEntry() ? "Add" : "Upd.");
+    BitBtn2->setText(m_model.getNewEntry() ? QStringLiteral("Add") : QStringLiteral("Upd."));
 }
 
 void TFormCompetitorAdd::BitBtn2Click()

@@ -57,9 +57,9 @@ TFormJury::TFormJury(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName("TFormJury");
-    setWindowTitle("Add/Change Jury");
+    setWindowTitle(QStringLiteral("Add/Change Jury"));
 
-    GroupBoxJury = new QGroupBox(" Jury ", this);
+    GroupBoxJury = new QGroupBox(QStringLiteral(" Jury "), this);
     GroupBoxJury->setObjectName("GroupBoxJury");
     EDRefree = makeEdit(GroupBoxJury, "EDRefree", SZ_PERSON_NAME);
     EDRefereeNat = makeEdit(GroupBoxJury, "EDRefereeNat", SZ_NATION);
@@ -68,10 +68,11 @@ TFormJury::TFormJury(QWidget *parent)
     CBNumberJudges = new QComboBox(GroupBoxJury);
     CBNumberJudges->setObjectName("CBNumberJudges");
     for (int i = 0; i < MaxJudges; ++i) {
-        EDJName[i] = makeEdit(GroupBoxJury, QString("EDJName%1").arg(i + 1).toLatin1().constData(), SZ_PERSON_NAME);
-        EDJNat[i] = makeEdit(GroupBoxJury, QString("EDJNat%1").arg(i + 1).toLatin1().constData(), SZ_NATION);
+        EDJName[i] =
+            makeEdit(GroupBoxJury, QStringLiteral("EDJName%1").arg(i + 1).toLatin1().constData(), SZ_PERSON_NAME);
+        EDJNat[i] = makeEdit(GroupBoxJury, QStringLiteral("EDJNat%1").arg(i + 1).toLatin1().constData(), SZ_NATION);
     }
-    BitBtnSave = new QPushButton("Save", this);
+    BitBtnSave = new QPushButton(QStringLiteral("Save"), this);
     BitBtnSave->setObjectName("BitBtnSave");
 
     auto *pGrid = new QGridLayout(GroupBoxJury);
@@ -85,11 +86,11 @@ TFormJury::TFormJury(QWidget *parent)
         ++row;
         return pLabel;
     };
-    addRow("Referee", EDRefree, EDRefereeNat);
-    addRow("Assistent", EDAssistent, EDAssistentNat);
-    addRow("Number of Judges", CBNumberJudges, nullptr);
+    addRow(QStringLiteral("Referee"), EDRefree, EDRefereeNat);
+    addRow(QStringLiteral("Assistent"), EDAssistent, EDAssistentNat);
+    addRow(QStringLiteral("Number of Judges"), CBNumberJudges, nullptr);
     for (int i = 0; i < MaxJudges; ++i)
-        m_pJudgeLabel[i] = addRow(QString("Judge %1").arg(i + 1), EDJName[i], EDJNat[i]);
+        m_pJudgeLabel[i] = addRow(QStringLiteral("Judge %1").arg(i + 1), EDJName[i], EDJNat[i]);
     pGrid->setColumnStretch(1, 1);
     // Names get room for a whole name of the data file; nations are codes.
     for (int i = 0; i < 4 + 2 * MaxJudges; ++i) {
@@ -170,23 +171,22 @@ void TFormJury::setCompetition(_Competition *pComp)
     if (!pComp)
         return;
 
-    KDA *pKda = nullptr;
-    pComp->getKDA(&pKda);
-    m_iNumber = pKda->cntJudges;
+    const KDA &kda = pComp->data();
+    m_iNumber = kda.cntJudges;
     updateJudgeRows();
     if (m_iNumber <= 0)
         return;
     if (m_iNumber % 2 == 1)
         CBNumberJudges->setCurrentIndex(CBNumberJudges->findText(QString::number(m_iNumber)));
-    rol::setFieldText(EDRefree, rol::recordTextToWidget(rol::fieldStr(pKda->szReferee)));
-    rol::setFieldText(EDRefereeNat, rol::recordTextToWidget(rol::fieldStr(pKda->szRefereeNat)));
-    rol::setFieldText(EDAssistent, rol::recordTextToWidget(rol::fieldStr(pKda->szAssistent)));
-    rol::setFieldText(EDAssistentNat, rol::recordTextToWidget(rol::fieldStr(pKda->szAssistentNat)));
+    rol::setFieldText(EDRefree, rol::recordTextToWidget(rol::fieldStr(kda.szReferee)));
+    rol::setFieldText(EDRefereeNat, rol::recordTextToWidget(rol::fieldStr(kda.szRefereeNat)));
+    rol::setFieldText(EDAssistent, rol::recordTextToWidget(rol::fieldStr(kda.szAssistent)));
+    rol::setFieldText(EDAssistentNat, rol::recordTextToWidget(rol::fieldStr(kda.szAssistentNat)));
     for (int j = 1; j <= MaxJudges; ++j) {
         if (!judgeUsed(j, m_iNumber))
             continue;
-        rol::setFieldText(EDJName[j - 1], rol::recordTextToWidget(rol::fieldStr(pKda->Judge[j - 1].szName)));
-        rol::setFieldText(EDJNat[j - 1], rol::recordTextToWidget(rol::fieldStr(pKda->Judge[j - 1].szNation)));
+        rol::setFieldText(EDJName[j - 1], rol::recordTextToWidget(rol::fieldStr(kda.Judge[j - 1].szName)));
+        rol::setFieldText(EDJNat[j - 1], rol::recordTextToWidget(rol::fieldStr(kda.Judge[j - 1].szNation)));
     }
 }
 
@@ -265,19 +265,18 @@ void TFormJury::BitBtnSaveClick()
             return;
         }
     }
-    KDA *pKda = nullptr;
-    m_pComp->getKDA(&pKda);
+    KDA &kda = m_pComp->data();
     m_pComp->clearJury();
-    pKda->cntJudges = static_cast<int16_t>(m_iNumber);
-    rol::setField(pKda->szReferee, texts[0]);
-    rol::setField(pKda->szRefereeNat, texts[1]);
-    rol::setField(pKda->szAssistent, texts[2]);
-    rol::setField(pKda->szAssistentNat, texts[3]);
+    kda.cntJudges = static_cast<int16_t>(m_iNumber);
+    rol::setField(kda.szReferee, texts[0]);
+    rol::setField(kda.szRefereeNat, texts[1]);
+    rol::setField(kda.szAssistent, texts[2]);
+    rol::setField(kda.szAssistentNat, texts[3]);
     for (int j = 1; j <= MaxJudges; ++j) {
         if (!judgeUsed(j, m_iNumber))
             continue;
-        rol::setField(pKda->Judge[j - 1].szName, texts[4 + 2 * (j - 1)]);
-        rol::setField(pKda->Judge[j - 1].szNation, texts[5 + 2 * (j - 1)]);
+        rol::setField(kda.Judge[j - 1].szName, texts[4 + 2 * (j - 1)]);
+        rol::setField(kda.Judge[j - 1].szNation, texts[5 + 2 * (j - 1)]);
     }
     const bool bSaved = rol::SaveCompetitionReported(m_pComp);
     m_pComp->setAllowChange(true);

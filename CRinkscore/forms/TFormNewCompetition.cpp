@@ -105,10 +105,10 @@ public:
         pList->setObjectName("RowEditor");
         if (index.column() == TFormNewCompetition::COL_TYPE)
             for (const char *pszText : kKindTexts)
-                pList->addItem(pszText);
+                pList->addItem(QLatin1String(pszText));
         else
             for (const char *pszText : kRuleTexts)
-                pList->addItem(pszText);
+                pList->addItem(QLatin1String(pszText));
         connect(pList, QOverload<int>::of(&QComboBox::activated), this, [this, pList](int) {
             auto *self = const_cast<TNewCompetitionDelegate *>(this);
             emit self->commitData(pList);
@@ -171,7 +171,7 @@ TFormNewCompetition::TFormNewCompetition(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName("TFormNewCompetition");
-    setWindowTitle("New Competitions");
+    setWindowTitle(QStringLiteral("New Competitions"));
 
     EditChampionship = new QLineEdit(this);
     EditChampionship->setObjectName("EditChampionship");
@@ -183,16 +183,17 @@ TFormNewCompetition::TFormNewCompetition(QWidget *parent)
     EditDate->setObjectName("EditDate");
     EditDate->setMaxLength(SZ_TEXT);
     auto *pHeader = new QFormLayout;
-    pHeader->addRow("Championship", EditChampionship);
-    pHeader->addRow("Venue", EditVenue);
-    pHeader->addRow("Date", EditDate);
+    pHeader->addRow(QStringLiteral("Championship"), EditChampionship);
+    pHeader->addRow(QStringLiteral("Venue"), EditVenue);
+    pHeader->addRow(QStringLiteral("Date"), EditDate);
 
     auto *pGrid = new TNewCompetitionGrid(this, this);
     StringGrid1 = pGrid;
     StringGrid1->setObjectName("StringGrid1");
     StringGrid1->setItemDelegate(new TNewCompetitionDelegate(pGrid));
     StringGrid1->setColumnCount(4);
-    StringGrid1->setHorizontalHeaderLabels({"Index", "Competition", "Type", "Rules"});
+    StringGrid1->setHorizontalHeaderLabels(
+        {QStringLiteral("Index"), QStringLiteral("Competition"), QStringLiteral("Type"), QStringLiteral("Rules")});
     StringGrid1->verticalHeader()->hide();
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -205,9 +206,9 @@ TFormNewCompetition::TFormNewCompetition(QWidget *parent)
     StringGrid1->setColumnWidth(COL_TYPE, 90);
     StringGrid1->setColumnWidth(COL_RULES, 90);
 
-    BitBtnOk = new QPushButton("Ok", this);
+    BitBtnOk = new QPushButton(QStringLiteral("Ok"), this);
     BitBtnOk->setObjectName("BitBtnOk");
-    BitBtnCancel = new QPushButton("Cancel", this);
+    BitBtnCancel = new QPushButton(QStringLiteral("Cancel"), this);
     BitBtnCancel->setObjectName("BitBtnCancel");
     // Enter belongs to the fields and the grid, never to a default button.
     BitBtnOk->setAutoDefault(false);

@@ -17,9 +17,9 @@ TFormRemoveFromResult::TFormRemoveFromResult(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName("TFormRemoveFromResult");
-    setWindowTitle("Remove Competitor from the Result");
+    setWindowTitle(QStringLiteral("Remove Competitor from the Result"));
 
-    GroupBoxCompetitor = new QGroupBox("Competitor", this);
+    GroupBoxCompetitor = new QGroupBox(QStringLiteral("Competitor"), this);
     GroupBoxCompetitor->setObjectName("GroupBoxCompetitor");
     EdFilter = new QLineEdit(GroupBoxCompetitor);
     EdFilter->setObjectName("EdFilter");
@@ -29,13 +29,13 @@ TFormRemoveFromResult::TFormRemoveFromResult(QWidget *parent)
     StringGrid1->verticalHeader()->setMinimumSectionSize(15);
     StringGrid1->verticalHeader()->setDefaultSectionSize(15);
     auto *pFilterRow = new QHBoxLayout;
-    pFilterRow->addWidget(new QLabel("Filter", GroupBoxCompetitor));
+    pFilterRow->addWidget(new QLabel(QStringLiteral("Filter"), GroupBoxCompetitor));
     pFilterRow->addWidget(EdFilter);
     auto *pCompetitor = new QVBoxLayout(GroupBoxCompetitor);
     pCompetitor->addLayout(pFilterRow);
     pCompetitor->addWidget(StringGrid1);
 
-    GroupBoxComponents = new QGroupBox("Competition Components", this);
+    GroupBoxComponents = new QGroupBox(QStringLiteral("Competition Components"), this);
     GroupBoxComponents->setObjectName("GroupBoxComponents");
     static const char *const s_components[6] = {"Compulsory Figures",
                                                 "Short Program",
@@ -45,25 +45,25 @@ TFormRemoveFromResult::TFormRemoveFromResult(QWidget *parent)
                                                 "Combined"};
     auto *pComponents = new QVBoxLayout(GroupBoxComponents);
     for (int i = 0; i < 6; ++i) {
-        CheckBox[i] = new QCheckBox(s_components[i], GroupBoxComponents);
-        CheckBox[i]->setObjectName(QString("CheckBox%1").arg(i + 1));
+        CheckBox[i] = new QCheckBox(QLatin1String(s_components[i]), GroupBoxComponents);
+        CheckBox[i]->setObjectName(QStringLiteral("CheckBox%1").arg(i + 1));
         pComponents->addWidget(CheckBox[i]);
     }
 
-    GroupBoxReason = new QGroupBox("Reason ", this);
+    GroupBoxReason = new QGroupBox(QStringLiteral("Reason "), this);
     GroupBoxReason->setObjectName("GroupBoxReason");
     ComboBox1 = new QComboBox(GroupBoxReason);
     ComboBox1->setObjectName("ComboBox1");
     auto *pReason = new QVBoxLayout(GroupBoxReason);
     pReason->addWidget(ComboBox1);
 
-    BtnReset = new QPushButton("Reset", this);
+    BtnReset = new QPushButton(QStringLiteral("Reset"), this);
     BtnReset->setObjectName("BtnReset");
-    BtnHelp = new QPushButton("Help", this);
+    BtnHelp = new QPushButton(QStringLiteral("Help"), this);
     BtnHelp->setObjectName("BtnHelp");
-    BtnCancel = new QPushButton("Cancel", this);
+    BtnCancel = new QPushButton(QStringLiteral("Cancel"), this);
     BtnCancel->setObjectName("BtnCancel");
-    BtnOk = new QPushButton("OK", this);
+    BtnOk = new QPushButton(QStringLiteral("OK"), this);
     BtnOk->setObjectName("BtnOk");
     BtnReset->setAutoDefault(false);
     BtnHelp->setAutoDefault(false);

@@ -2,9 +2,11 @@
 
 #include "CRinkscore/forms/rolgrid.h"
 #include "CRinkscore/forms/rolselection.h"
+#include "CRinkscore/forms/roltextedge.h"
 #include "CRinkscore/widgets/rollistdialog.h"
 #include "model/src/rolchampionship.h"
 #include "platform/codepage.h"
+#include "platform/fixedstr.h"
 #include "platform/rolplatform.h"
 
 #include <QFormLayout>
@@ -18,11 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QString fromRecord(const char *pszCp1252)
-{
-    return QString::fromStdString(rol::cp1252ToUtf8(pszCp1252));
-}
 
 QLineEdit *readOnlyEdit(const char *pszName, QWidget *parent)
 {
@@ -44,24 +41,26 @@ TFormSelCompetition::TFormSelCompetition(_Championship &championship, QWidget *p
     , m_championship(championship)
 {
     setObjectName("TFormSelCompetition");
-    setWindowTitle("Select Competition");
+    setWindowTitle(QStringLiteral("Select Competition"));
 
     EditChampionship = readOnlyEdit("EditChampionship", this);
     EditVenue = readOnlyEdit("EditVenue", this);
     EditDate = readOnlyEdit("EditDate", this);
-    LabelChampionship = new QLabel("Championship", this);
-    LabelVenue = new QLabel("Venue", this);
-    LabelDate = new QLabel("Date", this);
+    LabelChampionship = new QLabel(QStringLiteral("Championship"), this);
+    LabelVenue = new QLabel(QStringLiteral("Venue"), this);
+    LabelDate = new QLabel(QStringLiteral("Date"), this);
 
     StringGrid1 = new QTableWidget(this);
     StringGrid1->setObjectName("StringGrid1");
-    rol::SetupSelectionGrid(StringGrid1, {"Index", "Competition", "Filename"}, {50, 400, 100}, true);
+    rol::SetupSelectionGrid(StringGrid1,
+                            {QStringLiteral("Index"), QStringLiteral("Competition"), QStringLiteral("Filename")},
+                            {50, 400, 100}, true);
     StringGrid1->setMinimumHeight(300);
     StringGrid1->installEventFilter(this);
 
-    BitBtnOk = new QPushButton("OK", this);
+    BitBtnOk = new QPushButton(QStringLiteral("OK"), this);
     BitBtnOk->setObjectName("BitBtnOk");
-    BitBtnCancel = new QPushButton("Cancel", this);
+    BitBtnCancel = new QPushButton(QStringLiteral("Cancel"), this);
     BitBtnCancel->setObjectName("BitBtnCancel");
     // Enter is handled by the grid itself; a default button would answer it a second time.
     BitBtnOk->setAutoDefault(false);
@@ -101,9 +100,9 @@ int TFormSelCompetition::fillGrid()
     StringGrid1->setRowCount(0);
     m_fileNames.clear();
     BitBtnOk->setEnabled(false);
-    EditChampionship->setText(fromRecord(szChampionship));
-    EditVenue->setText(fromRecord(szVenue));
-    EditDate->setText(fromRecord(szDate));
+    EditChampionship->setText(rol::recordTextToWidget(szChampionship));
+    EditVenue->setText(rol::recordTextToWidget(szVenue));
+    EditDate->setText(rol::recordTextToWidget(szDate));
 
     if (files.empty()) {
         rol::SetSelectionGridEmpty(StringGrid1);
@@ -116,7 +115,8 @@ int TFormSelCompetition::fillGrid()
         m_fileNames.emplace_back(files[i].szFileName);
         // The file name as the folder holds it; Linux file names are UTF-8.
         rol::SetSelectionGridRow(StringGrid1, iRow,
-                                 {QString::number(iRow + 1), fromRecord(files[i].szCompetition),
+                                 {QString::number(iRow + 1),
+                                  rol::recordTextToWidget(rol::fieldStr(files[i].szCompetition)),
                                   QString::fromLocal8Bit(files[i].szFileName)});
     }
     // The keyboard starts on the first row; nothing is chosen until a row is

@@ -1,10 +1,10 @@
 #include "CRinkscore/forms/TFormSelectCompetitor.h"
 
 #include "CRinkscore/forms/rolgrid.h"
+#include "CRinkscore/forms/roltextedge.h"
 #include "CRinkscore/forms/rolwithdraw.h"
 #include "CRinkscore/widgets/rollistdialog.h"
 #include "model/src/rolcompetition.h"
-#include "platform/codepage.h"
 #include "platform/fixedstr.h"
 #include "platform/rolplatform.h"
 
@@ -17,32 +17,24 @@
 
 #include <algorithm>
 
-namespace {
-
-QString fromRecord(const std::string &cp1252)
-{
-    return QString::fromStdString(rol::cp1252ToUtf8(cp1252));
-}
-
-} // namespace
-
 TFormSelectCompetitor::TFormSelectCompetitor(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName("TFormSelectCompetitor");
-    setWindowTitle("Select Competitor");
+    setWindowTitle(QStringLiteral("Select Competitor"));
 
-    Label1 = new QLabel("Please select a competitor", this);
+    Label1 = new QLabel(QStringLiteral("Please select a competitor"), this);
     Label1->setObjectName("Label1");
 
     StringGrid1 = new QTableWidget(this);
     StringGrid1->setObjectName("StringGrid1");
-    rol::SetupSelectionGrid(StringGrid1, {"No.", "Name", "Nation"}, {30, 320, 80}, false);
+    rol::SetupSelectionGrid(StringGrid1, {QStringLiteral("No."), QStringLiteral("Name"), QStringLiteral("Nation")},
+                            {30, 320, 80}, false);
     StringGrid1->installEventFilter(this);
 
-    BitBtnOk = new QPushButton("OK", this);
+    BitBtnOk = new QPushButton(QStringLiteral("OK"), this);
     BitBtnOk->setObjectName("BitBtnOk");
-    BitBtnCancel = new QPushButton("Cancel", this);
+    BitBtnCancel = new QPushButton(QStringLiteral("Cancel"), this);
     BitBtnCancel->setObjectName("BitBtnCancel");
     // Enter is handled by the grid itself; a default button would answer it a second time.
     BitBtnOk->setAutoDefault(false);
@@ -93,25 +85,22 @@ void TFormSelectCompetitor::fillGrid()
     StringGrid1->clearSelection();
     StringGrid1->setRowCount(0);
 
-    KDA *pKda = nullptr;
-    Teilnehmer *pTene = nullptr;
-    if (m_pCompetition != nullptr) {
-        m_pCompetition->getKDA(&pKda);
-        m_pCompetition->getCompetitorList(&pTene);
-    }
-    const int cntSkater = pKda != nullptr ? std::min<int>(pKda->cntSkater, TMaxTene) : 0;
-    if (pTene == nullptr || cntSkater <= 0) {
+    const int cntSkater = m_pCompetition != nullptr ? std::min<int>(m_pCompetition->data().cntSkater, TMaxTene) : 0;
+    if (cntSkater <= 0) {
         rol::SetSelectionGridEmpty(StringGrid1);
         return;
     }
+    const KDA &kda = m_pCompetition->data();
+    const Teilnehmer *pTene = m_pCompetition->competitors();
 
     StringGrid1->setEnabled(true);
     StringGrid1->setRowCount(cntSkater);
     for (int i = 0; i < cntSkater; ++i) {
         const Teilnehmer &competitor = pTene[i];
         rol::SetSelectionGridRow(StringGrid1, i,
-                                 {QString::number(i + 1), fromRecord(rol::CompetitorDisplayName(*pKda, competitor)),
-                                  fromRecord(rol::fieldStr(competitor.szNation[0]))});
+                                 {QString::number(i + 1),
+                                  rol::recordTextToWidget(rol::CompetitorDisplayName(kda, competitor)),
+                                  rol::recordTextToWidget(rol::fieldStr(competitor.szNation[0]))});
     }
     // Like a grid that always has a current row: OK right away takes the first competitor.
     StringGrid1->setCurrentCell(0, 0);

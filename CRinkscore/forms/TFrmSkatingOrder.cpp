@@ -34,7 +34,7 @@ TFrmSkatingOrder::TFrmSkatingOrder(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName("TFrmSkatingOrder");
-    setWindowTitle("Skating Order");
+    setWindowTitle(QStringLiteral("Skating Order"));
 
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName("ComboBox1");
@@ -43,30 +43,31 @@ TFrmSkatingOrder::TFrmSkatingOrder(QWidget *parent)
     StringGrid1->setObjectName("StringGrid1");
     Label2 = new QLabel(this);
     Label2->setObjectName("Label2");
-    Label2->setStyleSheet("color: red");
-    SpeedButton1 = new QPushButton("Clear", this);
+    Label2->setStyleSheet(QStringLiteral("color: red"));
+    SpeedButton1 = new QPushButton(QStringLiteral("Clear"), this);
     SpeedButton1->setObjectName("SpeedButton1");
-    SpeedButton1->setToolTip("Clear every start number");
-    BitBtnSave = new QPushButton("Save", this);
+    SpeedButton1->setToolTip(QStringLiteral("Clear every start number"));
+    BitBtnSave = new QPushButton(QStringLiteral("Save"), this);
     BitBtnSave->setObjectName("BitBtnSave");
-    BitBtnDraw = new QPushButton("Draw", this);
+    BitBtnDraw = new QPushButton(QStringLiteral("Draw"), this);
     BitBtnDraw->setObjectName("BitBtnDraw");
     EditSeed = new QLineEdit(this);
     EditSeed->setObjectName("EditSeed");
-    EditSeed->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,10}"), EditSeed));
+    EditSeed->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,10}")), EditSeed));
     EditSeed->setMaximumWidth(110);
-    BitBtnReverse = new QPushButton("Reverse of result", this);
+    BitBtnReverse = new QPushButton(QStringLiteral("Reverse of result"), this);
     BitBtnReverse->setObjectName("BitBtnReverse");
     ComboBoxReverse = new QComboBox(this);
     ComboBoxReverse->setObjectName("ComboBoxReverse");
     ComboBoxReverse->setMinimumWidth(220);
 
     auto *pSort = new QHBoxLayout;
-    pSort->addWidget(new QLabel("Sort list of competitors by", this));
+    pSort->addWidget(new QLabel(QStringLiteral("Sort list of competitors by"), this));
     pSort->addWidget(ComboBox1);
     pSort->addStretch();
     auto *pProposals = new QHBoxLayout;
-    pProposals->addWidget(new QLabel("Seed", this));
+    pProposals->addWidget(new QLabel(QStringLiteral("Seed"), this));
     pProposals->addWidget(EditSeed);
     pProposals->addWidget(BitBtnDraw);
     pProposals->addStretch();
@@ -86,7 +87,9 @@ TFrmSkatingOrder::TFrmSkatingOrder(QWidget *parent)
     pLayout->addLayout(pReverse);
     pLayout->addLayout(pButtons);
 
-    rol::SetupSelectionGrid(StringGrid1, {"No.", "Name", "Nation", "Order"}, {30, 230, 50, 90}, false);
+    rol::SetupSelectionGrid(
+        StringGrid1, {QStringLiteral("No."), QStringLiteral("Name"), QStringLiteral("Nation"), QStringLiteral("Order")},
+        {30, 230, 50, 90}, false);
     StringGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
     StringGrid1->installEventFilter(this);
 
@@ -184,7 +187,7 @@ void TFrmSkatingOrder::showNumber(int iRow)
     if (n >= 1 && n <= m_model.count())
         text = QString::number(n);
     else if (c >= 1 && c <= m_model.count() && m_bNoStart[c])
-        text = kNoStart;
+        text = QLatin1String(kNoStart);
     QTableWidgetItem *pItem = StringGrid1->item(iRow, COL_ORDER);
     if (!pItem) {
         pItem = new QTableWidgetItem;
@@ -273,9 +276,9 @@ bool TFrmSkatingOrder::saveStringGridCell(int iRow)
         if (iOccupant >= 1 && iOccupant <= cnt) {
             char szName[84];
             m_model.getName(iOccupant, szName, sizeof szName);
-            refuse(QString("Number %1 is doubled by competitor %2").arg(n).arg(rol::recordTextToWidget(szName)));
+            refuse(QStringLiteral("Number %1 is doubled by competitor %2").arg(n).arg(rol::recordTextToWidget(szName)));
         } else {
-            refuse("Unknown error while entering skating order");
+            refuse(QStringLiteral("Unknown error while entering skating order"));
         }
         return false;
     }
@@ -416,12 +419,12 @@ void TFrmSkatingOrder::BitBtnDrawClick()
     bool bOk = false;
     const qulonglong seed = EditSeed->text().toULongLong(&bOk);
     if (!bOk || seed > 0xFFFFFFFFull) {
-        refuse("The seed must be a whole number from 0 to 4294967295.");
+        refuse(QStringLiteral("The seed must be a whole number from 0 to 4294967295."));
         EditSeed->setFocus();
         return;
     }
     applyOrder(rol::DrawSkatingOrder(m_model.count(), static_cast<uint32_t>(seed)), false);
-    Label2->setText(QString("Order drawn by lot with seed %1").arg(seed));
+    Label2->setText(QStringLiteral("Order drawn by lot with seed %1").arg(seed));
     StringGrid1->setFocus();
 }
 
@@ -432,11 +435,11 @@ void TFrmSkatingOrder::BitBtnReverseClick()
     const int iResult = ComboBoxReverse->currentData().toInt();
     const std::vector<int> order = rol::ReverseOfStoredResult(m_pComp, iResult);
     if (order.empty()) {
-        refuse("The result holds no ranking.");
+        refuse(QStringLiteral("The result holds no ranking."));
         return;
     }
     applyOrder(order, true);
-    Label2->setText(QString("Order by the reverse of the result \"%1\"").arg(ComboBoxReverse->currentText()));
+    Label2->setText(QStringLiteral("Order by the reverse of the result \"%1\"").arg(ComboBoxReverse->currentText()));
     StringGrid1->setFocus();
 }
 
@@ -474,7 +477,6 @@ bool TTVHFrmSkatingOrder::canSelect(_Competition *pComp)
 {
     if (!pComp || iPartNum < 1 || iPartNum > 3)
         return false;
-    KDA *pKda = nullptr;
-    pComp->getKDA(&pKda);
-    return pKda->bPartActive[iPartNum] != 0 && pKda->cntSkater >= 1;
+    const KDA &kda = pComp->data();
+    return kda.bPartActive[iPartNum] != 0 && kda.cntSkater >= 1;
 }

@@ -50,4 +50,10 @@ QString recordTextToWidget(const std::string &text)
     return QString::fromUtf8(cp1252ToUtf8(text).c_str());
 }
 
+std::string utf8ToMessageText(const std::string &utf8)
+{
+    std::string text;
+    return utf8ToCp1252(utf8, text) ? text : utf8;
+}
+
 } // namespace rol

@@ -17,4 +17,8 @@ bool widgetTextToRecord(const QString &text, std::string &out);
 // The widget text of a record text in Windows-1252.
 QString recordTextToWidget(const std::string &text);
 
+// A UTF-8 text (a path, a system's error text) for a message box, whose
+// texts are Windows-1252; a text without such a form is kept as it is.
+std::string utf8ToMessageText(const std::string &utf8);
+
 } // namespace rol

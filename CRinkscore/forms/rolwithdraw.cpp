@@ -12,20 +12,13 @@ namespace rol {
 namespace {
 
 // The competitor record n (1..cntSkater) of the competition, or null.
-Teilnehmer *competitorOf(_Competition *pCompetition, int iSkater, KDA **ppKda)
+Teilnehmer *competitorOf(_Competition *pCompetition, int iSkater)
 {
     if (pCompetition == nullptr)
         return nullptr;
-    KDA *pKda = nullptr;
-    Teilnehmer *pTene = nullptr;
-    pCompetition->getKDA(&pKda);
-    pCompetition->getCompetitorList(&pTene);
-    if (pKda == nullptr || pTene == nullptr)
+    if (iSkater < 1 || iSkater > pCompetition->data().cntSkater || iSkater > TMaxTene)
         return nullptr;
-    if (iSkater < 1 || iSkater > pKda->cntSkater || iSkater > TMaxTene)
-        return nullptr;
-    *ppKda = pKda;
-    return &pTene[iSkater - 1];
+    return &pCompetition->competitors()[iSkater - 1];
 }
 
 } // namespace
@@ -42,12 +35,11 @@ std::string CompetitorDisplayName(const KDA &kda, const Teilnehmer &competitor)
 
 bool CallCompetitorBack(int iSkater, _Competition *pCompetition)
 {
-    KDA *pKda = nullptr;
-    Teilnehmer *pCompetitor = competitorOf(pCompetition, iSkater, &pKda);
+    Teilnehmer *pCompetitor = competitorOf(pCompetition, iSkater);
     if (pCompetitor == nullptr)
         return false;
 
-    const std::string name = CompetitorDisplayName(*pKda, *pCompetitor);
+    const std::string name = CompetitorDisplayName(pCompetition->data(), *pCompetitor);
     const bool bWasCalledBack = pCompetitor->bCalledBack != 0;
     const std::string question =
         bWasCalledBack
@@ -76,13 +68,12 @@ bool CallCompetitorBack(int iSkater, _Competition *pCompetition)
 
 bool DeleteCompetitorWithConfirmation(int iSkater, _Competition *pCompetition)
 {
-    KDA *pKda = nullptr;
-    Teilnehmer *pCompetitor = competitorOf(pCompetition, iSkater, &pKda);
+    Teilnehmer *pCompetitor = competitorOf(pCompetition, iSkater);
     if (pCompetitor == nullptr)
         return false;
 
     // Taken before the deletion: afterwards the slot holds the next competitor.
-    const std::string name = CompetitorDisplayName(*pKda, *pCompetitor);
+    const std::string name = CompetitorDisplayName(pCompetition->data(), *pCompetitor);
     if (messageBox("Should the competitor " + name + " be deleted?", "Delete Competitor",
                    MsgButtons::YesNoCancelDefaultNo, MsgIcon::Question) != MsgAnswer::Yes)
         return false;

@@ -1,9 +1,9 @@
 #include "CRinkscore/judgesforms/TFormGenJudgesForms.h"
 
+#include "CRinkscore/forms/roltextedge.h"
 #include "launcher/rolsheetgenexec.h"
 #include "model/src/rolchampionship.h"
 #include "model/src/rolcompetition.h"
-#include "platform/codepage.h"
 #include "platform/rolplatform.h"
 
 #include <QCoreApplication>
@@ -16,17 +16,6 @@
 #include <filesystem>
 #include <unistd.h>
 
-namespace {
-
-// Message texts are Windows-1252; a path that has no such form is shown as it is.
-std::string forMessage(const std::string &utf8)
-{
-    std::string text;
-    return rol::utf8ToCp1252(utf8, text) ? text : utf8;
-}
-
-} // namespace
-
 TFormGenJudgesForms::TFormGenJudgesForms(QWidget *parent)
     : TFormGenJudgesForms(_Championship::instance(), parent)
 {
@@ -37,9 +26,9 @@ TFormGenJudgesForms::TFormGenJudgesForms(_Championship &championship, QWidget *p
     , m_championship(championship)
 {
     setObjectName("TFormGenJudgesForms");
-    setWindowTitle("Create Judges Forms");
+    setWindowTitle(QStringLiteral("Create Judges Forms"));
 
-    LabelHeading = new QLabel("Select form to print", this);
+    LabelHeading = new QLabel(QStringLiteral("Select form to print"), this);
     LabelHeading->setObjectName("LabelHeading");
     QFont heading = LabelHeading->font();
     heading.setBold(true);
@@ -48,12 +37,12 @@ TFormGenJudgesForms::TFormGenJudgesForms(_Championship &championship, QWidget *p
     ListBoxForms->setObjectName("ListBoxForms");
     ListBoxForms->setMinimumSize(420, 300);
     LabelHeading->setBuddy(ListBoxForms);
-    BitBtnOk = new QPushButton("OK", this);
+    BitBtnOk = new QPushButton(QStringLiteral("OK"), this);
     BitBtnOk->setObjectName("BitBtnOk");
     BitBtnOk->setDefault(true);
-    BitBtnCancel = new QPushButton("Cancel", this);
+    BitBtnCancel = new QPushButton(QStringLiteral("Cancel"), this);
     BitBtnCancel->setObjectName("BitBtnCancel");
-    BitBtnHelp = new QPushButton("Help", this);
+    BitBtnHelp = new QPushButton(QStringLiteral("Help"), this);
     BitBtnHelp->setObjectName("BitBtnHelp");
     BitBtnHelp->setEnabled(false);
 
@@ -80,11 +69,9 @@ void TFormGenJudgesForms::setCompetition(_Competition *pCompetition)
     ListBoxForms->clear();
     if (pCompetition == nullptr)
         return;
-    KDA *pKda = nullptr;
-    pCompetition->getKDA(&pKda);
-    m_forms.build(pKda);
+    m_forms.build(&pCompetition->data());
     for (int i = 0; i < m_forms.count(); ++i)
-        ListBoxForms->addItem(QString::fromStdString(rol::cp1252ToUtf8(m_forms.getLabel(i))));
+        ListBoxForms->addItem(rol::recordTextToWidget(m_forms.getLabel(i)));
 }
 
 std::string TFormGenJudgesForms::orderFilePath() const
@@ -120,12 +107,8 @@ void TFormGenJudgesForms::BitBtnOkClick()
     const int iRow = selected.isEmpty() ? -1 : ListBoxForms->row(selected.constFirst());
     if (iRow < 0 || iRow >= m_forms.count() || m_pCompetition == nullptr)
         return;
-    KDA *pKda = nullptr;
-    Teilnehmer *pTene = nullptr;
-    m_pCompetition->getKDA(&pKda);
-    m_pCompetition->getCompetitorList(&pTene);
     const std::string path = orderFilePath();
-    if (!WriteOrderFile(pKda, pTene, m_forms.getFormType(iRow), path.c_str())) {
+    if (!WriteOrderFile(&m_pCompetition->data(), m_pCompetition->competitors(), m_forms.getFormType(iRow), path.c_str())) {
         rol::messageBox(FORMS_FAILED_TEXT, FORMS_FAILED_CAPTION, rol::MsgButtons::Ok, rol::MsgIcon::Error);
         accept();
         return;
@@ -137,8 +120,8 @@ void TFormGenJudgesForms::BitBtnOkClick()
     if (::access(launcher.c_str(), X_OK) != 0) {
         // Without the launcher the sheets cannot be made; say so instead of
         // leaving the user waiting for a window that never comes.
-        rol::messageBox("The forms launcher " + forMessage(launcher) + " was not found.\rThe order file " +
-                            forMessage(path) + " has been written, but no sheets can be made.",
+        rol::messageBox("The forms launcher " + rol::utf8ToMessageText(launcher) + " was not found.\rThe order file " +
+                            rol::utf8ToMessageText(path) + " has been written, but no sheets can be made.",
                         "Error", rol::MsgButtons::Ok, rol::MsgIcon::Error);
         accept();
         return;

@@ -29,13 +29,13 @@ TFormLiveResults::TFormLiveResults(_Championship &championship, QWidget *parent)
     , m_championship(championship)
 {
     setObjectName("TFormLiveResults");
-    setWindowTitle("Live Results");
+    setWindowTitle(QStringLiteral("Live Results"));
     setMinimumWidth(400);
 
-    auto *reach = new QGroupBox("Readers", this);
-    RadioLocal = new QRadioButton("&this computer only", reach);
+    auto *reach = new QGroupBox(QStringLiteral("Readers"), this);
+    RadioLocal = new QRadioButton(QStringLiteral("&this computer only"), reach);
     RadioLocal->setObjectName("RadioLocal");
-    RadioLan = new QRadioButton("the &local network", reach);
+    RadioLan = new QRadioButton(QStringLiteral("the &local network"), reach);
     RadioLan->setObjectName("RadioLan");
     RadioLocal->setChecked(true);
     auto *group = new QButtonGroup(this);
@@ -48,7 +48,7 @@ TFormLiveResults::TFormLiveResults(_Championship &championship, QWidget *parent)
     SpinPort = new QSpinBox(this);
     SpinPort->setObjectName("SpinPort");
     SpinPort->setRange(0, 65535);
-    SpinPort->setSpecialValueText("any free port");
+    SpinPort->setSpecialValueText(QStringLiteral("any free port"));
     SpinPort->setValue(kDefaultPort);
 
     LabelFolder = new QLabel(this);
@@ -56,13 +56,13 @@ TFormLiveResults::TFormLiveResults(_Championship &championship, QWidget *parent)
     LabelFolder->setWordWrap(true);
 
     auto *form = new QFormLayout;
-    form->addRow("Championship folder:", LabelFolder);
-    form->addRow("&Port:", SpinPort);
+    form->addRow(QStringLiteral("Championship folder:"), LabelFolder);
+    form->addRow(QStringLiteral("&Port:"), SpinPort);
 
-    BtnStart = new QPushButton("&Start", this);
+    BtnStart = new QPushButton(QStringLiteral("&Start"), this);
     BtnStart->setObjectName("BtnStart");
     BtnStart->setDefault(true);
-    BtnClose = new QPushButton("&Close", this);
+    BtnClose = new QPushButton(QStringLiteral("&Close"), this);
     BtnClose->setObjectName("BtnClose");
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(BtnStart);
@@ -130,13 +130,13 @@ void TFormLiveResults::BtnStartClick()
 {
     if (isServing()) {
         m_server.reset();
-        LabelStatus->setText("The live results are stopped.");
+        LabelStatus->setText(QStringLiteral("The live results are stopped."));
         showState();
         return;
     }
     m_folder = championshipFolder();
     if (m_folder.isEmpty() || !QDir(m_folder).exists()) {
-        LabelStatus->setText("Choose a championship folder first.");
+        LabelStatus->setText(QStringLiteral("Choose a championship folder first."));
         showState();
         return;
     }
@@ -152,18 +152,19 @@ void TFormLiveResults::BtnStartClick()
     }
     m_server = std::move(server);
     if (bLan && rol::live::LiveServer::networkAddresses().isEmpty())
-        LabelStatus->setText("This computer has no network address: only this computer can open the page.");
+        LabelStatus->setText(
+            QStringLiteral("This computer has no network address: only this computer can open the page."));
     else if (bLan) {
-        QString text = "Phones on the rink's network open the address or scan the code.";
+        QString text = QStringLiteral("Phones on the rink's network open the address or scan the code.");
         const QStringList others = rol::live::LiveServer::networkAddresses().mid(1);
         if (!others.isEmpty())
             text += QStringLiteral("\nThe computer also answers at: %1 (port %2).")
-                        .arg(others.join(", "))
+                        .arg(others.join(QStringLiteral(", ")))
                         .arg(m_server->port());
         LabelStatus->setText(text);
     }
     else
-        LabelStatus->setText("Only this computer can open the address.");
+        LabelStatus->setText(QStringLiteral("Only this computer can open the address."));
     showState();
 }
 
@@ -173,7 +174,7 @@ void TFormLiveResults::showState()
     RadioLocal->setEnabled(!bServing);
     RadioLan->setEnabled(!bServing);
     SpinPort->setEnabled(!bServing);
-    BtnStart->setText(bServing ? "&Stop" : "&Start");
+    BtnStart->setText(bServing ? QStringLiteral("&Stop") : QStringLiteral("&Start"));
     LabelFolder->setText(QDir::toNativeSeparators(bServing ? m_folder : championshipFolder()));
     if (!bServing) {
         LabelAddress->clear();
@@ -182,8 +183,9 @@ void TFormLiveResults::showState()
     }
     const QString current = championshipFolder();
     if (!current.isEmpty() && current != m_folder)
-        LabelStatus->setText("Another championship folder has been opened since the start: Stop and Start "
-                             "to serve it.");
+        LabelStatus->setText(
+            QStringLiteral("Another championship folder has been opened since the start: Stop and Start "
+                           "to serve it."));
     const QString url = m_server->address();
     LabelAddress->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(url.toHtmlEscaped()));
     LabelQr->setPixmap(QPixmap::fromImage(qrImage(url, 6)));

@@ -13,17 +13,17 @@ TFormGDS::TFormGDS(QWidget *parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName("TFormGDS");
-    setWindowTitle("Marks and Sums");
+    setWindowTitle(QStringLiteral("Marks and Sums"));
     setModal(false);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName("PageControl1");
     m_pPanel = new TMarksPanel(96, 8, PageControl1);
-    PageControl1->addTab(m_pPanel, "Marks and Sums");
+    PageControl1->addTab(m_pPanel, QStringLiteral("Marks and Sums"));
     Memo1 = new QPlainTextEdit(PageControl1);
     Memo1->setObjectName("Memo1");
     Memo1->setReadOnly(true);
-    PageControl1->addTab(Memo1, "Results");
+    PageControl1->addTab(Memo1, QStringLiteral("Results"));
 
     auto *pLayout = new QVBoxLayout(this);
     pLayout->addWidget(PageControl1);

@@ -119,10 +119,10 @@ TFormMarkInput::TFormMarkInput(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName("TFormMarkInput");
-    setWindowTitle("Mark Input");
+    setWindowTitle(QStringLiteral("Mark Input"));
 
     // Competitor box.
-    auto *pCompetitor = new QGroupBox(" Competitor ", this);
+    auto *pCompetitor = new QGroupBox(QStringLiteral(" Competitor "), this);
     pCompetitor->setObjectName("GroupBoxCompetitor");
     Edit24 = makeBox(pCompetitor, "Edit24", 40);
     Edit19 = makeBox(pCompetitor, "Edit19", 0);
@@ -130,22 +130,23 @@ TFormMarkInput::TFormMarkInput(QWidget *parent)
     Edit23 = makeBox(pCompetitor, "Edit23", 50);
     Edit20 = makeBox(pCompetitor, "Edit20", 0);
     Edit22 = makeBox(pCompetitor, "Edit22", 50);
-    SpeedBtnSearch = makeButton(pCompetitor, "SpeedBtnSearch", "...", "Choose a competitor");
+    SpeedBtnSearch =
+        makeButton(pCompetitor, "SpeedBtnSearch", QStringLiteral("..."), QStringLiteral("Choose a competitor"));
     auto *pCompGrid = new QGridLayout(pCompetitor);
-    pCompGrid->addWidget(new QLabel("No.", pCompetitor), 0, 0);
+    pCompGrid->addWidget(new QLabel(QStringLiteral("No."), pCompetitor), 0, 0);
     pCompGrid->addWidget(Edit24, 1, 0);
     pCompGrid->addWidget(SpeedBtnSearch, 1, 1);
-    pCompGrid->addWidget(new QLabel("Name", pCompetitor), 0, 2);
+    pCompGrid->addWidget(new QLabel(QStringLiteral("Name"), pCompetitor), 0, 2);
     pCompGrid->addWidget(Edit19, 1, 2);
     pCompGrid->addWidget(Edit20, 2, 2);
-    pCompGrid->addWidget(new QLabel("Nation", pCompetitor), 0, 3);
+    pCompGrid->addWidget(new QLabel(QStringLiteral("Nation"), pCompetitor), 0, 3);
     pCompGrid->addWidget(Edit21, 1, 3);
     pCompGrid->addWidget(Edit22, 2, 3);
-    pCompGrid->addWidget(new QLabel("Assoc.", pCompetitor), 0, 4);
+    pCompGrid->addWidget(new QLabel(QStringLiteral("Assoc."), pCompetitor), 0, 4);
     pCompGrid->addWidget(Edit23, 1, 4);
     pCompGrid->setColumnStretch(2, 1);
 
-    LabelFigures = new QLabel("Figure", this);
+    LabelFigures = new QLabel(QStringLiteral("Figure"), this);
     LabelFigures->setObjectName("LabelFigures");
     ComboBoxFigures = new QComboBox(this);
     ComboBoxFigures->setObjectName("ComboBoxFigures");
@@ -157,27 +158,29 @@ TFormMarkInput::TFormMarkInput(QWidget *parent)
     pFigureRow->addStretch();
 
     // Mark lines.
-    auto *pMarks = new QGroupBox(" Marks ", this);
+    auto *pMarks = new QGroupBox(QStringLiteral(" Marks "), this);
     pMarks->setObjectName("GroupBoxMarks");
     auto *pMarkGrid = new QGridLayout(pMarks);
-    LabelAMark = new QLabel("A Mark", pMarks);
+    LabelAMark = new QLabel(QStringLiteral("A Mark"), pMarks);
     LabelAMark->setObjectName("LabelAMark");
-    LabelBMark = new QLabel("B Mark", pMarks);
+    LabelBMark = new QLabel(QStringLiteral("B Mark"), pMarks);
     LabelBMark->setObjectName("LabelBMark");
-    SpeedButtonA = makeButton(pMarks, "SpeedButtonA", "Clear", "Empty every field of this line");
-    SpeedButtonB = makeButton(pMarks, "SpeedButtonB", "Clear", "Empty every field of this line");
+    SpeedButtonA =
+        makeButton(pMarks, "SpeedButtonA", QStringLiteral("Clear"), QStringLiteral("Empty every field of this line"));
+    SpeedButtonB =
+        makeButton(pMarks, "SpeedButtonB", QStringLiteral("Clear"), QStringLiteral("Empty every field of this line"));
     QFont markFont = font();
-    markFont.setFamily("Liberation Mono");
+    markFont.setFamily(QStringLiteral("Liberation Mono"));
     markFont.setStyleHint(QFont::Monospace);
     markFont.setPointSize(markFont.pointSize() + 3);
     for (int j = 0; j < MaxJudges; ++j) {
         LabelMark[j] = new QLabel(pMarks);
-        LabelMark[j]->setObjectName(QString("LabelMark%1").arg(j + 1));
+        LabelMark[j]->setObjectName(QStringLiteral("LabelMark%1").arg(j + 1));
         LabelMark[j]->setAlignment(Qt::AlignCenter);
         pMarkGrid->addWidget(LabelMark[j], 0, j + 1);
         for (int l = 0; l < 2; ++l) {
             auto *pEdit = new QLineEdit(pMarks);
-            pEdit->setObjectName(QString("Edit%1").arg(l * MaxJudges + j + 1));
+            pEdit->setObjectName(QStringLiteral("Edit%1").arg(l * MaxJudges + j + 1));
             pEdit->setReadOnly(true);
             pEdit->setFocusPolicy(Qt::StrongFocus);
             pEdit->setContextMenuPolicy(Qt::NoContextMenu);
@@ -195,13 +198,13 @@ TFormMarkInput::TFormMarkInput(QWidget *parent)
     pMarkGrid->addWidget(SpeedButtonB, 2, MaxJudges + 1);
     pMarkGrid->setColumnStretch(MaxJudges + 2, 1);
 
-    GroupBoxOptions = new QGroupBox(" Options ", this);
+    GroupBoxOptions = new QGroupBox(QStringLiteral(" Options "), this);
     GroupBoxOptions->setObjectName("GroupBoxOptions");
-    CheckBox1 = new QCheckBox("Show Sums", GroupBoxOptions);
+    CheckBox1 = new QCheckBox(QStringLiteral("Show Sums"), GroupBoxOptions);
     CheckBox1->setObjectName("CheckBox1");
-    CheckBox2 = new QCheckBox("Show Resuts", GroupBoxOptions);
+    CheckBox2 = new QCheckBox(QStringLiteral("Show Resuts"), GroupBoxOptions);
     CheckBox2->setObjectName("CheckBox2");
-    CheckBox3 = new QCheckBox("Show Table of Victories", GroupBoxOptions);
+    CheckBox3 = new QCheckBox(QStringLiteral("Show Table of Victories"), GroupBoxOptions);
     CheckBox3->setObjectName("CheckBox3");
     CheckBox2->setEnabled(false);
     CheckBox3->setEnabled(false);
@@ -213,7 +216,7 @@ TFormMarkInput::TFormMarkInput(QWidget *parent)
         connect(p, &QCheckBox::clicked, this, [this] { redrawLine(TInputMultipleMarkLines::LINE_A); });
     }
 
-    BitBtnOk = new QPushButton("OK", this);
+    BitBtnOk = new QPushButton(QStringLiteral("OK"), this);
     BitBtnOk->setObjectName("BitBtnOk");
     BitBtnOk->setFocusPolicy(Qt::NoFocus);
     BitBtnOk->setAutoDefault(false);
@@ -296,14 +299,12 @@ void TFormMarkInput::setUp(_Competition *pComp, int iPart)
 {
     setCompetition(pComp);
     setPart(iPart);
-    KDA *pKda = nullptr;
-    if (pComp)
-        pComp->getKDA(&pKda);
+    const KDA *pKda = pComp ? &pComp->data() : nullptr;
     const bool bComp = iPart == MIP_COMP;
     LabelFigures->setVisible(bComp);
-    LabelFigures->setText(pKda && IsDanceKind(pKda->Wettbewerb) ? "Dance" : "Figure");
+    LabelFigures->setText(pKda && IsDanceKind(pKda->Wettbewerb) ? QStringLiteral("Dance") : QStringLiteral("Figure"));
     ComboBoxFigures->setVisible(bComp);
-    LabelAMark->setText(bComp ? "Marks" : "A Mark");
+    LabelAMark->setText(bComp ? QStringLiteral("Marks") : QStringLiteral("A Mark"));
     LabelBMark->setVisible(!bComp);
     SpeedButtonB->setVisible(!bComp);
     setActiveLines(bComp ? 1 : 2);
@@ -328,12 +329,8 @@ void TFormMarkInput::setUp(_Competition *pComp, int iPart)
 
 void TFormMarkInput::showCompetitor()
 {
-    KDA *pKda = nullptr;
-    Teilnehmer *pTene = nullptr;
-    if (m_pComp) {
-        m_pComp->getKDA(&pKda);
-        m_pComp->getCompetitorList(&pTene);
-    }
+    const KDA *pKda = m_pComp ? &m_pComp->data() : nullptr;
+    const Teilnehmer *pTene = m_pComp ? m_pComp->competitors() : nullptr;
     Edit24->setText(m_iCompetitor > 0 ? QString::number(m_iCompetitor) : QString());
     if (!pKda || m_iCompetitor < 1 || m_iCompetitor > pKda->cntSkater) {
         for (QLineEdit *p : {Edit19, Edit21, Edit23, Edit20, Edit22})
@@ -351,12 +348,8 @@ void TFormMarkInput::showCompetitor()
 
 void TFormMarkInput::showStoredMarks()
 {
-    KDA *pKda = nullptr;
-    Teilnehmer *pTene = nullptr;
-    if (m_pComp) {
-        m_pComp->getKDA(&pKda);
-        m_pComp->getCompetitorList(&pTene);
-    }
+    const KDA *pKda = m_pComp ? &m_pComp->data() : nullptr;
+    const Teilnehmer *pTene = m_pComp ? m_pComp->competitors() : nullptr;
     m_lines.clearAll();
     const int cntJudges = m_lines.judges();
     if (pKda && m_iPart == MIP_COMP) {
@@ -395,12 +388,8 @@ void TFormMarkInput::fillForm(bool bPropose)
         debugPrint("TFormMarkInput::fillForm: unknown competition part\n");
         return;
     }
-    KDA *pKda = nullptr;
-    Teilnehmer *pTene = nullptr;
-    if (m_pComp) {
-        m_pComp->getKDA(&pKda);
-        m_pComp->getCompetitorList(&pTene);
-    }
+    const KDA *pKda = m_pComp ? &m_pComp->data() : nullptr;
+    const Teilnehmer *pTene = m_pComp ? m_pComp->competitors() : nullptr;
     if (bPropose && m_pComp) {
         int c = 0;
         int f = 0;
@@ -684,15 +673,14 @@ bool TTVHFormMarkInput::canSelect(_Competition *pComp)
 {
     if (!pComp)
         return false;
-    KDA *pKda = nullptr;
-    pComp->getKDA(&pKda);
-    if (iPartNum < PART_COMP || iPartNum > PART_LONG || !pKda->bPartActive[iPartNum] || pKda->cntSkater < 1 ||
-        pKda->cntJudges < 1)
+    const KDA &kda = pComp->data();
+    if (iPartNum < PART_COMP || iPartNum > PART_LONG || !kda.bPartActive[iPartNum] || kda.cntSkater < 1 ||
+        kda.cntJudges < 1)
         return false;
-    if (OrderSize(pKda, iPartNum) > 0)
+    if (OrderSize(&kda, iPartNum) > 0)
         return true;
     // Dance: the original dance may follow the compulsory dances' order.
-    return iPartNum == PART_SHORT && pKda->Wettbewerb == CK_Dance && OrderSize(pKda, PART_COMP) > 0;
+    return iPartNum == PART_SHORT && kda.Wettbewerb == CK_Dance && OrderSize(&kda, PART_COMP) > 0;
 }
 
 void TTVHFormMarkInput::doSeek(_Competition *) {}

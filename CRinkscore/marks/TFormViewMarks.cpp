@@ -10,7 +10,7 @@ TFormViewMarks::TFormViewMarks(QWidget *parent)
     , m_pPanel(new TMarksPanel(86, 12, this))
 {
     setObjectName("TFormViewMarks");
-    setWindowTitle("View Marks");
+    setWindowTitle(QStringLiteral("View Marks"));
     auto *pLayout = new QVBoxLayout(this);
     pLayout->addWidget(m_pPanel);
     pLayout->addStretch();
@@ -92,9 +92,7 @@ bool TTVHFormViewMarks::canSelect(_Competition *pComp)
 {
     if (!pComp)
         return false;
-    KDA *pKda = nullptr;
-    pComp->getKDA(&pKda);
-    return pKda->cntSkater >= 1;
+    return pComp->data().cntSkater >= 1;
 }
 
 void TTVHFormViewMarks::moveFirst(_Competition *)

@@ -75,8 +75,8 @@ TMarksPanel::TMarksPanel(int iCaptionWidth, int iFlagWidth, QWidget *parent)
     Label7 = makeLabel(this, "Label7");
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName("SpeedButton1");
-    SpeedButton1->setText("...");
-    SpeedButton1->setToolTip("Choose a competitor");
+    SpeedButton1->setText(QStringLiteral("..."));
+    SpeedButton1->setToolTip(QStringLiteral("Choose a competitor"));
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
 
     StringGrid1 = new QTableWidget(MARKS_VIEW_ROWS, MARKS_VIEW_COLUMNS, this);
@@ -95,7 +95,7 @@ TMarksPanel::TMarksPanel(int iCaptionWidth, int iFlagWidth, QWidget *parent)
     // A narrow face, so that the captions fit their column and a sum of nine
     // judges (" 90.000") its 48 pixels.
     QFont font = StringGrid1->font();
-    font.setFamily("Liberation Sans Narrow");
+    font.setFamily(QStringLiteral("Liberation Sans Narrow"));
     font.setPointSizeF(font.pointSizeF() > 9 ? 9 : font.pointSizeF());
     StringGrid1->setFont(font);
     int iWidth = 2 * StringGrid1->frameWidth();
@@ -112,7 +112,7 @@ TMarksPanel::TMarksPanel(int iCaptionWidth, int iFlagWidth, QWidget *parent)
                                           2 * StringGrid1->frameWidth());
 
     auto *pHeader = new QGridLayout;
-    pHeader->addWidget(new QLabel("No.:", this), 0, 0);
+    pHeader->addWidget(new QLabel(QStringLiteral("No.:"), this), 0, 0);
     pHeader->addWidget(Label2, 0, 1);
     pHeader->addWidget(SpeedButton1, 0, 2);
     pHeader->addWidget(Label3, 0, 3);
@@ -136,9 +136,7 @@ int TMarksPanel::competitorCount() const
 {
     if (!m_pComp)
         return 0;
-    KDA *pKda = nullptr;
-    m_pComp->getKDA(&pKda);
-    return pKda->cntSkater;
+    return m_pComp->data().cntSkater;
 }
 
 TFormSelectCompetitor *TMarksPanel::selectCompetitorDialog()
@@ -171,12 +169,10 @@ void TMarksPanel::updateForm()
     const int cntSkater = competitorCount();
     if (!m_pComp || m_iCompetitor < 1 || m_iCompetitor > cntSkater)
         return;
-    KDA *pKda = nullptr;
-    Teilnehmer *pTene = nullptr;
-    m_pComp->getKDA(&pKda);
-    m_pComp->getCompetitorList(&pTene);
+    const KDA &kda = m_pComp->data();
+    const Teilnehmer *pTene = m_pComp->competitors();
     const Teilnehmer &rec = pTene[m_iCompetitor - 1];
-    const bool bTwo = pKda->Wettbewerb != CK_Single && pKda->Wettbewerb != CK_SoloDance;
+    const bool bTwo = kda.Wettbewerb != CK_Single && kda.Wettbewerb != CK_SoloDance;
     Label2->setText(QString::number(m_iCompetitor));
     Label3->setText(recordText(rec.szName[0], SZ_PERSON_NAME));
     Label5->setText(recordText(rec.szNation[0], SZ_NATION));
@@ -184,7 +180,7 @@ void TMarksPanel::updateForm()
     Label6->setText(bTwo ? recordText(rec.szNation[1], SZ_NATION) : QString());
     Label7->clear();
 
-    const MarksViewRows rows = rol::MarksViewContents(*pKda, rec);
+    const MarksViewRows rows = rol::MarksViewContents(kda, rec);
     for (int r = 0; r < MARKS_VIEW_ROWS; ++r) {
         const bool bHigh = rol::IsMarksViewHighlighted(r + 1);
         for (int c = 0; c < MARKS_VIEW_COLUMNS; ++c) {

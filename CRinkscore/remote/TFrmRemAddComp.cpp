@@ -1,40 +1,18 @@
 #include "CRinkscore/remote/TFrmRemAddComp.h"
 
+#include "CRinkscore/forms/roltextedge.h"
 #include "CRinkscore/widgets/rolduallist.h"
 #include "model/src/rolchampionship.h"
-#include "platform/codepage.h"
 #include "platform/fixedstr.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int FILE_NAME_ROLE = Qt::UserRole;
-
-QToolButton *moveButton(const char *pszName, const char *pszText, QWidget *parent)
-{
-    auto *pButton = new QToolButton(parent);
-    pButton->setObjectName(pszName);
-    pButton->setText(pszText);
-    pButton->setMinimumSize(32, 26);
-    return pButton;
-}
-
-QListWidget *competitionList(const char *pszName, bool bSorted, QWidget *parent)
-{
-    auto *pList = new QListWidget(parent);
-    pList->setObjectName(pszName);
-    pList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    pList->setSortingEnabled(bSorted);
-    pList->setMinimumSize(220, 220);
-    return pList;
-}
 
 } // namespace
 
@@ -48,49 +26,32 @@ TFrmRemAddComp::TFrmRemAddComp(_Championship &championship, QWidget *parent)
     , m_championship(championship)
 {
     setObjectName("TFrmRemAddComp");
-    setWindowTitle("Select all Competitions for Remote Control");
-    SrcList = competitionList("SrcList", true, this);
-    DstList = competitionList("DstList", false, this);
-    IncludeBtn = moveButton("IncludeBtn", ">", this);
-    IncAllBtn = moveButton("IncAllBtn", ">>", this);
-    ExcludeBtn = moveButton("ExcludeBtn", "<", this);
-    ExAllBtn = moveButton("ExAllBtn", "<<", this);
-    OKBtn = new QPushButton("OK", this);
+    setWindowTitle(QStringLiteral("Select all Competitions for Remote Control"));
+    m_pLists = new rol::gui::DualList(
+        this, {QStringLiteral("&Competitions:"), QStringLiteral("For &Remote Control:"), {}, {}, {}, {}});
+    SrcList = m_pLists->SrcList;
+    DstList = m_pLists->DstList;
+    IncludeBtn = m_pLists->IncludeBtn;
+    IncAllBtn = m_pLists->IncAllBtn;
+    ExcludeBtn = m_pLists->ExcludeBtn;
+    ExAllBtn = m_pLists->ExAllBtn;
+    OKBtn = new QPushButton(QStringLiteral("OK"), this);
     OKBtn->setObjectName("OKBtn");
     OKBtn->setDefault(true);
-    CancelBtn = new QPushButton("Cancel", this);
+    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
     CancelBtn->setObjectName("CancelBtn");
-    HelpBtn = new QPushButton("Help", this);
+    HelpBtn = new QPushButton(QStringLiteral("Help"), this);
     HelpBtn->setObjectName("HelpBtn");
 
-    auto *pMoves = new QVBoxLayout;
-    pMoves->addStretch();
-    for (QToolButton *pButton : {IncludeBtn, IncAllBtn, ExcludeBtn, ExAllBtn})
-        pMoves->addWidget(pButton);
-    pMoves->addStretch();
-    auto *pLists = new QGridLayout;
-    auto *pSrcLabel = new QLabel("&Competitions:", this);
-    pSrcLabel->setBuddy(SrcList);
-    auto *pDstLabel = new QLabel("For &Remote Control:", this);
-    pDstLabel->setBuddy(DstList);
-    pLists->addWidget(pSrcLabel, 0, 0);
-    pLists->addWidget(pDstLabel, 0, 2);
-    pLists->addWidget(SrcList, 1, 0);
-    pLists->addLayout(pMoves, 1, 1);
-    pLists->addWidget(DstList, 1, 2);
     auto *pButtons = new QHBoxLayout;
     pButtons->addStretch();
     pButtons->addWidget(OKBtn);
     pButtons->addWidget(CancelBtn);
     pButtons->addWidget(HelpBtn);
     auto *pLayout = new QVBoxLayout(this);
-    pLayout->addLayout(pLists, 1);
+    pLayout->addLayout(m_pLists->layout(), 1);
     pLayout->addLayout(pButtons);
 
-    connect(IncludeBtn, &QToolButton::clicked, this, [this] { moveEntries(SrcList, DstList, false); });
-    connect(IncAllBtn, &QToolButton::clicked, this, [this] { moveEntries(SrcList, DstList, true); });
-    connect(ExcludeBtn, &QToolButton::clicked, this, [this] { moveEntries(DstList, SrcList, false); });
-    connect(ExAllBtn, &QToolButton::clicked, this, [this] { moveEntries(DstList, SrcList, true); });
     connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -108,26 +69,12 @@ void TFrmRemAddComp::fill()
     std::vector<sRolFileSearchRec> files;
     m_championship.listCompetitionFiles(files);
     for (const sRolFileSearchRec &file : files) {
-        auto *pItem = new QListWidgetItem(QString::fromStdString(rol::cp1252ToUtf8(rol::fieldStr(file.szCompetition))));
+        auto *pItem = new QListWidgetItem(rol::recordTextToWidget(rol::fieldStr(file.szCompetition)));
         pItem->setData(FILE_NAME_ROLE, QString::fromStdString(rol::fieldStr(file.szFileName)));
         SrcList->addItem(pItem);
     }
     rol::gui::SelectListRow(SrcList, 0);
-    setButtons();
-}
-
-void TFrmRemAddComp::setButtons()
-{
-    IncludeBtn->setEnabled(SrcList->count() > 0);
-    IncAllBtn->setEnabled(SrcList->count() > 0);
-    ExcludeBtn->setEnabled(DstList->count() > 0);
-    ExAllBtn->setEnabled(DstList->count() > 0);
-}
-
-void TFrmRemAddComp::moveEntries(QListWidget *pSource, QListWidget *pTarget, bool bAll)
-{
-    rol::gui::MoveAndReselect(pSource, pTarget, bAll);
-    setButtons();
+    m_pLists->updateButtons();
 }
 
 std::vector<std::string> TFrmRemAddComp::chosenFiles() const

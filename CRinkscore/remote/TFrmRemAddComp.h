@@ -12,6 +12,9 @@ class QListWidget;
 class QPushButton;
 class QToolButton;
 class _Championship;
+namespace rol::gui {
+class DualList;
+}
 
 class TFrmRemAddComp : public QDialog
 {
@@ -39,8 +42,7 @@ protected:
 
 private:
     void fill();
-    void setButtons();
-    void moveEntries(QListWidget *pSource, QListWidget *pTarget, bool bAll);
 
+    rol::gui::DualList *m_pLists = nullptr;
     _Championship &m_championship;
 };

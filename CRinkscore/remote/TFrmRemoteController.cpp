@@ -1,8 +1,8 @@
 #include "CRinkscore/remote/TFrmRemoteController.h"
 
+#include "CRinkscore/forms/roltextedge.h"
 #include "model/src/rolchampionship.h"
 #include "model/src/rolcompetition.h"
-#include "platform/codepage.h"
 #include "platform/rolplatform.h"
 #include "remote/roladaptor.h"
 #include "remote/rolmodremctrl.h"
@@ -29,11 +29,6 @@ namespace {
 
 constexpr int WINDOW_WIDTH = 600;
 constexpr int WINDOW_HEIGHT = 480;
-
-QString fromRecord(const std::string &cp1252)
-{
-    return QString::fromStdString(rol::cp1252ToUtf8(cp1252));
-}
 
 _Competition *competitionOf(const QComboBox *pCombo)
 {
@@ -69,7 +64,7 @@ TFrmRemoteController::TFrmRemoteController(ModelRemoteMgmr &mgmr, _Championship 
     , m_adaptor(std::make_unique<AdaptorRinkscoreExt>(mgmr))
 {
     setObjectName("TFrmRemoteController");
-    setWindowTitle("Remote Controller");
+    setWindowTitle(QStringLiteral("Remote Controller"));
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
 
     const sRemoteSettings settings = ReadRemoteSettings(m_settingsFile);
@@ -78,24 +73,24 @@ TFrmRemoteController::TFrmRemoteController(ModelRemoteMgmr &mgmr, _Championship 
         m_links[n - 1] = std::make_unique<Link>();
         Link &l = *m_links[n - 1];
         l.iNumber = n;
-        auto *pBox = new QGroupBox(QString("Remote Controller %1").arg(n), this);
+        auto *pBox = new QGroupBox(QStringLiteral("Remote Controller %1").arg(n), this);
         l.pCombo = new QComboBox(pBox);
-        l.pCombo->setObjectName(QString("ComboBoxCompetition%1").arg(n));
+        l.pCombo->setObjectName(QStringLiteral("ComboBoxCompetition%1").arg(n));
         l.pCombo->setMinimumWidth(160);
         l.pCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         l.pHost = new QLineEdit(QString::fromStdString(settings.link[n - 1].host), pBox);
-        l.pHost->setObjectName(QString("EditHost%1").arg(n));
+        l.pHost->setObjectName(QStringLiteral("EditHost%1").arg(n));
         l.pPort = new QLineEdit(QString::fromStdString(settings.link[n - 1].port), pBox);
-        l.pPort->setObjectName(QString("EditPort%1").arg(n));
-        l.connectCaption = n == 1 ? "Connect" : "Connect 2";
+        l.pPort->setObjectName(QStringLiteral("EditPort%1").arg(n));
+        l.connectCaption = n == 1 ? QStringLiteral("Connect") : QStringLiteral("Connect 2");
         l.pButton = new QPushButton(l.connectCaption, pBox);
-        l.pButton->setObjectName(QString("ButtonConnect%1").arg(n));
+        l.pButton->setObjectName(QStringLiteral("ButtonConnect%1").arg(n));
         auto *pGrid = new QGridLayout(pBox);
-        auto *pCompLabel = new QLabel("&Competition:", pBox);
+        auto *pCompLabel = new QLabel(QStringLiteral("&Competition:"), pBox);
         pCompLabel->setBuddy(l.pCombo);
-        auto *pHostLabel = new QLabel("&Host:", pBox);
+        auto *pHostLabel = new QLabel(QStringLiteral("&Host:"), pBox);
         pHostLabel->setBuddy(l.pHost);
-        auto *pPortLabel = new QLabel("&Port:", pBox);
+        auto *pPortLabel = new QLabel(QStringLiteral("&Port:"), pBox);
         pPortLabel->setBuddy(l.pPort);
         pGrid->addWidget(pCompLabel, 0, 0);
         pGrid->addWidget(l.pCombo, 0, 1);
@@ -129,9 +124,9 @@ TFrmRemoteController::TFrmRemoteController(ModelRemoteMgmr &mgmr, _Championship 
     MemoLog->setReadOnly(true);
     MemoLog->setLineWrapMode(QPlainTextEdit::NoWrap);
     MemoLog->setMaximumBlockCount(MaxLogLines);
-    ButtonClearLog = new QPushButton("Clear Log", this);
+    ButtonClearLog = new QPushButton(QStringLiteral("Clear Log"), this);
     ButtonClearLog->setObjectName("ButtonClearLog");
-    ButtonClose = new QPushButton("Close", this);
+    ButtonClose = new QPushButton(QStringLiteral("Close"), this);
     ButtonClose->setObjectName("ButtonClose");
 
     auto *pButtons = new QHBoxLayout;
@@ -207,7 +202,7 @@ void TFrmRemoteController::fillCompetitions()
                 continue;
             char szName[256] = "";
             pComp->getCompName(szName, sizeof szName);
-            l->pCombo->addItem(fromRecord(szName), QVariant::fromValue(reinterpret_cast<quintptr>(pComp)));
+            l->pCombo->addItem(rol::recordTextToWidget(szName), QVariant::fromValue(reinterpret_cast<quintptr>(pComp)));
         }
         l->pCombo->setCurrentIndex(
             pChosen ? l->pCombo->findData(QVariant::fromValue(reinterpret_cast<quintptr>(pChosen))) : -1);
@@ -287,7 +282,7 @@ void TFrmRemoteController::connectLink(int iLink)
     m_iConnecting = iLink;
     m_pServed[iLink - 1] = pComp;
     pollLog();
-    MemoLog->appendPlainText(QString("Connecting to %1:%2 ...").arg(QString::fromStdString(host)).arg(iPort));
+    MemoLog->appendPlainText(QStringLiteral("Connecting to %1:%2 ...").arg(QString::fromStdString(host)).arg(iPort));
     updateControls();
     if (l.connecting.joinable())
         l.connecting.join();
@@ -342,7 +337,7 @@ void TFrmRemoteController::updateControls()
         l->pCombo->setEnabled(!bLocked);
         l->pHost->setEnabled(!bLocked);
         l->pPort->setEnabled(!bLocked);
-        l->pButton->setText(bConnected ? "Disconnect" : l->connectCaption);
+        l->pButton->setText(bConnected ? QStringLiteral("Disconnect") : l->connectCaption);
         l->pButton->setEnabled(bConnected || (m_iConnecting == 0 && competitionOf(l->pCombo) != nullptr));
     }
     ButtonClose->setEnabled(!isAnyLinkConnected() && m_iConnecting == 0);

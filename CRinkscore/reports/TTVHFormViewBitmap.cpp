@@ -315,9 +315,7 @@ int TTVHFormViewBitmapMarkList::competitorsPerPage() const
 void TTVHFormViewBitmapMarkList::doBefore(_Competition *pComp)
 {
     if (pComp != nullptr) {
-        KDA *pKda = nullptr;
-        pComp->getKDA(&pKda);
-        m_cntPerPage = MarkListCompetitorsPerPage(*pKda);
+        m_cntPerPage = MarkListCompetitorsPerPage(pComp->data());
     }
     TTVHFormViewBitmap::doBefore(pComp);
 }

@@ -156,10 +156,8 @@ TFormExportReports::TFormExportReports(QWidget *pParent, _Competition *pActive, 
     RadioFolder = new QRadioButton(QStringLiteral("&Whole championship folder"), this);
     RadioFolder->setObjectName(QStringLiteral("RadioFolder"));
     if (pActive != nullptr) {
-        KDA *pKda = nullptr;
-        pActive->getKDA(&pKda);
         RadioActive->setText(QStringLiteral("&Active competition: ") +
-                             ReportString(rol::fieldStr(pKda->szCompetition)) + QStringLiteral(" (") +
+                             ReportString(rol::fieldStr(pActive->data().szCompetition)) + QStringLiteral(" (") +
                              QFileInfo(local(m_activeFile)).fileName() + QLatin1Char(')'));
         RadioActive->setChecked(true);
     } else {

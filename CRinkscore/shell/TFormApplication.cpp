@@ -658,9 +658,7 @@ void TFormApplication::buildMenu()
         static const std::vector<sNavNode> kEmpty = {{0, NAV_NODE_EMPTY_ROOT, "Rinkscore"}};
         addTreeNodes(kEmpty);
     } else {
-        KDA *pKda = nullptr;
-        pComp->getKDA(&pKda);
-        addTreeNodes(NavTreeNodes(NavTreeOfKind(pKda->Wettbewerb)));
+        addTreeNodes(NavTreeNodes(NavTreeOfKind(pComp->data().Wettbewerb)));
         TreeView1->expandAll();
     }
     m_bProgrammatic = bWas;

@@ -1,6 +1,6 @@
 #include "CRinkscore/shell/guiplatform.h"
 
-#include "platform/codepage.h"
+#include "CRinkscore/forms/roltextedge.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -11,15 +11,6 @@
 namespace rol::gui {
 
 namespace {
-
-QString fromCp1252(const std::string &text)
-{
-    QString s;
-    s.reserve(static_cast<qsizetype>(text.size()));
-    for (const char c : text)
-        s.append(QChar(cp1252ToUnicode(static_cast<unsigned char>(c))));
-    return s;
-}
 
 QMessageBox::Icon qtIcon(MsgIcon icon)
 {
@@ -60,12 +51,12 @@ MsgAnswer escapeAnswer(MsgButtons buttons)
 void SetUpMessageBox(QMessageBox &box, const std::string &text, const std::string &caption, MsgButtons buttons,
                      MsgIcon icon)
 {
-    QString body = fromCp1252(text);
+    QString body = recordTextToWidget(text);
     // Texts written for the original system separate lines with "\r"
     // alone, sometimes as "\r\n"; either is one line break here.
     body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     body.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    box.setWindowTitle(fromCp1252(caption));
+    box.setWindowTitle(recordTextToWidget(caption));
     box.setText(body);
     box.setTextFormat(Qt::PlainText);
     box.setIcon(qtIcon(icon));

@@ -21,13 +21,6 @@ std::string fileNameOf(const _Competition &comp)
     return szName;
 }
 
-KDA *kdaOf(_Competition *pComp)
-{
-    KDA *pKda = nullptr;
-    pComp->getKDA(&pKda);
-    return pKda;
-}
-
 bool confirm(const std::string &text, const std::string &caption)
 {
     return messageBox(text, caption, MsgButtons::YesNoDefaultNo, MsgIcon::Warning) == MsgAnswer::Yes;
@@ -73,12 +66,10 @@ bool DebugClearMarks(_Competition *pComp, int iSkater)
 {
     if (pComp == nullptr)
         return false;
-    KDA *pKda = kdaOf(pComp);
-    if (iSkater < 1 || iSkater > pKda->cntSkater)
+    const KDA &kda = pComp->data();
+    if (iSkater < 1 || iSkater > kda.cntSkater)
         return false;
-    Teilnehmer *pTene = nullptr;
-    pComp->getCompetitorList(&pTene);
-    const std::string name = CompetitorDisplayName(*pKda, pTene[iSkater - 1]);
+    const std::string name = CompetitorDisplayName(kda, pComp->competitors()[iSkater - 1]);
     if (!confirm("Clear all marks of competitor " + std::to_string(iSkater) + " " + name +
                      " in all three parts?\rThe competition is saved afterwards.",
                  "Clear Marks"))
@@ -123,10 +114,9 @@ bool SortCompetitorsByNation(_Competition *pComp)
 {
     if (pComp == nullptr)
         return false;
-    KDA *pKda = kdaOf(pComp);
-    Teilnehmer *pTene = nullptr;
-    pComp->getCompetitorList(&pTene);
-    const int cnt = pKda->cntSkater < 0 ? 0 : (pKda->cntSkater > TMaxTene ? TMaxTene : pKda->cntSkater);
+    KDA &kda = pComp->data();
+    Teilnehmer *pTene = pComp->competitors();
+    const int cnt = kda.cntSkater < 0 ? 0 : (kda.cntSkater > TMaxTene ? TMaxTene : kda.cntSkater);
     // number[k]: the old number of the competitor now at k.
     std::vector<int> number(cnt);
     for (int k = 0; k < cnt; ++k)
@@ -146,7 +136,7 @@ bool SortCompetitorsByNation(_Competition *pComp)
     std::vector<int> newNumber(cnt + 1, 0);
     for (int k = 0; k < cnt; ++k)
         newNumber[number[k]] = k + 1;
-    for (auto &order : pKda->SkatingOrder) {
+    for (auto &order : kda.SkatingOrder) {
         for (int16_t &skater : order) {
             if (skater >= 1 && skater <= cnt)
                 skater = static_cast<int16_t>(newNumber[skater]);

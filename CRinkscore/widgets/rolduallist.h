@@ -2,7 +2,14 @@
 // (the backup dialog's competitions, the remote controller's competitions).
 #pragma once
 
+#include <QObject>
+#include <QString>
+
+class QGridLayout;
+class QLabel;
 class QListWidget;
+class QToolButton;
+class QWidget;
 
 namespace rol::gui {
 
@@ -17,5 +24,56 @@ void SelectListRow(QListWidget *pList, int iRow);
 // One move as the buttons make it: the first selected row is remembered and,
 // after the move, the entry now at that row is selected in the source.
 void MoveAndReselect(QListWidget *pSource, QListWidget *pTarget, bool bAll);
+
+// The texts of a pair of lists: the labels above them and the tool tips of
+// the four buttons (empty for none).
+struct sDualListTexts {
+    QString source;
+    QString target;
+    QString includeTip;
+    QString includeAllTip;
+    QString excludeTip;
+    QString excludeAllTip;
+};
+
+// The source list (sorted, several entries selectable) on the left, the
+// target list (in the order the entries came) on the right, the buttons ">"
+// (selected entries to the target), ">>" (all), "<" and "<<" between them,
+// each label above its list as its buddy. The widgets are children of the
+// parent given; the grid is added to the dialog's own layout. A button is
+// enabled while its source list has entries.
+class DualList : public QObject
+{
+    Q_OBJECT
+public:
+    DualList(QWidget *pParent, const sDualListTexts &texts);
+
+    QGridLayout *layout() const { return m_pLayout; }
+
+    // The moves of the buttons: source to target or back, the selected
+    // entries or all; the entry now at the first moved row is selected.
+    void include(bool bAll);
+    void exclude(bool bAll);
+    // Enables each button while its source list has entries.
+    void updateButtons();
+
+    QLabel *SrcLabel = nullptr;
+    QLabel *DstLabel = nullptr;
+    QListWidget *SrcList = nullptr;
+    QListWidget *DstList = nullptr;
+    QToolButton *IncludeBtn = nullptr;
+    QToolButton *IncAllBtn = nullptr;
+    QToolButton *ExcludeBtn = nullptr;
+    QToolButton *ExAllBtn = nullptr;
+
+signals:
+    // After every move, the buttons already updated.
+    void moved();
+
+private:
+    void move(QListWidget *pSource, QListWidget *pTarget, bool bAll);
+
+    QGridLayout *m_pLayout = nullptr;
+};
 
 } // namespace rol::gui

@@ -4,17 +4,16 @@
 
 #include "model/src/rolfile.h"
 #include "platform/rolplatform.h"
+#include "platform/rolsystem.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -141,73 +140,6 @@ bool localTime(std::time_t t, std::tm &out)
 #endif
 }
 
-// Looks the documents folder up the way the desktop does: the user's XDG
-// setting, else Documents in the home folder. Empty when there is no home.
-std::string documentsFolder()
-{
-#ifdef _WIN32
-    const char *pszProfile = std::getenv("USERPROFILE");
-    if (pszProfile == nullptr || *pszProfile == '\0')
-        return {};
-    return stripOneSeparator(pszProfile) + "\\Documents";
-#else
-    const char *pszHome = std::getenv("HOME");
-    if (pszHome == nullptr || *pszHome == '\0')
-        return {};
-    const std::string home = stripOneSeparator(pszHome);
-
-    const char *pszConfig = std::getenv("XDG_CONFIG_HOME");
-    const std::string configHome =
-        (pszConfig != nullptr && pszConfig[0] == '/') ? std::string(pszConfig) : home + "/.config";
-
-    std::ifstream in(configHome + "/user-dirs.dirs");
-    std::string line;
-    std::string documents;
-    while (std::getline(in, line)) {
-        std::string_view rest(line);
-        while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t'))
-            rest.remove_prefix(1);
-        static constexpr std::string_view kKey = "XDG_DOCUMENTS_DIR";
-        if (rest.substr(0, kKey.size()) != kKey)
-            continue;
-        rest.remove_prefix(kKey.size());
-        while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t'))
-            rest.remove_prefix(1);
-        if (rest.empty() || rest.front() != '=')
-            continue;
-        rest.remove_prefix(1);
-        while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t'))
-            rest.remove_prefix(1);
-
-        std::string value;
-        if (!rest.empty() && rest.front() == '"') {
-            rest.remove_prefix(1);
-            for (std::size_t i = 0; i < rest.size() && rest[i] != '"'; ++i) {
-                if (rest[i] == '\\' && i + 1 < rest.size())
-                    ++i;
-                value += rest[i];
-            }
-        } else {
-            value = std::string(rest.substr(0, rest.find_first_of(" \t#")));
-        }
-
-        static constexpr std::string_view kHomeVar = "$HOME";
-        if (value.compare(0, kHomeVar.size(), kHomeVar) == 0 &&
-            (value.size() == kHomeVar.size() || value[kHomeVar.size()] == '/'))
-            value = home + value.substr(kHomeVar.size());
-        // Only absolute folders are valid settings; the last valid line wins.
-        if (!value.empty() && value.front() == '/')
-            documents = value;
-    }
-    if (!documents.empty()) {
-        while (documents.size() > 1 && documents.back() == '/')
-            documents.pop_back();
-        return documents;
-    }
-    return home + "/Documents";
-#endif
-}
-
 std::atomic<bool> g_displayOptions[CNT_DISPLAY_OPTIONS];
 
 } // namespace
@@ -290,13 +222,13 @@ bool GetDocumentsFolder(char *pszBuffer, std::size_t size)
 {
     if (pszBuffer == nullptr || size < DOCUMENTS_BUFFER_MIN)
         return false;
-    const std::string folder = documentsFolder();
+    const std::string folder = rol::documentsFolder();
     return !folder.empty() && copyIfFits(pszBuffer, size, folder);
 }
 
 bool GetDefaultHomeFolder(char *pszBuffer, std::size_t size)
 {
-    const std::string documents = documentsFolder();
+    const std::string documents = rol::documentsFolder();
     if (documents.empty())
         return false;
     return copyIfFits(pszBuffer, size, stripOneSeparator(documents) + kSeparator + HOME_SUBFOLDER);

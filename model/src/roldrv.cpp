@@ -233,44 +233,22 @@ int CalcStoreResult(_Competition *pCompetition, int iResult)
 {
     ROL_ASSERT(pCompetition != NULL);
     ROL_ASSERT(iResult >= RES_COMP && iResult <= RES_COMBINED);
-    KDA *pKDA = nullptr;
-    Teilnehmer *pCompetitorList = nullptr;
-    Erg *pResult = nullptr;
-    TovRow *pTov = nullptr;
-    pCompetition->getKDA(&pKDA);
-    pCompetition->getCompetitorList(&pCompetitorList);
-    pCompetition->getErg(&pResult);
-    pCompetition->getTov(&pTov);
-    ROL_ASSERT(pKDA != NULL);
-    ROL_ASSERT(pCompetitorList != NULL);
-    ROL_ASSERT(pResult != NULL);
-    ROL_ASSERT(pTov != NULL);
+    Erg &result = pCompetition->result();
+    TovRow *pTov = pCompetition->victories();
     debugPrint("%s\n", ResultTraceText(iResult));
-    CalcOneResult(pKDA, pCompetitorList, pResult, pTov, iResult, 0);
-    return pCompetition->saveResult(iResult, pResult, pTov);
+    CalcOneResult(&pCompetition->data(), pCompetition->competitors(), &result, pTov, iResult, 0);
+    return pCompetition->saveResult(iResult, &result, pTov);
 }
 
 void CalcCallResults(_Competition *pCompetition)
 {
     ROL_ASSERT(pCompetition != NULL);
-    KDA *pKDA = nullptr;
-    Teilnehmer *pCompetitorList = nullptr;
-    Erg *pResult = nullptr;
-    TovRow *pTov = nullptr;
-    pCompetition->getKDA(&pKDA);
-    pCompetition->getCompetitorList(&pCompetitorList);
-    pCompetition->getErg(&pResult);
-    pCompetition->getTov(&pTov);
-    ROL_ASSERT(pKDA != NULL);
-    ROL_ASSERT(pCompetitorList != NULL);
-    ROL_ASSERT(pResult != NULL);
-    ROL_ASSERT(pTov != NULL);
-
     char szTitle[256];
     pCompetition->getResultTitle(szTitle, sizeof szTitle);
     // The data file traces its own result codes; a failed store does not keep
     // the other results from being computed.
-    CalcAllResults(pKDA, pCompetitorList, pResult, pTov, szTitle,
+    CalcAllResults(&pCompetition->data(), pCompetition->competitors(), &pCompetition->result(),
+                   pCompetition->victories(), szTitle,
                    [pCompetition](int r, const Erg *pErg, const TovRow *pTovTable) {
                        return pCompetition->saveResult(r, pErg, pTovTable);
                    });

@@ -14,20 +14,11 @@
 
 namespace {
 
-const KDA *kdaOf(_Competition *pComp, Teilnehmer **ppTene)
-{
-    ROL_ASSERT(pComp != NULL);
-    KDA *pKda = nullptr;
-    pComp->getKDA(&pKda);
-    pComp->getCompetitorList(ppTene);
-    return pKda;
-}
-
 // Figures per rotation: the O.D./O.S.P. of a combined dance competition is
 // skated as one more item of the compulsory rotation.
-int rotationItems(const KDA *pKda)
+int rotationItems(const KDA &kda)
 {
-    return pKda->cntFigures + pKda->bCompShortCombined;
+    return kda.cntFigures + kda.bCompShortCombined;
 }
 
 bool doneForFigure(const Teilnehmer &t, int iFigure)
@@ -46,11 +37,12 @@ namespace RolInputUtil {
 
 void NeLfVor(_Competition *pComp, int *piSkater, int *piFigure)
 {
-    Teilnehmer *pTene = nullptr;
-    const KDA *pKda = kdaOf(pComp, &pTene);
-    const int n = OrderSize(pKda, 1);
-    const int m = rotationItems(pKda);
-    const eFigureRotation variant = FigureRotationOf(pKda->CalcMethod);
+    ROL_ASSERT(pComp != NULL);
+    const KDA &kda = pComp->data();
+    const Teilnehmer *pTene = pComp->competitors();
+    const int n = OrderSize(&kda, 1);
+    const int m = rotationItems(kda);
+    const eFigureRotation variant = FigureRotationOf(kda.CalcMethod);
 
     int i = 1;
     int f = 1;
@@ -61,7 +53,7 @@ void NeLfVor(_Competition *pComp, int *piSkater, int *piFigure)
             debugPrint("RolInputUtil::NeLfVor: ERR: Sf Func Err: Param. Null\n");
             p = 1;
         }
-        c = pKda->SkatingOrder[0][p - 1];
+        c = kda.SkatingOrder[0][p - 1];
         if (c == 0) {
             debugPrint("RolInputUtil::NeLfVor: ERR: Sf ARRAY Err: Wrong Value\n");
             c = 1;
@@ -69,14 +61,14 @@ void NeLfVor(_Competition *pComp, int *piSkater, int *piFigure)
         if (!doneForFigure(pTene[c - 1], f))
             break;
         ++i;
-        if (i > n && f < pKda->cntFigures) {
+        if (i > n && f < kda.cntFigures) {
             i = 1;
             ++f;
             continue;
         }
         if (i <= n)
             continue;
-        f = pKda->cntFigures; // everybody is done: the last one examined, last figure
+        f = kda.cntFigures; // everybody is done: the last one examined, last figure
         break;
     }
     const int noFigure = f;
@@ -91,20 +83,21 @@ void NeLfVor(_Competition *pComp, int *piSkater, int *piFigure)
 
 void NeuerLaeuferVorschlag(_Competition *pComp, int *piSkater, int iPart)
 {
-    Teilnehmer *pTene = nullptr;
-    const KDA *pKda = kdaOf(pComp, &pTene);
+    ROL_ASSERT(pComp != NULL);
+    const KDA &kda = pComp->data();
+    const Teilnehmer *pTene = pComp->competitors();
     ROL_ASSERT(iPart == PART_SHORT || iPart == PART_LONG);
 
     // A dance competition skates its O.D./O.S.P. as the next item of the
     // compulsory rotation until an order of its own has been drawn.
-    const bool bFollowCompulsory = pKda->Wettbewerb == CK_Dance && iPart == PART_SHORT && OrderSize(pKda, 2) == 0;
+    const bool bFollowCompulsory = kda.Wettbewerb == CK_Dance && iPart == PART_SHORT && OrderSize(&kda, 2) == 0;
     const int k = bFollowCompulsory ? 1 : iPart;
-    const int n = OrderSize(pKda, k);
-    const int m = rotationItems(pKda);
-    const eFigureRotation variant = FigureRotationOf(pKda->CalcMethod);
+    const int n = OrderSize(&kda, k);
+    const int m = rotationItems(kda);
+    const eFigureRotation variant = FigureRotationOf(kda.CalcMethod);
     auto competitorAt = [&](int i) {
         const int q = bFollowCompulsory ? FigureStartPosition(i, m, n, m, variant) : i;
-        return q >= 1 ? static_cast<int>(pKda->SkatingOrder[k - 1][q - 1]) : 0;
+        return q >= 1 ? static_cast<int>(kda.SkatingOrder[k - 1][q - 1]) : 0;
     };
 
     int proposal = 0;
@@ -114,7 +107,7 @@ void NeuerLaeuferVorschlag(_Competition *pComp, int *piSkater, int iPart)
             proposal = c;
     }
     if (proposal == 0 && n >= 1)
-        proposal = pKda->SkatingOrder[k - 1][n - 1];
+        proposal = kda.SkatingOrder[k - 1][n - 1];
     if (proposal == 0)
         debugPrint("RolInputUtil::NeuerLaeuferVorschlag: Internal Error 22\n");
     if (piSkater)
@@ -124,14 +117,14 @@ void NeuerLaeuferVorschlag(_Competition *pComp, int *piSkater, int iPart)
 bool WriteTimeLog(_Competition *pComp, const char *pszPartName, const char *pszPartText, const char *pszItemName,
                   const char *pszEventText, int cntJudges, std::string *pError)
 {
-    Teilnehmer *pTene = nullptr;
-    const KDA *pKda = kdaOf(pComp, &pTene);
+    ROL_ASSERT(pComp != NULL);
+    const KDA &kda = pComp->data();
     char szLog[256] = {};
     if (!pComp->getTimeLogFilename(szLog, sizeof szLog) || szLog[0] == '\0')
         return true;
     const std::tm t = rol::toUtc(rol::now());
-    const std::string championship = rol::fieldStr(pKda->szChampionship);
-    const std::string competition = rol::fieldStr(pKda->szCompetition);
+    const std::string championship = rol::fieldStr(kda.szChampionship);
+    const std::string competition = rol::fieldStr(kda.szCompetition);
     char szLine[2048];
     std::snprintf(szLine, sizeof szLine,
                   "\"%04d/%02d/%02d\";\"%02d:%02d:%02d\";\"%s\";\"%s\";\"%s\";\"%s\";\"%s\";\"%s\";\"%s\";\"%d\"\n",

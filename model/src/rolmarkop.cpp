@@ -57,10 +57,9 @@ bool keepsStoredA(const MarkEntry &e)
 // results the part feeds. The caller holds the transaction.
 bool store(_Competition &comp, const MarkEntry &e, std::vector<std::pair<int, int>> &places)
 {
-    KDA *pKda = nullptr;
-    comp.getKDA(&pKda);
-    const int cntJudges = pKda->cntJudges;
-    const uint8_t *active = pKda->bPartActive;
+    const KDA &kda = comp.data();
+    const int cntJudges = kda.cntJudges;
+    const uint8_t *active = kda.bPartActive;
     switch (e.iPart) {
     case PART_COMP: {
         comp.putFigureMarks(e.iSkater, e.iFigure, cntJudges, e.a.data());
@@ -151,30 +150,29 @@ int MarkEntryResult::placeIn(int iResult) const
 
 std::string checkMarkEntry(_Competition &comp, MarkEntry &e, bool bAOnly)
 {
-    KDA *pKda = nullptr;
-    comp.getKDA(&pKda);
+    const KDA &kda = comp.data();
     if (e.iPart < PART_COMP || e.iPart > PART_LONG)
         return "there is no part " + std::to_string(e.iPart);
-    if (!pKda->bPartActive[e.iPart])
-        return "the competition has no " + partText(pKda->Wettbewerb, e.iPart);
-    const int cntJudges = pKda->cntJudges;
+    if (!kda.bPartActive[e.iPart])
+        return "the competition has no " + partText(kda.Wettbewerb, e.iPart);
+    const int cntJudges = kda.cntJudges;
     if (cntJudges < 1 || cntJudges > MaxJudges)
         return "the competition has no jury";
     if (e.iPosition != 0) {
-        const int cntPositions = OrderSize(pKda, e.iPart);
+        const int cntPositions = OrderSize(&kda, e.iPart);
         if (cntPositions <= 0)
-            return "the " + partText(pKda->Wettbewerb, e.iPart) + " has no skating order";
+            return "the " + partText(kda.Wettbewerb, e.iPart) + " has no skating order";
         if (e.iPosition < 1 || e.iPosition > cntPositions || e.iPosition > TMaxTene)
             return "there is no start position " + std::to_string(e.iPosition);
-        e.iSkater = pKda->SkatingOrder[e.iPart - 1][e.iPosition - 1];
+        e.iSkater = kda.SkatingOrder[e.iPart - 1][e.iPosition - 1];
     }
-    if (e.iSkater < 1 || e.iSkater > pKda->cntSkater || e.iSkater > TMaxTene) {
+    if (e.iSkater < 1 || e.iSkater > kda.cntSkater || e.iSkater > TMaxTene) {
         return "competitor " + std::to_string(e.iSkater) + " does not exist (the competition has " +
-               std::to_string(pKda->cntSkater) + ")";
+               std::to_string(kda.cntSkater) + ")";
     }
-    if (e.iPart == PART_COMP && (e.iFigure < 1 || e.iFigure > pKda->cntFigures || e.iFigure > CNT_MARKS_COMP)) {
-        return std::string(IsDanceKind(pKda->Wettbewerb) ? "dance " : "figure ") + std::to_string(e.iFigure) +
-               " does not exist (the competition has " + std::to_string(pKda->cntFigures) + ")";
+    if (e.iPart == PART_COMP && (e.iFigure < 1 || e.iFigure > kda.cntFigures || e.iFigure > CNT_MARKS_COMP)) {
+        return std::string(IsDanceKind(kda.Wettbewerb) ? "dance " : "figure ") + std::to_string(e.iFigure) +
+               " does not exist (the competition has " + std::to_string(kda.cntFigures) + ")";
     }
     const std::string judges = std::to_string(cntJudges) + (cntJudges == 1 ? " judge gives " : " judges give ");
     const std::size_t n = static_cast<std::size_t>(cntJudges);

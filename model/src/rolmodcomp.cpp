@@ -10,15 +10,6 @@
 
 namespace {
 
-KDA *kdaOf(_Competition *pComp)
-{
-    ROL_ASSERT(pComp != NULL);
-    KDA *pKda = nullptr;
-    pComp->getKDA(&pKda);
-    ROL_ASSERT(pKda != NULL);
-    return pKda;
-}
-
 void copyOut(char *pszBuffer, std::size_t size, const char *pszText)
 {
     if (size == 0)
@@ -53,26 +44,28 @@ void cModCompetition::init()
 
 void cModCompetition::load(_Competition *pComp)
 {
-    const KDA *pKda = kdaOf(pComp);
+    ROL_ASSERT(pComp != NULL);
+    const KDA &kda = pComp->data();
     init();
-    rol::copyToBuffer(m_szChampionship, TEXT_SIZE, pKda->szChampionship, m_iMaxLength[0]);
-    rol::copyToBuffer(m_szVenue, TEXT_SIZE, pKda->szVenue, m_iMaxLength[1]);
-    rol::copyToBuffer(m_szDate, TEXT_SIZE, pKda->szDate, m_iMaxLength[2]);
-    rol::copyToBuffer(m_szCompetition, TEXT_SIZE, pKda->szCompetition, m_iMaxLength[3]);
-    m_eKind = pKda->Wettbewerb;
-    m_eCalcMethod = pKda->CalcMethod;
+    rol::copyToBuffer(m_szChampionship, TEXT_SIZE, kda.szChampionship, m_iMaxLength[0]);
+    rol::copyToBuffer(m_szVenue, TEXT_SIZE, kda.szVenue, m_iMaxLength[1]);
+    rol::copyToBuffer(m_szDate, TEXT_SIZE, kda.szDate, m_iMaxLength[2]);
+    rol::copyToBuffer(m_szCompetition, TEXT_SIZE, kda.szCompetition, m_iMaxLength[3]);
+    m_eKind = kda.Wettbewerb;
+    m_eCalcMethod = kda.CalcMethod;
 }
 
 void cModCompetition::save(_Competition *pComp) const
 {
-    KDA *pKda = kdaOf(pComp);
+    ROL_ASSERT(pComp != NULL);
+    KDA &kda = pComp->data();
     // A text of exactly the field's length is stored without terminator.
-    rol::copyField(pKda->szChampionship, m_iMaxLength[0], m_szChampionship, TEXT_SIZE);
-    rol::copyField(pKda->szVenue, m_iMaxLength[1], m_szVenue, TEXT_SIZE);
-    rol::copyField(pKda->szDate, m_iMaxLength[2], m_szDate, TEXT_SIZE);
-    rol::copyField(pKda->szCompetition, m_iMaxLength[3], m_szCompetition, TEXT_SIZE);
-    pKda->Wettbewerb = m_eKind;
-    pKda->CalcMethod = m_eCalcMethod;
+    rol::copyField(kda.szChampionship, m_iMaxLength[0], m_szChampionship, TEXT_SIZE);
+    rol::copyField(kda.szVenue, m_iMaxLength[1], m_szVenue, TEXT_SIZE);
+    rol::copyField(kda.szDate, m_iMaxLength[2], m_szDate, TEXT_SIZE);
+    rol::copyField(kda.szCompetition, m_iMaxLength[3], m_szCompetition, TEXT_SIZE);
+    kda.Wettbewerb = m_eKind;
+    kda.CalcMethod = m_eCalcMethod;
 }
 
 void cModCompetition::getChampionship(char *pszChamp, std::size_t size) const
@@ -177,15 +170,16 @@ cModCompParts::cModCompParts()
 
 void cModCompParts::load(_Competition *pComp)
 {
-    const KDA *pKda = kdaOf(pComp);
-    const int16_t mult[CNT_PARTS] = {pKda->MultComp, pKda->MultShort, pKda->MultLong};
-    const int16_t div[CNT_PARTS] = {pKda->DivComp, pKda->DivShort, pKda->DivLong};
+    ROL_ASSERT(pComp != NULL);
+    const KDA &kda = pComp->data();
+    const int16_t mult[CNT_PARTS] = {kda.MultComp, kda.MultShort, kda.MultLong};
+    const int16_t div[CNT_PARTS] = {kda.DivComp, kda.DivShort, kda.DivLong};
     for (int p = 0; p < CNT_PARTS; ++p) {
-        m_bActive[p] = pKda->bPartActive[p + 1] != 0;
+        m_bActive[p] = kda.bPartActive[p + 1] != 0;
         m_iNumerator[p] = m_bActive[p] ? mult[p] : 0;
         m_iDenominator[p] = m_bActive[p] ? div[p] : 1;
     }
-    m_iItems = m_bActive[0] ? pKda->cntFigures : 0;
+    m_iItems = m_bActive[0] ? kda.cntFigures : 0;
     // Display values only: ten points per figure, two marks of ten per programme.
     // A zero denominator (from a damaged file) shows no maximum instead of dividing by it.
     auto share = [](int value, int denominator) { return denominator != 0 ? value / denominator : 0; };
@@ -197,17 +191,18 @@ void cModCompParts::load(_Competition *pComp)
 
 void cModCompParts::save(_Competition *pComp)
 {
-    KDA *pKda = kdaOf(pComp);
+    ROL_ASSERT(pComp != NULL);
+    KDA &kda = pComp->data();
     for (int p = 0; p < CNT_PARTS; ++p)
-        pKda->bPartActive[p + 1] = m_bActive[p] ? 1 : 0;
-    int16_t *mult[CNT_PARTS] = {&pKda->MultComp, &pKda->MultShort, &pKda->MultLong};
-    int16_t *div[CNT_PARTS] = {&pKda->DivComp, &pKda->DivShort, &pKda->DivLong};
+        kda.bPartActive[p + 1] = m_bActive[p] ? 1 : 0;
+    int16_t *mult[CNT_PARTS] = {&kda.MultComp, &kda.MultShort, &kda.MultLong};
+    int16_t *div[CNT_PARTS] = {&kda.DivComp, &kda.DivShort, &kda.DivLong};
     for (int p = 0; p < CNT_PARTS; ++p) {
         *mult[p] = static_cast<int16_t>(m_bActive[p] ? m_iNumerator[p] : 0);
         *div[p] = static_cast<int16_t>(m_bActive[p] ? m_iDenominator[p] : 1);
     }
-    pKda->cntFigures = static_cast<int16_t>(m_bActive[0] ? m_iItems : 0);
-    pKda->bCompShortCombined = (pKda->Wettbewerb == CK_Dance && m_bActive[0] && m_bActive[1]) ? 1 : 0;
+    kda.cntFigures = static_cast<int16_t>(m_bActive[0] ? m_iItems : 0);
+    kda.bCompShortCombined = (kda.Wettbewerb == CK_Dance && m_bActive[0] && m_bActive[1]) ? 1 : 0;
     m_bChanged = false;
 }
 
@@ -306,31 +301,33 @@ void cModFigNames::init()
 
 void cModFigNames::load(_Competition *pComp)
 {
-    const KDA *pKda = kdaOf(pComp);
+    ROL_ASSERT(pComp != NULL);
+    const KDA &kda = pComp->data();
     init();
-    m_iCount = pKda->cntFigures;
+    m_iCount = kda.cntFigures;
     for (int i = 0; i < CNT_MARKS_COMP; ++i) {
-        m_iNumber[i] = pKda->FigureNo[i];
-        m_cVariant[i] = pKda->FigureVariant[i];
+        m_iNumber[i] = kda.FigureNo[i];
+        m_cVariant[i] = kda.FigureVariant[i];
     }
-    if (IsDanceKind(pKda->Wettbewerb)) {
-        m_iNumber[4] = pKda->FigureNo[3];
-        m_cVariant[4] = pKda->FigureVariant[3];
+    if (IsDanceKind(kda.Wettbewerb)) {
+        m_iNumber[4] = kda.FigureNo[3];
+        m_cVariant[4] = kda.FigureVariant[3];
     }
-    m_eKind = pKda->Wettbewerb;
+    m_eKind = kda.Wettbewerb;
     m_bChanged = false;
 }
 
 void cModFigNames::save(_Competition *pComp) const
 {
-    KDA *pKda = kdaOf(pComp);
+    ROL_ASSERT(pComp != NULL);
+    KDA &kda = pComp->data();
     for (int i = 0; i < CNT_MARKS_COMP; ++i) {
-        pKda->FigureNo[i] = static_cast<int16_t>(m_iNumber[i]);
-        pKda->FigureVariant[i] = m_cVariant[i];
+        kda.FigureNo[i] = static_cast<int16_t>(m_iNumber[i]);
+        kda.FigureVariant[i] = m_cVariant[i];
     }
-    if (IsDanceKind(pKda->Wettbewerb)) {
-        pKda->FigureNo[3] = static_cast<int16_t>(m_iNumber[4]);
-        pKda->FigureVariant[3] = m_cVariant[4];
+    if (IsDanceKind(kda.Wettbewerb)) {
+        kda.FigureNo[3] = static_cast<int16_t>(m_iNumber[4]);
+        kda.FigureVariant[3] = m_cVariant[4];
     }
 }
 

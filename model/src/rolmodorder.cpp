@@ -60,22 +60,19 @@ void cModOrder::load(_Competition *pComp, int iIdx)
 {
     ROL_ASSERT(pComp != NULL);
     ROL_ASSERT(iIdx > 0 && iIdx <= 3);
-    KDA *pKda = nullptr;
-    Teilnehmer *pTene = nullptr;
-    pComp->getKDA(&pKda);
-    pComp->getCompetitorList(&pTene);
-    ROL_ASSERT(pKda != NULL);
+    const KDA &kda = pComp->data();
+    const Teilnehmer *pTene = pComp->competitors();
 
     init();
-    m_cntSkater = (pKda->cntSkater >= 0 && pKda->cntSkater <= TMaxTene) ? pKda->cntSkater : 0;
-    m_eKind = pKda->Wettbewerb;
+    m_cntSkater = (kda.cntSkater >= 0 && kda.cntSkater <= TMaxTene) ? kda.cntSkater : 0;
+    m_eKind = kda.Wettbewerb;
     const bool bSingleName = m_eKind == CK_Single || m_eKind == CK_SoloDance;
     for (int i = 0; i < m_cntSkater; ++i) {
         const std::string first = rol::fieldStr(pTene[i].szName[0]);
         std::string name = bSingleName ? first : first + " / " + rol::fieldStr(pTene[i].szName[1]);
         rol::copyToBuffer(m_Entry[i].szName, sizeof m_Entry[i].szName, name.c_str(), name.size());
         rol::copyToBuffer(m_Entry[i].szNation, sizeof m_Entry[i].szNation, pTene[i].szNation[0], SZ_NATION);
-        m_skord[i] = pKda->SkatingOrder[iIdx - 1][i];
+        m_skord[i] = kda.SkatingOrder[iIdx - 1][i];
     }
     m_iOrderIndex = iIdx;
 
@@ -91,8 +88,8 @@ void cModOrder::load(_Competition *pComp, int iIdx)
         if (r == iIdx)
             continue;
         const bool bQualifies = r == RES_COMP_SHORT
-                                    ? (m_eKind == CK_Dance && pKda->bPartActive[1] && pKda->bPartActive[2])
-                                    : pKda->bPartActive[r] != 0;
+                                    ? (m_eKind == CK_Dance && kda.bPartActive[1] && kda.bPartActive[2])
+                                    : kda.bPartActive[r] != 0;
         if (!bQualifies || m_cntLists >= CN_MAX)
             continue;
         pComp->loadResult(r, erg.get(), nullptr);
@@ -139,13 +136,11 @@ void cModOrder::save(_Competition *pComp) const
     // The conditions below name the model's fields as the messages show them.
     const int iOrderIndex = m_iOrderIndex;
     ROL_ASSERT(iOrderIndex > 0 && iOrderIndex <= 3);
-    KDA *pKda = nullptr;
-    pComp->getKDA(&pKda);
-    ROL_ASSERT(pKda != NULL);
+    KDA &kda = pComp->data();
     debugPrint("cModOrder::save: iOrderIndex (Part) %d\n", iOrderIndex);
     for (int i = 0; i < m_cntSkater; ++i) {
         debugPrint("cModOrder::save: %d  skord: %d Skater %d\n", i, i + 1, m_skord[i]);
-        pKda->SkatingOrder[iOrderIndex - 1][i] = static_cast<int16_t>(m_skord[i]);
+        kda.SkatingOrder[iOrderIndex - 1][i] = static_cast<int16_t>(m_skord[i]);
     }
 }
 

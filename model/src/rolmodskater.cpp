@@ -40,17 +40,14 @@ int cModSkater::usedSlots(int iKind)
 void cModSkater::load(_Competition *pComp)
 {
     ROL_ASSERT(pComp != NULL);
-    KDA *pKda = nullptr;
-    Teilnehmer *pTene = nullptr;
-    pComp->getKDA(&pKda);
-    pComp->getCompetitorList(&pTene);
-    ROL_ASSERT(pKda != NULL);
+    const KDA &kda = pComp->data();
+    const Teilnehmer *pTene = pComp->competitors();
     init();
-    m_eKind = pKda->Wettbewerb;
-    m_iCount = pKda->cntSkater;
+    m_eKind = kda.Wettbewerb;
+    m_iCount = kda.cntSkater;
     if (m_iCount < 0 || m_iCount > m_iCapacity)
         m_iCount = 0;
-    m_bUseAssoc = !IsInternationalMethod(pKda->CalcMethod);
+    m_bUseAssoc = !IsInternationalMethod(kda.CalcMethod);
     const int cntSlots = usedSlots(m_eKind);
     for (int i = 0; i < m_iCount; ++i) {
         for (int s = 0; s < cntSlots; ++s) {
@@ -66,12 +63,9 @@ void cModSkater::load(_Competition *pComp)
 void cModSkater::save(_Competition *pComp) const
 {
     ROL_ASSERT(pComp != NULL);
-    KDA *pKda = nullptr;
-    Teilnehmer *pTene = nullptr;
-    pComp->getKDA(&pKda);
-    pComp->getCompetitorList(&pTene);
-    ROL_ASSERT(pKda != NULL);
-    pKda->cntSkater = static_cast<int16_t>(m_iCount);
+    KDA &kda = pComp->data();
+    Teilnehmer *pTene = pComp->competitors();
+    kda.cntSkater = static_cast<int16_t>(m_iCount);
     const int cntSlots = usedSlots(m_eKind);
     for (int i = 0; i < m_iCount; ++i) {
         for (int s = 0; s < cntSlots; ++s) {

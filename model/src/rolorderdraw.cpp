@@ -72,9 +72,8 @@ std::vector<int> ReverseOfResult(const Erg &erg, int cntSkater)
 std::vector<sReverseChoice> ReverseResultChoices(_Competition *pComp, int iPart)
 {
     ROL_ASSERT(pComp != NULL);
-    KDA *pKda = nullptr;
-    pComp->getKDA(&pKda);
-    const bool bDance = IsDanceKind(pKda->Wettbewerb);
+    const KDA &kda = pComp->data();
+    const bool bDance = IsDanceKind(kda.Wettbewerb);
     struct Candidate {
         int iResult;
         int iBefore; // the part this result must come before
@@ -102,13 +101,12 @@ std::vector<sReverseChoice> ReverseResultChoices(_Competition *pComp, int iPart)
 std::vector<int> ReverseOfStoredResult(_Competition *pComp, int iResult)
 {
     ROL_ASSERT(pComp != NULL);
-    KDA *pKda = nullptr;
-    pComp->getKDA(&pKda);
+    const KDA &kda = pComp->data();
     auto erg = std::make_unique<Erg>();
     std::memset(erg.get(), 0, sizeof(Erg));
     if (pComp->loadResult(iResult, erg.get(), nullptr) != 0)
         return {};
-    return ReverseOfResult(*erg, pKda->cntSkater);
+    return ReverseOfResult(*erg, kda.cntSkater);
 }
 
 } // namespace rol

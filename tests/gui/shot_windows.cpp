@@ -8,11 +8,13 @@
 // The pictures are PNG files named after the competition's file, the node
 // and its caption; scripts/screenshots.sh runs this for the demo
 // championship and the largest competition.
+#include "CRinkscore/backup/TFrmDlgBackup.h"
 #include "CRinkscore/forms/TFormChampFldrNewNew.h"
 #include "CRinkscore/forms/TFormNewCompetition.h"
 #include "CRinkscore/forms/TFormRemoveFromResult.h"
 #include "CRinkscore/forms/TFormSelCompetition.h"
 #include "CRinkscore/forms/TFormSelectCompetitor.h"
+#include "CRinkscore/remote/TFrmRemAddComp.h"
 #include "CRinkscore/shell/TFormAbout.h"
 #include "CRinkscore/shell/TFormApplication.h"
 #include "CRinkscore/shell/guiplatform.h"
@@ -150,6 +152,14 @@ int main(int argc, char **argv)
     {
         TFormRemoveFromResult d;
         dialog(d, QStringLiteral("dialog-remove-from-result"));
+    }
+    {
+        TFrmDlgBackup d(champ);
+        dialog(d, QStringLiteral("dialog-backup"));
+    }
+    {
+        TFrmRemAddComp d(champ);
+        dialog(d, QStringLiteral("dialog-remote-add-competitions"));
     }
     save(*main.FormAbout, QStringLiteral("about"));
     TFormSplash splash;
