@@ -115,10 +115,8 @@ void BM_CalcCallResults_WithSaves(benchmark::State &state)
     _Competition comp;
     comp.setCompFileName(path.c_str());
     comp.load();
-    KDA *pKda = nullptr;
-    Teilnehmer *pTene = nullptr;
-    comp.getKDA(&pKda);
-    comp.getCompetitorList(&pTene);
+    KDA *pKda = &comp.data();
+    Teilnehmer *pTene = comp.competitors();
     const uint16_t tag = pKda->FileTag;
     *pKda = c.kda;
     pKda->FileTag = tag;

@@ -3,10 +3,8 @@
 // shown, the save of the data file and the time log included; and one typed
 // digit. Runs offscreen.
 #include "CRinkscore/marks/TFormMarkInput.h"
-#include "config/roltexts.h"
-#include "model/src/rolcompetition.h"
+#include "largestcompetition.h"
 #include "model/src/roltypes.h"
-#include "platform/fixedstr.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -14,12 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <chrono>
-#include <filesystem>
-#include <memory>
-#include <string>
 
 namespace {
 
@@ -27,44 +20,13 @@ class LargestPage
 {
 public:
     LargestPage()
+        : largest(LargestCompetition::emptyFreeSkating())
     {
-        LoadBuiltinTables();
-        m_dir = std::filesystem::temp_directory_path() / ("rinkscore-bench-markinput-" + std::to_string(getpid()));
-        std::filesystem::create_directories(m_dir);
-        const std::string path = (m_dir / "DATA001B.ROL").string();
-        if (!_Competition::createFile(path.c_str(), "Bench", "Venue", "Date", "Largest", CK_Single, CM_WOK99))
-            return;
-        comp.setCompFileName(path.c_str());
-        if (comp.load() != RFC_OK)
-            return;
-        KDA *pKda = nullptr;
-        Teilnehmer *pTene = nullptr;
-        comp.getKDA(&pKda);
-        comp.getCompetitorList(&pTene);
-        pKda->cntSkater = TMaxTene;
-        pKda->cntJudges = MaxJudges;
-        pKda->bPartActive[PART_SHORT] = 1;
-        pKda->bPartActive[PART_LONG] = 1;
-        pKda->MultShort = 1;
-        pKda->DivShort = 3;
-        pKda->MultLong = 2;
-        pKda->DivLong = 3;
-        for (int n = 0; n < TMaxTene; ++n) {
-            rol::setField(pTene[n].szName[0], "Skater " + std::to_string(n + 1));
-            rol::setField(pTene[n].szNation[0], "GER");
-            pKda->SkatingOrder[1][n] = static_cast<int16_t>(n + 1);
-            pKda->SkatingOrder[2][n] = static_cast<int16_t>(n + 1);
-        }
-        if (comp.save() != RFC_OK)
+        if (!largest.ready())
             return;
         form.show();
         form.setUp(&comp, MIP_SHORT);
         m_bReady = form.currentCompetitor() == 1;
-    }
-    ~LargestPage()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
     }
     bool ready() const { return m_bReady; }
 
@@ -88,11 +50,11 @@ public:
         }
     }
 
-    _Competition comp;
+    LargestCompetition largest;
+    _Competition &comp = largest.comp;
     TFormMarkInput form;
 
 private:
-    std::filesystem::path m_dir;
     bool m_bReady = false;
 };
 

@@ -46,16 +46,14 @@ std::string makeLargestCompetition(const std::filesystem::path &folder)
     _Competition comp;
     comp.setCompFileName(path.c_str());
     comp.load();
-    KDA *kda = nullptr;
-    comp.getKDA(&kda);
+    KDA *kda = &comp.data();
     for (int p = PART_COMP; p <= PART_LONG; ++p)
         kda->bPartActive[p] = 1;
     kda->MultComp = kda->DivComp = kda->MultShort = kda->DivShort = kda->MultLong = kda->DivLong = 1;
     kda->cntFigures = CNT_MARKS_COMP;
     kda->cntJudges = MaxJudges;
     kda->cntSkater = TMaxTene;
-    Teilnehmer *tene = nullptr;
-    comp.getCompetitorList(&tene);
+    Teilnehmer *tene = comp.competitors();
     for (int n = 1; n <= TMaxTene; ++n) {
         rol::setField(tene[n - 1].szName[0], "Skater " + std::to_string(n));
         for (int k = 0; k < 3; ++k)

@@ -2,9 +2,8 @@
 // three parts): the RTF result document, read from the data file, and one
 // drawn result page, as the preview and as a printer-resolution raster.
 #include "config/roltexts.h"
+#include "largestcompetition.h"
 #include "model/src/rolcompetition.h"
-#include "model/src/roldrv.h"
-#include "platform/fixedstr.h"
 #include "reports/rolrender.h"
 #include "reports/rolreportexport.h"
 #include "reports/rolreportpage.h"
@@ -23,51 +22,14 @@ namespace {
 
 // The competition lives in a temporary folder for the whole run; the folder
 // goes with it.
-class LargestCompetition
+class LargestResults
 {
 public:
-    LargestCompetition()
+    LargestResults()
     {
-        const std::string path = m_folder.filePath(QStringLiteral("DATA001B.ROL")).toStdString();
-        _Competition::createFile(path.c_str(), "Deutsche Meisterschaft", "Freiburg", "12.-14. Mai", "Damen",
-                                 CK_Quartets, CM_WOK99);
-        m_comp.setCompFileName(path.c_str());
+        WriteLargestResultFile(path(), CK_Quartets);
+        m_comp.setCompFileName(path().c_str());
         m_comp.load();
-        KDA *kda = nullptr;
-        Teilnehmer *tene = nullptr;
-        m_comp.getKDA(&kda);
-        m_comp.getCompetitorList(&tene);
-        kda->bPartActive[1] = kda->bPartActive[2] = kda->bPartActive[3] = 1;
-        kda->cntFigures = 2;
-        kda->FigureNo[0] = 3;
-        kda->FigureNo[1] = 7;
-        kda->MultComp = kda->DivComp = kda->MultShort = kda->DivShort = kda->MultLong = kda->DivLong = 1;
-        kda->cntSkater = TMaxTene;
-        kda->cntJudges = MaxJudges;
-        rol::setField(kda->szReferee, "Rita Richter");
-        rol::setField(kda->szAssistent, "Armin Assmann");
-        for (int j = 0; j < MaxJudges; ++j) {
-            rol::setField(kda->Judge[j].szName, "Judge " + std::to_string(j + 1));
-            rol::setField(kda->Judge[j].szNation, "GER");
-        }
-        for (int n = 1; n <= TMaxTene; ++n) {
-            Teilnehmer &t = tene[n - 1];
-            for (int s = 0; s < 4; ++s) {
-                rol::setField(t.szName[s], "Competitor " + std::to_string(n) + " Member " + std::to_string(s + 1));
-                rol::setField(t.szNation[s], "GER");
-            }
-            rol::setField(t.szAssoc, "NRW");
-            for (int p = 0; p < 3; ++p)
-                kda->SkatingOrder[p][n - 1] = static_cast<int16_t>((n - 1 + p * 17) % TMaxTene + 1);
-            for (const int l : {0, 1, 4, 5, 6, 7}) {
-                t.Line[l].bEntered = 1;
-                for (int j = 0; j < MaxJudges; ++j)
-                    t.Line[l].Mark[j] = static_cast<int8_t>(30 + (n * 37 + j * 11 + l * 5) % 60);
-            }
-        }
-        m_comp.save();
-        RolCalcUtil::CalcCallResults(&m_comp);
-        m_comp.save();
     }
     _Competition *get() { return &m_comp; }
     std::string path() const { return m_folder.filePath(QStringLiteral("DATA001B.ROL")).toStdString(); }
@@ -77,9 +39,9 @@ private:
     _Competition m_comp;
 };
 
-LargestCompetition &largest()
+LargestResults &largest()
 {
-    static LargestCompetition competition;
+    static LargestResults competition;
     return competition;
 }
 

@@ -6,9 +6,8 @@
 #include "CRinkscore/shell/TFormApplication.h"
 #include "CRinkscore/shell/rolmain.h"
 #include "config/roltexts.h"
+#include "largestcompetition.h"
 #include "model/src/rolchampionship.h"
-#include "model/src/roldrv.h"
-#include "platform/fixedstr.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -30,41 +29,7 @@ std::string largestCompetition()
 {
     static const std::string path = [] {
         const std::string file = folder().filePath(QStringLiteral("DATA001B.ROL")).toStdString();
-        _Competition::createFile(file.c_str(), "Deutsche Meisterschaft", "Freiburg", "12.-14. Mai", "Damen", CK_Single,
-                                 CM_WOK99);
-        _Competition comp;
-        comp.setCompFileName(file.c_str());
-        comp.load();
-        KDA *kda = nullptr;
-        Teilnehmer *tene = nullptr;
-        comp.getKDA(&kda);
-        comp.getCompetitorList(&tene);
-        kda->bPartActive[1] = kda->bPartActive[2] = kda->bPartActive[3] = 1;
-        kda->cntFigures = 2;
-        kda->FigureNo[0] = 3;
-        kda->FigureNo[1] = 7;
-        kda->MultComp = kda->DivComp = kda->MultShort = kda->DivShort = kda->MultLong = kda->DivLong = 1;
-        kda->cntSkater = TMaxTene;
-        kda->cntJudges = MaxJudges;
-        for (int j = 0; j < MaxJudges; ++j) {
-            rol::setField(kda->Judge[j].szName, "Judge " + std::to_string(j + 1));
-            rol::setField(kda->Judge[j].szNation, "GER");
-        }
-        for (int n = 1; n <= TMaxTene; ++n) {
-            Teilnehmer &t = tene[n - 1];
-            rol::setField(t.szName[0], "Competitor " + std::to_string(n));
-            rol::setField(t.szNation[0], "GER");
-            for (int p = 0; p < 3; ++p)
-                kda->SkatingOrder[p][n - 1] = static_cast<int16_t>((n - 1 + p * 17) % TMaxTene + 1);
-            for (const int l : {0, 1, 4, 5, 6, 7}) {
-                t.Line[l].bEntered = 1;
-                for (int j = 0; j < MaxJudges; ++j)
-                    t.Line[l].Mark[j] = static_cast<int8_t>(30 + (n * 37 + j * 11 + l * 5) % 60);
-            }
-        }
-        comp.save();
-        RolCalcUtil::CalcCallResults(&comp);
-        comp.save();
+        WriteLargestResultFile(file, CK_Single);
         return file;
     }();
     return path;

@@ -1,6 +1,12 @@
-// The largest competition the records hold (96 competitors, 9 judges, four
-// compulsory figures, short and long programme) with every mark entered and
-// every result calculated, in a data file of its own temporary folder.
+// The largest competition the records hold (96 competitors, 9 judges), in a
+// data file of its own temporary folder, for the benchmarks.
+//
+// LargestCompetition: short and long programme and (by default) four
+// compulsory figures, with every mark entered and every result calculated;
+// or, for the mark input, short and long programme without marks.
+// WriteLargestResultFile: every part with two figures, named judges and
+// marks spread without ties, every result calculated and stored, for the
+// reports and the main window.
 #pragma once
 
 #include "config/roltexts.h"
@@ -18,10 +24,41 @@
 class LargestCompetition
 {
 public:
+    struct Shape {
+        // Four compulsory figures besides short and long programme.
+        bool bFigures = true;
+        // Every mark entered and every result calculated.
+        bool bMarks = true;
+        // Weights of the short and the long programme (multiplier, divisor).
+        int16_t shortWeight[2] = {1, 2};
+        int16_t longWeight[2] = {3, 2};
+        // Part of the folder's name, so that two benchmarks never share one.
+        const char *pszTag = "";
+    };
+
+    // The mark input's page: no figures, no marks, short and long weighted 1:2.
+    static Shape emptyFreeSkating()
+    {
+        Shape s;
+        s.bFigures = false;
+        s.bMarks = false;
+        s.shortWeight[0] = 1;
+        s.shortWeight[1] = 3;
+        s.longWeight[0] = 2;
+        s.longWeight[1] = 3;
+        s.pszTag = "markinput-";
+        return s;
+    }
+
     LargestCompetition()
+        : LargestCompetition(Shape())
+    {
+    }
+    explicit LargestCompetition(const Shape &shape)
     {
         LoadBuiltinTables();
-        m_dir = std::filesystem::temp_directory_path() / ("rinkscore-bench-" + std::to_string(getpid()));
+        m_dir = std::filesystem::temp_directory_path() /
+                ("rinkscore-bench-" + std::string(shape.pszTag) + std::to_string(getpid()));
         std::filesystem::create_directories(m_dir);
         const std::string path = (m_dir / "DATA001B.ROL").string();
         if (!_Competition::createFile(path.c_str(), "Bench", "Venue", "Date", "Largest", CK_Single, CM_WOK99))
@@ -29,31 +66,36 @@ public:
         comp.setCompFileName(path.c_str());
         if (comp.load() != RFC_OK)
             return;
-        KDA *pKda = nullptr;
-        Teilnehmer *pTene = nullptr;
-        comp.getKDA(&pKda);
-        comp.getCompetitorList(&pTene);
-        pKda->cntSkater = TMaxTene;
-        pKda->cntJudges = MaxJudges;
-        pKda->cntFigures = CNT_MARKS_COMP;
-        for (int p = 1; p <= 3; ++p)
-            pKda->bPartActive[p] = 1;
-        pKda->MultComp = pKda->DivComp = 1;
-        pKda->MultShort = 1;
-        pKda->DivShort = 2;
-        pKda->MultLong = 3;
-        pKda->DivLong = 2;
-        for (int f = 0; f < CNT_MARKS_COMP; ++f) {
-            pKda->FigureNo[f] = static_cast<int16_t>(f + 1);
-            pKda->FigureVariant[f] = 'l';
+        KDA &kda = comp.data();
+        Teilnehmer *tene = comp.competitors();
+        kda.cntSkater = TMaxTene;
+        kda.cntJudges = MaxJudges;
+        const int firstPart = shape.bFigures ? PART_COMP : PART_SHORT;
+        for (int p = firstPart; p <= PART_LONG; ++p)
+            kda.bPartActive[p] = 1;
+        if (shape.bFigures) {
+            kda.cntFigures = CNT_MARKS_COMP;
+            kda.MultComp = kda.DivComp = 1;
+        }
+        kda.MultShort = shape.shortWeight[0];
+        kda.DivShort = shape.shortWeight[1];
+        kda.MultLong = shape.longWeight[0];
+        kda.DivLong = shape.longWeight[1];
+        if (shape.bFigures) {
+            for (int f = 0; f < CNT_MARKS_COMP; ++f) {
+                kda.FigureNo[f] = static_cast<int16_t>(f + 1);
+                kda.FigureVariant[f] = 'l';
+            }
         }
         for (int n = 0; n < TMaxTene; ++n) {
-            rol::setField(pTene[n].szName[0], "Skater " + std::to_string(n + 1));
-            rol::setField(pTene[n].szNation[0], "GER");
-            for (int k = 0; k < 3; ++k)
-                pKda->SkatingOrder[k][n] = static_cast<int16_t>(n + 1);
+            rol::setField(tene[n].szName[0], "Skater " + std::to_string(n + 1));
+            rol::setField(tene[n].szNation[0], "GER");
+            for (int p = firstPart; p <= PART_LONG; ++p)
+                kda.SkatingOrder[p - 1][n] = static_cast<int16_t>(n + 1);
+            if (!shape.bMarks)
+                continue;
             for (int line = 0; line < MAX_MARK_LINES; ++line) {
-                MarkLine &m = pTene[n].Line[line];
+                MarkLine &m = tene[n].Line[line];
                 m.bEntered = 1;
                 for (int j = 0; j < MaxJudges; ++j)
                     m.Mark[j] = static_cast<int8_t>(mark(n + 1, j, line));
@@ -61,7 +103,8 @@ public:
         }
         if (comp.save() != RFC_OK)
             return;
-        RolCalcUtil::CalcCallResults(&comp);
+        if (shape.bMarks)
+            RolCalcUtil::CalcCallResults(&comp);
         m_bReady = true;
     }
     ~LargestCompetition()
@@ -69,6 +112,8 @@ public:
         std::error_code ec;
         std::filesystem::remove_all(m_dir, ec);
     }
+    LargestCompetition(const LargestCompetition &) = delete;
+    LargestCompetition &operator=(const LargestCompetition &) = delete;
 
     bool ready() const { return m_bReady; }
     const std::filesystem::path &folder() const { return m_dir; }
@@ -86,3 +131,57 @@ private:
     std::filesystem::path m_dir;
     bool m_bReady = false;
 };
+
+// Writes the largest competition of kind iKind to path: every part active
+// (figures 3 and 7), weights 1, nine named judges, referee and assistant,
+// skating orders shifted by 17 per part, marks spread so that the ranking has
+// no ties worth speaking of, every result calculated and stored. Competitors
+// of one name slot are "Competitor n", the others "Competitor n Member s".
+// Returns whether the file was written.
+inline bool WriteLargestResultFile(const std::string &path, int iKind)
+{
+    if (!_Competition::createFile(path.c_str(), "Deutsche Meisterschaft", "Freiburg", "12.-14. Mai", "Damen", iKind,
+                                  CM_WOK99))
+        return false;
+    _Competition comp;
+    comp.setCompFileName(path.c_str());
+    if (comp.load() != RFC_OK)
+        return false;
+    KDA &kda = comp.data();
+    Teilnehmer *tene = comp.competitors();
+    kda.bPartActive[PART_COMP] = kda.bPartActive[PART_SHORT] = kda.bPartActive[PART_LONG] = 1;
+    kda.cntFigures = 2;
+    kda.FigureNo[0] = 3;
+    kda.FigureNo[1] = 7;
+    kda.MultComp = kda.DivComp = kda.MultShort = kda.DivShort = kda.MultLong = kda.DivLong = 1;
+    kda.cntSkater = TMaxTene;
+    kda.cntJudges = MaxJudges;
+    rol::setField(kda.szReferee, "Rita Richter");
+    rol::setField(kda.szAssistent, "Armin Assmann");
+    for (int j = 0; j < MaxJudges; ++j) {
+        rol::setField(kda.Judge[j].szName, "Judge " + std::to_string(j + 1));
+        rol::setField(kda.Judge[j].szNation, "GER");
+    }
+    const int cntSlots = NameSlotsOfKind(iKind);
+    for (int n = 1; n <= TMaxTene; ++n) {
+        Teilnehmer &t = tene[n - 1];
+        for (int s = 0; s < cntSlots; ++s) {
+            rol::setField(t.szName[s], cntSlots == 1 ? "Competitor " + std::to_string(n)
+                                                     : "Competitor " + std::to_string(n) + " Member " +
+                                                           std::to_string(s + 1));
+            rol::setField(t.szNation[s], "GER");
+        }
+        rol::setField(t.szAssoc, "NRW");
+        for (int p = 0; p < 3; ++p)
+            kda.SkatingOrder[p][n - 1] = static_cast<int16_t>((n - 1 + p * 17) % TMaxTene + 1);
+        for (const int l : {0, 1, 4, 5, 6, 7}) {
+            t.Line[l].bEntered = 1;
+            for (int j = 0; j < MaxJudges; ++j)
+                t.Line[l].Mark[j] = static_cast<int8_t>(30 + (n * 37 + j * 11 + l * 5) % 60);
+        }
+    }
+    if (comp.save() != RFC_OK)
+        return false;
+    RolCalcUtil::CalcCallResults(&comp);
+    return comp.save() == RFC_OK;
+}

@@ -1,10 +1,11 @@
 // Small competitions for the dialog tests, made in a temporary folder through
-// the model's own operations.
+// the model's own operations (support/competitionbuilder.h).
 #pragma once
 
 #include "model/src/rolcompetition.h"
 #include "model/src/roltypes.h"
 #include "platform/fixedstr.h"
+#include "support/competitionbuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -29,44 +30,17 @@ inline std::unique_ptr<_Competition> makeCompetition(const std::string &path, in
                                                      const char *pszChampionship = "Open Cup",
                                                      const char *pszVenue = "Hall", const char *pszDate = "May")
 {
-    EXPECT_TRUE(_Competition::createFile(path.c_str(), pszChampionship, pszVenue, pszDate, pszName, iKind, CM_CIPA));
-    auto pComp = std::make_unique<_Competition>();
-    pComp->setCompFileName(path.c_str());
-    EXPECT_EQ(pComp->load(), 0);
-    KDA *pKda = nullptr;
-    Teilnehmer *pTene = nullptr;
-    pComp->getKDA(&pKda);
-    pComp->getCompetitorList(&pTene);
-    pKda->cntSkater = static_cast<int16_t>(skaters.size());
-    for (std::size_t i = 0; i < skaters.size(); ++i) {
-        setField(pTene[i].szName[0], skaters[i].first);
-        setField(pTene[i].szName[1], skaters[i].second);
-        setField(pTene[i].szNation[0], skaters[i].nation);
-    }
-    EXPECT_EQ(pComp->save(), 0);
-    return pComp;
-}
-
-inline std::unique_ptr<_Competition> loadCompetition(const std::string &path)
-{
-    auto pComp = std::make_unique<_Competition>();
-    pComp->setCompFileName(path.c_str());
-    EXPECT_EQ(pComp->load(), 0);
-    return pComp;
-}
-
-inline KDA &kdaOf(const _Competition &comp)
-{
-    KDA *pKda = nullptr;
-    comp.getKDA(&pKda);
-    return *pKda;
-}
-
-inline Teilnehmer &competitorOf(const _Competition &comp, int iSkater)
-{
-    Teilnehmer *pTene = nullptr;
-    comp.getCompetitorList(&pTene);
-    return pTene[iSkater - 1];
+    return CompetitionBuilder(iKind, CM_CIPA)
+        .titles(pszChampionship, pszVenue, pszDate, pszName)
+        .competitors(static_cast<int>(skaters.size()))
+        .fill([&skaters](KDA &, Teilnehmer *tene) {
+            for (std::size_t i = 0; i < skaters.size(); ++i) {
+                setField(tene[i].szName[0], skaters[i].first);
+                setField(tene[i].szName[1], skaters[i].second);
+                setField(tene[i].szNation[0], skaters[i].nation);
+            }
+        })
+        .write(path);
 }
 
 } // namespace rol::test

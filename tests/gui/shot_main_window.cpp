@@ -33,7 +33,8 @@ int main(int argc, char **argv)
     main.createMenuMapping();
     main.resize(1024, 720);
     main.show();
-    QTest::qWaitForWindowExposed(&main);
+    if (!QTest::qWaitForWindowExposed(&main))
+        return 1;
     const QString out = QString::fromLocal8Bit(argv[2]);
     auto shot = [&](const QString &name) {
         QCoreApplication::processEvents();

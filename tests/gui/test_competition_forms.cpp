@@ -173,7 +173,7 @@ TEST_F(NewCompetitionTest, EmptyFolderTakesTheHeaderAndCreatesNumberOne)
     ASSERT_TRUE(std::filesystem::exists(path));
     EXPECT_FALSE(std::filesystem::exists(dir.file("DATA002B.ROL")));
     auto comp = rol::test::loadCompetition(path);
-    const KDA &kda = rol::test::kdaOf(*comp);
+    const KDA &kda = comp->data();
     EXPECT_EQ(rol::fieldStr(kda.szChampionship), "Club Cup");
     EXPECT_EQ(rol::fieldStr(kda.szVenue), "Hall 2");
     EXPECT_EQ(rol::fieldStr(kda.szDate), "3 June");
@@ -222,7 +222,7 @@ TEST_F(NewCompetitionTest, ExistingFilesGiveTheHeaderAndTheNextNumbers)
         SCOPED_TRACE(e.file);
         ASSERT_TRUE(std::filesystem::exists(dir.file(e.file)));
         auto comp = rol::test::loadCompetition(dir.file(e.file));
-        const KDA &kda = rol::test::kdaOf(*comp);
+        const KDA &kda = comp->data();
         EXPECT_EQ(rol::fieldStr(kda.szChampionship), "Spring Trophy");
         EXPECT_EQ(rol::fieldStr(kda.szVenue), "Arena");
         EXPECT_EQ(rol::fieldStr(kda.szDate), "1 May");
@@ -325,7 +325,7 @@ TEST_F(NewCompetitionTest, RowsStopAtTheMaximum)
     EXPECT_EQ(form->StringGrid1->rowCount(), 1);
     QTest::mouseClick(form->BitBtnOk, Qt::LeftButton);
     EXPECT_TRUE(std::filesystem::exists(dir.file("DATA098B.ROL")));
-    EXPECT_EQ(rol::test::kdaOf(*rol::test::loadCompetition(dir.file("DATA098B.ROL"))).Wettbewerb, CK_Single);
+    EXPECT_EQ(rol::test::loadCompetition(dir.file("DATA098B.ROL"))->data().Wettbewerb, CK_Single);
 }
 
 TEST_F(NewCompetitionTest, ClickOnTheFirstNameAfterACompleteLastRowAppendsARow)
@@ -560,13 +560,13 @@ TEST_F(CompetitionDetailsTest, ChangingOnlyTheRuleSetGuardsThePageAndSaves)
     QTest::mouseClick(form.RBRules[1], Qt::LeftButton);
     EXPECT_TRUE(form.BitBtnSave->isEnabled());
     EXPECT_FALSE(comp->queryAllowChange());
-    EXPECT_EQ(rol::test::kdaOf(*rol::test::loadCompetition(path)).CalcMethod, CM_CIPA);
+    EXPECT_EQ(rol::test::loadCompetition(path)->data().CalcMethod, CM_CIPA);
 
     QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
     EXPECT_FALSE(form.BitBtnSave->isEnabled());
     EXPECT_TRUE(comp->queryAllowChange());
     auto stored = rol::test::loadCompetition(path);
-    const KDA &kda = rol::test::kdaOf(*stored);
+    const KDA &kda = stored->data();
     EXPECT_EQ(kda.CalcMethod, CM_WOK99);
     EXPECT_EQ(kda.Wettbewerb, CK_Dance);
     EXPECT_EQ(rol::fieldStr(kda.szCompetition), "Ladies");
@@ -591,7 +591,7 @@ TEST_F(CompetitionDetailsTest, TextsAndKindAreSaved)
     EXPECT_TRUE(comp->queryAllowChange());
 
     auto stored = rol::test::loadCompetition(path);
-    const KDA &kda = rol::test::kdaOf(*stored);
+    const KDA &kda = stored->data();
     EXPECT_EQ(rol::fieldStr(kda.szVenue), "Stadium");
     EXPECT_EQ(rol::fieldStr(kda.szCompetition), "Formation S\xFC"
                                                 "d");
@@ -630,7 +630,7 @@ TEST_F(CompetitionDetailsTest, ATextTheDataFileCannotKeepIsRefused)
     EXPECT_NE(messages[0].text.find("cannot be stored in the data file"), std::string::npos);
     EXPECT_TRUE(form.BitBtnSave->isEnabled());
     EXPECT_FALSE(comp->queryAllowChange());
-    EXPECT_EQ(rol::fieldStr(rol::test::kdaOf(*rol::test::loadCompetition(path)).szDate), "May");
+    EXPECT_EQ(rol::fieldStr(rol::test::loadCompetition(path)->data().szDate), "May");
 }
 
 } // namespace

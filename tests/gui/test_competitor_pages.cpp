@@ -58,7 +58,7 @@ protected:
     {
         path = dir.file("DATA001B.ROL");
         auto comp = rol::test::makeCompetition(path, iKind, skaters);
-        rol::test::kdaOf(*comp).CalcMethod = static_cast<uint8_t>(iMethod);
+        comp->data().CalcMethod = static_cast<uint8_t>(iMethod);
         EXPECT_EQ(comp->save(), 0);
         return comp;
     }
@@ -147,7 +147,7 @@ TEST_F(CompetitorPageTest, AddingAPairAndSaving)
     EXPECT_FALSE(form.BitBtn2->isEnabled());
     EXPECT_TRUE(form.BitBtn1->isEnabled());
     EXPECT_FALSE(comp->queryAllowChange());
-    EXPECT_EQ(rol::test::kdaOf(*comp).cntSkater, 2) << "nothing reaches the competition before Save";
+    EXPECT_EQ(comp->data().cntSkater, 2) << "nothing reaches the competition before Save";
 
     // Enter in a field adds the entry too; Save takes a typed entry first.
     typeInto(form.Edit2, "Gina");
@@ -160,12 +160,12 @@ TEST_F(CompetitorPageTest, AddingAPairAndSaving)
     EXPECT_TRUE(comp->queryAllowChange());
 
     auto stored = rol::test::loadCompetition(path);
-    ASSERT_EQ(rol::test::kdaOf(*stored).cntSkater, 5);
-    EXPECT_EQ(rol::fieldStr(rol::test::competitorOf(*stored, 3).szName[0]), "Eva");
-    EXPECT_EQ(rol::fieldStr(rol::test::competitorOf(*stored, 3).szName[1]), "Felix");
-    EXPECT_EQ(rol::fieldStr(rol::test::competitorOf(*stored, 3).szNation[1]), "FRA");
-    EXPECT_EQ(rol::fieldStr(rol::test::competitorOf(*stored, 4).szName[1]), "Hugo");
-    EXPECT_EQ(rol::fieldStr(rol::test::competitorOf(*stored, 5).szName[0]), "Ida");
+    ASSERT_EQ(stored->data().cntSkater, 5);
+    EXPECT_EQ(rol::fieldStr(stored->competitors()[2].szName[0]), "Eva");
+    EXPECT_EQ(rol::fieldStr(stored->competitors()[2].szName[1]), "Felix");
+    EXPECT_EQ(rol::fieldStr(stored->competitors()[2].szNation[1]), "FRA");
+    EXPECT_EQ(rol::fieldStr(stored->competitors()[3].szName[1]), "Hugo");
+    EXPECT_EQ(rol::fieldStr(stored->competitors()[4].szName[0]), "Ida");
 }
 
 TEST_F(CompetitorPageTest, ChangingOneRowUpdatesOnlyThatRow)
@@ -196,9 +196,9 @@ TEST_F(CompetitorPageTest, ChangingOneRowUpdatesOnlyThatRow)
     EXPECT_EQ(form.Edit1->text(), "4");
     QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
     auto stored = rol::test::loadCompetition(path);
-    EXPECT_EQ(rol::test::kdaOf(*stored).cntSkater, 3);
-    EXPECT_EQ(rol::fieldStr(rol::test::competitorOf(*stored, 2).szNation[0]), "SUI");
-    EXPECT_EQ(rol::fieldStr(rol::test::competitorOf(*stored, 1).szNation[0]), "GER");
+    EXPECT_EQ(stored->data().cntSkater, 3);
+    EXPECT_EQ(rol::fieldStr(stored->competitors()[1].szNation[0]), "SUI");
+    EXPECT_EQ(rol::fieldStr(stored->competitors()[0].szNation[0]), "GER");
 }
 
 TEST_F(CompetitorPageTest, NamesAreKeptAsTyped)
@@ -222,7 +222,7 @@ TEST_F(CompetitorPageTest, NamesAreKeptAsTyped)
     EXPECT_TRUE(hooks.messages().empty());
 
     auto stored = rol::test::loadCompetition(path);
-    ASSERT_EQ(rol::test::kdaOf(*stored).cntSkater, 4);
+    ASSERT_EQ(stored->data().cntSkater, 4);
     TFormCompetitorAdd again;
     again.setCompetition(stored.get());
     for (int i = 0; i < 3; ++i)
@@ -292,7 +292,7 @@ protected:
         for (int i = 1; i <= n; ++i)
             skaters.push_back({"S" + std::to_string(i), "", "N" + std::to_string(i)});
         auto comp = make(CK_Single, skaters);
-        rol::test::kdaOf(*comp).bPartActive[PART_SHORT] = 1;
+        comp->data().bPartActive[PART_SHORT] = 1;
         EXPECT_EQ(comp->save(), 0);
         return comp;
     }
@@ -381,7 +381,7 @@ TEST_F(OrderPageTest, SaveOnlyWhenCompleteAndSortKeepsNumbers)
     for (int l = 0; l < 5; ++l)
         erg->Line[l].Skater = static_cast<int16_t>(ranking[l]);
     std::unique_ptr<TovRow[]> tov(new Tov{});
-    rol::test::kdaOf(*comp).bPartActive[PART_LONG] = 1;
+    comp->data().bPartActive[PART_LONG] = 1;
     ASSERT_EQ(comp->save(), 0);
     ASSERT_EQ(comp->saveResult(RES_SHORT, erg.get(), tov.get()), 0);
 
@@ -416,7 +416,7 @@ TEST_F(OrderPageTest, SaveOnlyWhenCompleteAndSortKeepsNumbers)
     EXPECT_FALSE(form.BitBtnSave->isEnabled());
     EXPECT_TRUE(comp->queryAllowChange());
     auto stored = rol::test::loadCompetition(path);
-    const int16_t *order = rol::test::kdaOf(*stored).SkatingOrder[PART_LONG - 1];
+    const int16_t *order = stored->data().SkatingOrder[PART_LONG - 1];
     EXPECT_EQ((std::vector<int>(order, order + 5)), (std::vector<int>{5, 4, 3, 2, 1}));
 }
 
@@ -437,7 +437,7 @@ TEST_F(OrderPageTest, ClearDrawAndReverse)
     EXPECT_EQ(form.Label2->text(), "Order drawn by lot with seed 4711");
     EXPECT_TRUE(form.BitBtnSave->isEnabled());
     EXPECT_FALSE(comp->queryAllowChange());
-    EXPECT_EQ(rol::test::kdaOf(*comp).SkatingOrder[1][0], 0) << "the draw only fills the grid";
+    EXPECT_EQ(comp->data().SkatingOrder[1][0], 0) << "the draw only fills the grid";
     // The same seed draws the same order again.
     QTest::mouseClick(form.SpeedButton1, Qt::LeftButton);
     EXPECT_EQ(form.model().startNumberOf(1), 0);
@@ -455,13 +455,13 @@ TEST_F(OrderPageTest, ClearDrawAndReverse)
 
     QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
     auto stored = rol::test::loadCompetition(path);
-    EXPECT_EQ(rol::test::kdaOf(*stored).SkatingOrder[1][0], drawn[0]);
+    EXPECT_EQ(stored->data().SkatingOrder[1][0], drawn[0]);
 }
 
 TEST_F(OrderPageTest, ReverseOfTheShortResultForTheLongPart)
 {
     auto comp = makeOrder(4);
-    rol::test::kdaOf(*comp).bPartActive[PART_LONG] = 1;
+    comp->data().bPartActive[PART_LONG] = 1;
     ASSERT_EQ(comp->save(), 0);
     auto erg = std::make_unique<Erg>();
     *erg = Erg{};
@@ -494,6 +494,6 @@ TEST_F(OrderPageTest, NodeOnlyForAPartWithCompetitors)
     EXPECT_FALSE(TTVHFrmSkatingOrder(&form, PART_LONG).canSelect(comp.get()));
     EXPECT_FALSE(TTVHFrmSkatingOrder(&form, 4).canSelect(comp.get()));
     EXPECT_FALSE(TTVHFrmSkatingOrder(&form, PART_SHORT).canSelect(nullptr));
-    rol::test::kdaOf(*comp).cntSkater = 0;
+    comp->data().cntSkater = 0;
     EXPECT_FALSE(TTVHFrmSkatingOrder(&form, PART_SHORT).canSelect(comp.get()));
 }

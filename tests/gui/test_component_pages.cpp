@@ -43,7 +43,7 @@ protected:
     {
         path = dir.file("DATA001B.ROL");
         auto comp = rol::test::makeCompetition(path, iKind, {{"Anna", "Ben", "GER"}});
-        KDA &kda = rol::test::kdaOf(*comp);
+        KDA &kda = comp->data();
         kda.CalcMethod = static_cast<uint8_t>(iMethod);
         kda.bPartActive[1] = c;
         kda.bPartActive[2] = s;
@@ -112,7 +112,7 @@ TEST_F(ComponentPagesTest, SinglesWithThreePartsOfferFourWeightings)
     QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
     EXPECT_TRUE(comp->queryAllowChange());
     auto stored = rol::test::loadCompetition(path);
-    const KDA &kda = rol::test::kdaOf(*stored);
+    const KDA &kda = stored->data();
     EXPECT_EQ(kda.cntFigures, 2);
     EXPECT_EQ(kda.MultComp, 2);
     EXPECT_EQ(kda.DivComp, 1);
@@ -191,9 +191,9 @@ TEST_F(ComponentPagesTest, PairsShortAndLongTakeTheirOnlyWeightingAtOnce)
 
     QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
     auto stored = rol::test::loadCompetition(path);
-    EXPECT_EQ(rol::test::kdaOf(*stored).MultLong, 3);
-    EXPECT_EQ(rol::test::kdaOf(*stored).bPartActive[3], 1);
-    EXPECT_EQ(rol::test::kdaOf(*stored).MultComp, 0);
+    EXPECT_EQ(stored->data().MultLong, 3);
+    EXPECT_EQ(stored->data().bPartActive[3], 1);
+    EXPECT_EQ(stored->data().MultComp, 0);
 }
 
 TEST_F(ComponentPagesTest, DanceTextsAndAtMostThreeDances)
@@ -244,8 +244,8 @@ TEST_F(ComponentPagesTest, FigureNamesForSingles)
     EXPECT_FALSE(form.BitBtnSave->isEnabled());
     EXPECT_TRUE(comp->queryAllowChange());
     auto stored = rol::test::loadCompetition(path);
-    EXPECT_EQ(rol::test::kdaOf(*stored).FigureNo[1], 5);
-    EXPECT_EQ(rol::test::kdaOf(*stored).FigureVariant[1], 'l');
+    EXPECT_EQ(stored->data().FigureNo[1], 5);
+    EXPECT_EQ(stored->data().FigureVariant[1], 'l');
 }
 
 TEST_F(ComponentPagesTest, FigureNamesForDance)
@@ -269,8 +269,8 @@ TEST_F(ComponentPagesTest, FigureNamesForDance)
         choose(form.ComboBox5, 3);
         QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
         auto stored = rol::test::loadCompetition(path);
-        EXPECT_EQ(rol::test::kdaOf(*stored).FigureNo[0], 2);
-        EXPECT_EQ(rol::test::kdaOf(*stored).FigureNo[3], 3);
+        EXPECT_EQ(stored->data().FigureNo[0], 2);
+        EXPECT_EQ(stored->data().FigureNo[3], 3);
     }
 }
 
@@ -318,7 +318,7 @@ TEST_F(ComponentPagesTest, RelationDialogChecksAndStores)
     QTest::mouseClick(dialog.BitBtnOk, Qt::LeftButton);
     EXPECT_TRUE(dialog.stored());
     auto stored = rol::test::loadCompetition(path);
-    const KDA &kda = rol::test::kdaOf(*stored);
+    const KDA &kda = stored->data();
     EXPECT_EQ(kda.MultShort, 0);
     EXPECT_EQ(kda.DivShort, 10);
     EXPECT_EQ(kda.MultLong, 3);
@@ -337,7 +337,7 @@ TEST_F(ComponentPagesTest, RelationDialogFromTheMenuFunction)
         QTest::mouseClick(pDialog->BitBtnOk, Qt::LeftButton);
     });
     EXPECT_TRUE(rol::RunCompetitionRelationDialog(nullptr, comp.get()));
-    EXPECT_EQ(rol::test::kdaOf(*rol::test::loadCompetition(path)).MultComp, 4);
+    EXPECT_EQ(rol::test::loadCompetition(path)->data().MultComp, 4);
 
     QTimer::singleShot(0, [] {
         auto *pDialog = qobject_cast<TFormCompRelation *>(QApplication::activeModalWidget());
@@ -346,5 +346,5 @@ TEST_F(ComponentPagesTest, RelationDialogFromTheMenuFunction)
         QTest::mouseClick(pDialog->BitBtnCancel, Qt::LeftButton);
     });
     EXPECT_FALSE(rol::RunCompetitionRelationDialog(nullptr, comp.get()));
-    EXPECT_EQ(rol::test::kdaOf(*rol::test::loadCompetition(path)).MultComp, 4);
+    EXPECT_EQ(rol::test::loadCompetition(path)->data().MultComp, 4);
 }

@@ -3,6 +3,7 @@
 // would answer it; and a box asked for from another thread.
 #include "CRinkscore/shell/guiplatform.h"
 #include "platform/rolplatform.h"
+#include "support/scopedhook.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -61,25 +62,9 @@ void answerNextBox(QMessageBox::StandardButton button, SeenBox &seen)
 }
 
 // Brings back the hooks that were installed before the test.
-class HookGuard
-{
-public:
-    HookGuard()
-        : m_message(rol::setMessageHandler(nullptr))
-        , m_beep(rol::setBeepHandler(nullptr))
-    {
-    }
-    ~HookGuard()
-    {
-        rol::setMessageHandler(m_message);
-        rol::setBeepHandler(m_beep);
-    }
-    HookGuard(const HookGuard &) = delete;
-    HookGuard &operator=(const HookGuard &) = delete;
-
-private:
-    rol::MessageHandler m_message;
-    rol::BeepHandler m_beep;
+struct HookGuard {
+    rol::test::ScopedHook<rol::MessageHandler> message{rol::setMessageHandler, nullptr};
+    rol::test::ScopedHook<rol::BeepHandler> beep{rol::setBeepHandler, nullptr};
 };
 
 } // namespace

@@ -115,8 +115,7 @@ TEST_F(JudgesFormsDialog, MissingLauncherIsReported)
 TEST_F(JudgesFormsDialog, EmptySkatingOrderWritesNothing)
 {
     writeScript(app.path() / "CSheetgen", "touch '" + (app.path() / "started").string() + "'\n");
-    KDA *pKda = nullptr;
-    comp->getKDA(&pKda);
+    KDA *pKda = &comp->data();
     for (auto &slot : pKda->SkatingOrder[2])
         slot = 0;
     showAndPick(3);

@@ -29,7 +29,7 @@ protected:
     {
         path = dir.file("DATA001B.ROL");
         auto comp = rol::test::makeCompetition(path, CK_Single, {});
-        KDA &kda = rol::test::kdaOf(*comp);
+        KDA &kda = comp->data();
         kda.cntJudges = static_cast<int16_t>(n);
         rol::setField(kda.szReferee, "Rita Ref");
         rol::setField(kda.szRefereeNat, "GER");
@@ -184,7 +184,7 @@ TEST_F(JuryFormTest, EmptyJurySavesOnlyAfterANumberIsChosen)
     EXPECT_FALSE(form.BitBtnSave->isEnabled());
 
     auto stored = rol::test::loadCompetition(path);
-    const KDA &kda = rol::test::kdaOf(*stored);
+    const KDA &kda = stored->data();
     EXPECT_EQ(kda.cntJudges, 3);
     EXPECT_EQ(rol::fieldStr(kda.szReferee), "New Referee");
     EXPECT_EQ(rol::fieldStr(kda.Judge[0].szName), "First");
@@ -207,7 +207,7 @@ TEST_F(JuryFormTest, FewerJudgesClearsTheOthersInTheFile)
     QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
 
     auto stored = rol::test::loadCompetition(path);
-    const KDA &kda = rol::test::kdaOf(*stored);
+    const KDA &kda = stored->data();
     EXPECT_EQ(kda.cntJudges, 3);
     EXPECT_EQ(rol::fieldStr(kda.szReferee), "Rita Ref");
     EXPECT_EQ(rol::fieldStr(kda.szAssistentNat), "ITA");
@@ -242,7 +242,7 @@ TEST_F(JuryFormTest, MoreJudgesSavesTheNewOnesAndTheSameNumberChangesNothing)
     QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
 
     auto stored = rol::test::loadCompetition(path);
-    const KDA &kda = rol::test::kdaOf(*stored);
+    const KDA &kda = stored->data();
     EXPECT_EQ(kda.cntJudges, 5);
     EXPECT_EQ(rol::fieldStr(kda.Judge[2].szName), "Judge 3");
     EXPECT_EQ(rol::fieldStr(kda.Judge[3].szName), "Fourth");
@@ -300,12 +300,12 @@ TEST_F(JuryFormTest, NamesOutsideTheDataFilesCodePageAreRefused)
         EXPECT_EQ(messages[0].caption, "Error");
         EXPECT_NE(messages[0].text.find("cannot be stored in the data file"), std::string::npos);
         EXPECT_TRUE(form.BitBtnSave->isEnabled());
-        EXPECT_EQ(rol::fieldStr(rol::test::kdaOf(*rol::test::loadCompetition(path)).Judge[0].szName), "Judge 1");
+        EXPECT_EQ(rol::fieldStr(rol::test::loadCompetition(path)->data().Judge[0].szName), "Judge 1");
     }
     // Accented letters that both code pages hold are stored.
     typeInto(form.EDJName[0], QString::fromUtf8("Jürgen Café"));
     QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
-    EXPECT_EQ(rol::fieldStr(rol::test::kdaOf(*rol::test::loadCompetition(path)).Judge[0].szName), "J\xFCrgen Caf\xE9");
+    EXPECT_EQ(rol::fieldStr(rol::test::loadCompetition(path)->data().Judge[0].szName), "J\xFCrgen Caf\xE9");
     TFormJury again;
     auto reloaded = rol::test::loadCompetition(path);
     again.setCompetition(reloaded.get());

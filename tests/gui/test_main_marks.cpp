@@ -6,6 +6,7 @@
 #include "CRinkscore/marks/TFormViewMarks.h"
 #include "CRinkscore/marks/TMarksPanel.h"
 #include "CRinkscore/shell/TFormApplication.h"
+#include "mainwindowfixture.h"
 #include "config/roltexts.h"
 #include "marksfixture.h"
 #include "model/src/rolchampionship.h"
@@ -25,27 +26,21 @@ using rol::test::TempDir;
 
 namespace {
 
-class MainMarksTest : public ::testing::Test
+class MainMarksTest : public rol::test::MainWindowFixture
 {
 protected:
+    MainMarksTest()
+        : MainWindowFixture(true)
+    {
+    }
     void SetUp() override
     {
-        LoadBuiltinTables();
-        champ.setChampHome(dir.path().string().c_str());
-        app = std::make_unique<TFormApplication>(champ);
-        app->createMenuMapping();
-        app->show();
-        app->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(app.get()));
+        MainWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         path = dir.file("DATA001B.ROL");
         rol::test::makeMarksCompetition(path, CK_Single, 3, 3, 1);
         ASSERT_TRUE(app->openCompetition(path.c_str()));
-    }
-    void TearDown() override
-    {
-        app.reset();
-        while (champ.count() > 0)
-            champ.close(champ.get(0));
     }
     void key(Qt::Key k)
     {
@@ -54,10 +49,6 @@ protected:
         QTest::keyClick(p, k);
     }
 
-    HookRecorder hooks;
-    TempDir dir;
-    _Championship champ;
-    std::unique_ptr<TFormApplication> app;
     std::string path;
 };
 

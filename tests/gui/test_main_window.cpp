@@ -12,6 +12,7 @@
 #include "CRinkscore/reports/TTVHFormViewBitmap.h"
 #include "CRinkscore/shell/TFormApplication.h"
 #include "CRinkscore/shell/TFormLogo.h"
+#include "mainwindowfixture.h"
 #include "config/roltexts.h"
 #include "model/src/rolchampionship.h"
 #include "reports/reportfixture.h"
@@ -63,60 +64,16 @@ std::string readAll(const std::string &path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class MainWindowTest : public ::testing::Test
+class MainWindowTest : public rol::test::MainWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        LoadBuiltinTables();
-        champ.setChampHome(dir.path().string().c_str());
-        app = std::make_unique<TFormApplication>(champ);
-        app->createMenuMapping();
-        app->show();
-        app->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(app.get()));
-    }
-    void TearDown() override
-    {
-        app.reset();
-        while (champ.count() > 0)
-            champ.close(champ.get(0));
-    }
-
-    // A competition file of the kind with every result stored; its path.
-    std::string makeFile(const std::string &name, CompetitionSpec spec)
-    {
-        reporttest::makeCompetitionFile(dir, spec, name);
-        return dir.file(name);
-    }
     void open(const std::string &path) { ASSERT_TRUE(app->openCompetition(path.c_str())); }
 
-    QTreeWidgetItem *item(int iNode)
-    {
-        for (QTreeWidgetItemIterator it(app->TreeView1); *it; ++it) {
-            if (TFormApplication::nodeOf(*it) == iNode)
-                return *it;
-        }
-        return nullptr;
-    }
-    // Clicks the node as the user does.
-    void clickNode(int iNode)
-    {
-        QTreeWidgetItem *pItem = item(iNode);
-        ASSERT_NE(pItem, nullptr) << "node " << iNode;
-        app->TreeView1->scrollToItem(pItem);
-        // Near the caption's start: long captions reach past the tree's edge.
-        const QRect rect = app->TreeView1->visualItemRect(pItem);
-        const QPoint at(rect.left() + qMin(rect.width() / 2, 20), rect.center().y());
-        QTest::mouseClick(app->TreeView1->viewport(), Qt::LeftButton, {}, at);
-        QCoreApplication::sendPostedEvents();
-    }
     void clickTab(int i)
     {
         QTest::mouseClick(app->TabControl1, Qt::LeftButton, {}, app->TabControl1->tabRect(i).center());
         QCoreApplication::sendPostedEvents();
     }
-    int selectedNode() const { return TFormApplication::nodeOf(app->TreeView1->currentItem()); }
     // (level, node, caption) of the whole tree, depth first.
     std::vector<std::tuple<int, int, std::string>> treeNodes() const
     {
@@ -129,12 +86,6 @@ protected:
         }
         return nodes;
     }
-
-    TempDir dir;
-    HookRecorder hooks{false};
-    DisplayGuard display;
-    _Championship champ;
-    std::unique_ptr<TFormApplication> app;
 };
 
 // ---- the trees --------------------------------------------------------------------------
@@ -691,8 +642,7 @@ void renameOnDisk(const std::string &path, const char *pszName)
     _Competition other;
     other.setCompFileName(path.c_str());
     ASSERT_EQ(other.load(), RFC_OK);
-    KDA *pKda = nullptr;
-    other.getKDA(&pKda);
+    KDA *pKda = &other.data();
     rol::setField(pKda->szCompetition, pszName);
     ASSERT_EQ(other.save(), RFC_OK);
 }
@@ -792,8 +742,7 @@ TEST_F(MainWindowTest, DebugEntriesAskFirstWithNoAsTheDefault)
     _Competition stored;
     stored.setCompFileName(path.c_str());
     ASSERT_EQ(stored.load(), RFC_OK);
-    KDA *pKda = nullptr;
-    stored.getKDA(&pKda);
+    KDA *pKda = &stored.data();
     EXPECT_EQ(pKda->cntJudges, 0);
     // The jury report is no longer available after the refresh.
     EXPECT_EQ(app->paneWindow(), app->FormLogoBlur);
@@ -866,8 +815,7 @@ TEST_F(MainWindowTest, DeletingNoCompetitorDoesNothing)
     QTimer::singleShot(0, app->FormSelectCompetitor, [this] { app->FormSelectCompetitor->reject(); });
     app->DeleteCompetitor1->trigger();
     EXPECT_TRUE(hooks.messages().empty());
-    KDA *pKda = nullptr;
-    champ.get(0)->getKDA(&pKda);
+    KDA *pKda = &champ.get(0)->data();
     EXPECT_EQ(pKda->cntSkater, spec.cntSkater);
     EXPECT_EQ(readAll(path), before);
 }

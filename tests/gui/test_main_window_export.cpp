@@ -4,6 +4,8 @@
 #include "CRinkscore/reports/TTVHFormViewBitmap.h"
 #include "CRinkscore/reports/reportexportui.h"
 #include "CRinkscore/shell/TFormApplication.h"
+#include "mainwindowfixture.h"
+#include "support/scopedhook.h"
 #include "config/roltexts.h"
 #include "model/src/rolchampionship.h"
 #include "reports/reportfixture.h"
@@ -48,7 +50,7 @@ int pdfPageCount(const std::string &path)
     return n;
 }
 
-class MainWindowExport : public ::testing::Test
+class MainWindowExport : public rol::test::MainWindowFixture
 {
 protected:
     void SetUp() override
@@ -60,40 +62,11 @@ protected:
         spec.cntJudges = MaxJudges;
         spec.bShort = true;
         reporttest::makeCompetitionFile(dir, spec);
-        champ.setChampHome(dir.path().string().c_str());
-        app = std::make_unique<TFormApplication>(champ);
-        app->createMenuMapping();
-        app->show();
-        app->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(app.get()));
+        MainWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(app->openCompetition(dir.file("DATA001B.ROL").c_str()));
     }
-    void TearDown() override
-    {
-        app.reset();
-        while (champ.count() > 0)
-            champ.close(champ.get(0));
-    }
-    void clickNode(int iNode)
-    {
-        QTreeWidgetItem *pItem = nullptr;
-        for (QTreeWidgetItemIterator it(app->TreeView1); *it; ++it) {
-            if (TFormApplication::nodeOf(*it) == iNode)
-                pItem = *it;
-        }
-        ASSERT_NE(pItem, nullptr) << "node " << iNode;
-        app->TreeView1->scrollToItem(pItem);
-        const QRect rect = app->TreeView1->visualItemRect(pItem);
-        QTest::mouseClick(app->TreeView1->viewport(), Qt::LeftButton, {},
-                          QPoint(rect.left() + qMin(rect.width() / 2, 20), rect.center().y()));
-        QCoreApplication::sendPostedEvents();
-    }
-
-    TempDir dir;
-    HookRecorder hooks{false};
-    reporttest::DisplayGuard display;
-    _Championship champ;
-    std::unique_ptr<TFormApplication> app;
 };
 
 // The node of the competitor list and of the competition's details page.
@@ -132,12 +105,13 @@ TEST_F(MainWindowExport, ExportPdfWritesEveryPageOfTheReportShown)
 
     const std::string pdf = dir.file("Teilnehmer.pdf");
     QString suggested;
-    SaveFileFunction old = SetSaveFileFunction([&](QWidget *, const QString &, const QString &s) {
-        suggested = s;
-        return QString::fromStdString(pdf);
-    });
-    app->ExportPdf1->trigger();
-    SetSaveFileFunction(std::move(old));
+    {
+        const rol::test::ScopedHook saveAs(SetSaveFileFunction, [&](QWidget *, const QString &, const QString &s) {
+            suggested = s;
+            return QString::fromStdString(pdf);
+        });
+        app->ExportPdf1->trigger();
+    }
     EXPECT_EQ(suggested.toStdString(), dir.file("DATA001B_Damen_competitors.pdf"));
     // Every page, whichever the preview shows.
     EXPECT_EQ(pdfPageCount(pdf), ReportPdfPageCount(app->activeCompetition(), RK_COMPETITORS, 0));

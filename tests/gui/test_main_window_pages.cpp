@@ -8,6 +8,7 @@
 #include "CRinkscore/forms/TFormCompetitorAdd.h"
 #include "CRinkscore/forms/TFrmSkatingOrder.h"
 #include "CRinkscore/shell/TFormApplication.h"
+#include "mainwindowfixture.h"
 #include "config/roltexts.h"
 #include "model/src/rolchampionship.h"
 #include "reports/reportfixture.h"
@@ -34,57 +35,15 @@ using rol::test::TempDir;
 
 namespace {
 
-class MainWindowPagesTest : public ::testing::Test
+class MainWindowPagesTest : public rol::test::MainWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        LoadBuiltinTables();
-        champ.setChampHome(dir.path().string().c_str());
-        app = std::make_unique<TFormApplication>(champ);
-        app->createMenuMapping();
-        app->show();
-        app->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(app.get()));
-    }
-    void TearDown() override
-    {
-        app.reset();
-        while (champ.count() > 0)
-            champ.close(champ.get(0));
-    }
     std::string open(const CompetitionSpec &spec)
     {
-        reporttest::makeCompetitionFile(dir, spec, "DATA001B.ROL");
-        const std::string path = dir.file("DATA001B.ROL");
+        const std::string path = makeFile("DATA001B.ROL", spec);
         EXPECT_TRUE(app->openCompetition(path.c_str()));
         return path;
     }
-    QTreeWidgetItem *item(int iNode)
-    {
-        for (QTreeWidgetItemIterator it(app->TreeView1); *it; ++it) {
-            if (TFormApplication::nodeOf(*it) == iNode)
-                return *it;
-        }
-        return nullptr;
-    }
-    void clickNode(int iNode)
-    {
-        QTreeWidgetItem *pItem = item(iNode);
-        ASSERT_NE(pItem, nullptr) << "node " << iNode;
-        app->TreeView1->scrollToItem(pItem);
-        const QRect rect = app->TreeView1->visualItemRect(pItem);
-        const QPoint at(rect.left() + qMin(rect.width() / 2, 20), rect.center().y());
-        QTest::mouseClick(app->TreeView1->viewport(), Qt::LeftButton, {}, at);
-        QCoreApplication::sendPostedEvents();
-    }
-    int selectedNode() const { return TFormApplication::nodeOf(app->TreeView1->currentItem()); }
-
-    TempDir dir;
-    HookRecorder hooks{false};
-    DisplayGuard display;
-    _Championship champ;
-    std::unique_ptr<TFormApplication> app;
 };
 
 } // namespace
@@ -165,7 +124,6 @@ TEST_F(MainWindowPagesTest, ExtraMenuSetsTheCompetitionRelation)
     _Competition stored;
     stored.setCompFileName(path.c_str());
     ASSERT_EQ(stored.load(), 0);
-    KDA *pKda = nullptr;
-    stored.getKDA(&pKda);
+    KDA *pKda = &stored.data();
     EXPECT_EQ(pKda->MultLong, 3);
 }

@@ -7,6 +7,7 @@
 #include "CRinkscore/judgesforms/TFormGenJudgesForms.h"
 #include "CRinkscore/remote/TFrmRemoteController.h"
 #include "CRinkscore/shell/TFormApplication.h"
+#include "mainwindowfixture.h"
 #include "model/src/rolchampionship.h"
 #include "remote/remotetesthelp.h"
 #include "support/hookrecorder.h"
@@ -31,7 +32,7 @@ using rol::test::LoopbackController;
 
 namespace {
 
-class MainWindowTools : public ::testing::Test
+class MainWindowTools : public rol::test::MainWindowFixture
 {
 protected:
     void SetUp() override
@@ -39,19 +40,16 @@ protected:
         LoadBuiltinTables();
         rol::test::CompSetup setup;
         rol::test::makeCompetition(dir.file("DATA001B.ROL"), setup);
-        ASSERT_TRUE(champ.setChampHome(dir.path().c_str()));
-        app = std::make_unique<TFormApplication>(champ);
-        app->createMenuMapping();
-        app->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(app.get()));
+        MainWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(app->openCompetition(dir.file("DATA001B.ROL").c_str()));
     }
     void TearDown() override
     {
-        app->FrmRemoteController->disconnectAll();
-        app.reset();
-        while (champ.count() > 0)
-            champ.close(champ.get(0));
+        if (app)
+            app->FrmRemoteController->disconnectAll();
+        MainWindowFixture::TearDown();
     }
     // Runs fn inside the next modal dialog once it is shown.
     template <typename Fn> void inNextModal(Fn fn)
@@ -65,11 +63,7 @@ protected:
         });
     }
 
-    rol::test::HookRecorder hooks{false};
-    rol::test::TempDir dir;
     rol::test::TempDir app_dir;
-    _Championship champ;
-    std::unique_ptr<TFormApplication> app;
 };
 
 TEST_F(MainWindowTools, RemoteControllerRunsTheTimerAndKeepsTheWindowOpen)

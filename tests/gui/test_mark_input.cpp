@@ -111,7 +111,7 @@ TEST_F(MarkInputTest, SetUpPerPart)
         EXPECT_EQ(form.Edit24->text(), part == MIP_SHORT ? "4" : "1");
     }
     form.setUp(comp.get(), MIP_SHORT);
-    rol::test::kdaOf(*comp).Wettbewerb = CK_Single;
+    comp->data().Wettbewerb = CK_Single;
     form.setUp(comp.get(), MIP_SHORT);
     EXPECT_FALSE(form.Edit20->isVisible());
     EXPECT_FALSE(form.Edit22->isVisible());
@@ -301,7 +301,7 @@ TEST_F(MarkInputTest, StoredMarksShowAndAProposalOfSomeoneDoneShowsNobody)
     EXPECT_EQ(texts(10, 12), "06,0 06,1 06,2");
     // Both called back: nobody is due, the page is empty and invalid.
     for (int n = 1; n <= 2; ++n)
-        rol::test::competitorOf(*comp, n).bCalledBack = 1;
+        comp->competitors()[n - 1].bCalledBack = 1;
     form.fillForm(true);
     EXPECT_EQ(form.currentCompetitor(), 0);
     EXPECT_EQ(form.Edit24->text(), "");
@@ -324,7 +324,7 @@ TEST_F(MarkInputTest, HandlersSelectOnlyWhatCanBeEntered)
     EXPECT_TRUE(hComp.canInjured());
     EXPECT_FALSE(hComp.canMove());
     EXPECT_FALSE(hComp.canPrint());
-    KDA &kda = rol::test::kdaOf(*comp);
+    KDA &kda = comp->data();
     // Dance: without an original-dance order the compulsory order serves.
     for (int n = 0; n < 3; ++n)
         kda.SkatingOrder[1][n] = 0;
@@ -367,7 +367,7 @@ TEST_F(MarkInputTest, InjuredCallsTheShownCompetitorBackAndMovesOn)
     EXPECT_EQ(form.currentCompetitor(), 1);
     hooks.queueAnswer(rol::MsgAnswer::Yes);
     handler.doInjured(comp.get());
-    EXPECT_TRUE(rol::test::competitorOf(*comp, 1).bCalledBack);
+    EXPECT_TRUE(comp->competitors()[0].bCalledBack);
     EXPECT_EQ(form.currentCompetitor(), 2);
     EXPECT_EQ(form.Edit19->text(), "Skater 2");
 }

@@ -126,14 +126,12 @@ TEST_F(MarkSessionTest, WholeSinglesCompetitionMatchesTheCommandLine)
 
     auto a = rol::test::loadCompetition(pagePath);
     auto b = rol::test::loadCompetition(cliPath);
-    KDA *pKa = nullptr;
-    KDA *pKb = nullptr;
-    a->getKDA(&pKa);
-    b->getKDA(&pKb);
+    KDA *pKa = &a->data();
+    KDA *pKb = &b->data();
     EXPECT_EQ(std::memcmp(pKa, pKb, sizeof(KDA)), 0);
     for (int n = 1; n <= 8; ++n) {
-        const Teilnehmer &ta = rol::test::competitorOf(*a, n);
-        const Teilnehmer &tb = rol::test::competitorOf(*b, n);
+        const Teilnehmer &ta = a->competitors()[n - 1];
+        const Teilnehmer &tb = b->competitors()[n - 1];
         EXPECT_EQ(std::memcmp(&ta, &tb, sizeof(Teilnehmer)), 0) << "competitor " << n;
         EXPECT_TRUE(ta.ResultBlock[RES_COMBINED - 1].bComplete) << n;
     }
@@ -193,8 +191,8 @@ TEST_F(MarkSessionTest, EnterMovesOnAndShowSumsShowsTheCompetitorJustEntered)
     EXPECT_EQ(gds.competitor(), 2);
     // Stored in the file.
     auto reread = rol::test::loadCompetition(dir.file("DATA001B.ROL"));
-    EXPECT_EQ(rol::test::competitorOf(*reread, 2).Line[LINE_LONG_B].Mark[2], 82);
-    EXPECT_TRUE(rol::test::competitorOf(*reread, 2).ResultBlock[PART_LONG - 1].bComplete);
+    EXPECT_EQ(reread->competitors()[1].Line[LINE_LONG_B].Mark[2], 82);
+    EXPECT_TRUE(reread->competitors()[1].ResultBlock[PART_LONG - 1].bComplete);
     // Without the option the window is not brought back.
     gds.hide();
     QTest::mouseClick(form.CheckBox1, Qt::LeftButton);
@@ -237,7 +235,7 @@ TEST_F(MarkSessionTest, AFailedSaveKeepsTheMarksAndStays)
     EXPECT_TRUE(hooks.messages().empty());
     EXPECT_NE(form.currentCompetitor(), proposed);
     auto reread = rol::test::loadCompetition(path);
-    EXPECT_EQ(rol::test::competitorOf(*reread, proposed).Line[LINE_SHORT_B].Mark[2], 62);
+    EXPECT_EQ(reread->competitors()[proposed - 1].Line[LINE_SHORT_B].Mark[2], 62);
 }
 
 } // namespace

@@ -126,7 +126,7 @@ TEST_F(MarksViewsTest, MovesStopAtTheEndsAndSeekPicksOne)
     QTest::mouseClick(form.panel()->SpeedButton1, Qt::LeftButton);
     EXPECT_EQ(form.competitor(), 2);
 
-    rol::test::kdaOf(*comp).cntSkater = 0;
+    comp->data().cntSkater = 0;
     EXPECT_FALSE(handler.canSelect(comp.get()));
     EXPECT_FALSE(handler.canSelect(nullptr));
 }

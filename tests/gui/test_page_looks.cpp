@@ -72,7 +72,7 @@ protected:
         auto comp =
             rol::test::makeCompetition(dir.file("DATA001B.ROL"), CK_Single, {{kLongName, "", "GER"}}, "Ladies",
                                        kLongChampionship, "Eissporthalle am Franz-Siegel-Ring", "14.-16. June 2024");
-        KDA &kda = rol::test::kdaOf(*comp);
+        KDA &kda = comp->data();
         kda.cntJudges = 9;
         rol::setField(kda.szReferee, kLongName);
         rol::setField(kda.szRefereeNat, "GER");
@@ -297,14 +297,12 @@ TEST_P(LargePagesTest, EveryPageIsWholeAtTheSmallestWindow)
     spec.bLong = true;
     spec.bAssistent = true;
     auto comp = reporttest::makeCompetitionFile(dir, spec);
-    Teilnehmer *pTene = nullptr;
-    comp->getCompetitorList(&pTene);
+    Teilnehmer *pTene = comp->competitors();
     for (int n = 0; n < 96; ++n) {
         rol::setField(pTene[n].szName[0], "Wolfgang-Maximilian Wiesenthaler");
         rol::setField(pTene[n].szName[1], "Walburga Mechthild Windmuehlener");
     }
-    KDA *pKda = nullptr;
-    comp->getKDA(&pKda);
+    KDA *pKda = &comp->data();
     for (int j = 0; j < MaxJudges; ++j)
         rol::setField(pKda->Judge[j].szName, "Hildegard Wachtmeister-Wolkenste");
     ASSERT_EQ(comp->save(), 0);

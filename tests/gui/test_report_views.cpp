@@ -13,6 +13,7 @@
 #include "reports/rolreportpage.h"
 #include "reports/rolrtf.h"
 #include "support/hookrecorder.h"
+#include "support/scopedhook.h"
 #include "support/tempdir.h"
 
 #include <QClipboard>
@@ -141,18 +142,15 @@ class PrintDialogAnswer
 {
 public:
     PrintDialogAnswer()
-    {
-        m_old = SetPrintDialogFunction([this](const sPrintDialogSetup &setup) -> std::shared_ptr<QPrinter> {
+        : m_hook(SetPrintDialogFunction, [this](const sPrintDialogSetup &setup) -> std::shared_ptr<QPrinter> {
             ++calls;
             lastSetup = setup;
             if (!printer)
                 return nullptr;
             return printer;
-        });
+        })
+    {
     }
-    ~PrintDialogAnswer() { SetPrintDialogFunction(std::move(m_old)); }
-    PrintDialogAnswer(const PrintDialogAnswer &) = delete;
-    PrintDialogAnswer &operator=(const PrintDialogAnswer &) = delete;
 
     // The answer of the next dialogs: print to pdfPath.
     QPrinter &printTo(const std::string &pdfPath)
@@ -170,7 +168,7 @@ public:
     int calls = 0;
 
 private:
-    PrintDialogFunction m_old;
+    rol::test::ScopedHook<PrintDialogFunction> m_hook;
 };
 
 int countOf(const std::string &text, const std::string &piece)
@@ -234,8 +232,7 @@ protected:
 
     KDA &kda() const
     {
-        KDA *p = nullptr;
-        comp->getKDA(&p);
+        KDA *p = &comp->data();
         return *p;
     }
 
@@ -907,22 +904,19 @@ class SaveFileAnswer
 {
 public:
     explicit SaveFileAnswer(QString answer)
-    {
-        m_old = SetSaveFileFunction([this, answer](QWidget *, const QString &, const QString &suggested) {
+        : m_hook(SetSaveFileFunction, [this, answer](QWidget *, const QString &, const QString &suggested) {
             this->suggested = suggested;
             ++calls;
             return answer;
-        });
+        })
+    {
     }
-    ~SaveFileAnswer() { SetSaveFileFunction(std::move(m_old)); }
-    SaveFileAnswer(const SaveFileAnswer &) = delete;
-    SaveFileAnswer &operator=(const SaveFileAnswer &) = delete;
 
     QString suggested;
     int calls = 0;
 
 private:
-    SaveFileFunction m_old;
+    rol::test::ScopedHook<SaveFileFunction> m_hook;
 };
 
 } // namespace
@@ -978,10 +972,12 @@ TEST_F(ReportViews, ExportAllReportsOfTheActiveCompetitionOrTheFolder)
     EXPECT_EQ(dialog.EditFolder->text().toStdString(), dir.file("PDF"));
 
     // Browse answers a folder; the export goes there.
-    FolderFunction old = SetFolderFunction(
-        [this](QWidget *, const QString &, const QString &) { return QString::fromStdString(dir.file("active")); });
-    QTest::mouseClick(dialog.BitBtnBrowse, Qt::LeftButton);
-    SetFolderFunction(std::move(old));
+    {
+        const rol::test::ScopedHook browse(SetFolderFunction, [this](QWidget *, const QString &, const QString &) {
+            return QString::fromStdString(dir.file("active"));
+        });
+        QTest::mouseClick(dialog.BitBtnBrowse, Qt::LeftButton);
+    }
     EXPECT_EQ(dialog.EditFolder->text().toStdString(), dir.file("active"));
     QTest::mouseClick(dialog.BitBtnOk, Qt::LeftButton);
     EXPECT_EQ(filesIn(dir.file("active")), cntActive);

@@ -126,9 +126,9 @@ TEST(SetupGuiAndCli, PairsCompetitionIsStoredTheSameWay)
     }
     EXPECT_TRUE(hooks.messages().empty());
     auto stored = rol::test::loadCompetition(guiFile);
-    ASSERT_EQ(rol::test::kdaOf(*stored).cntSkater, 2);
-    EXPECT_EQ(rol::test::kdaOf(*stored).SkatingOrder[PART_SHORT - 1][0], 2);
-    EXPECT_EQ(rol::test::kdaOf(*stored).MultLong, 3);
+    ASSERT_EQ(stored->data().cntSkater, 2);
+    EXPECT_EQ(stored->data().SkatingOrder[PART_SHORT - 1][0], 2);
+    EXPECT_EQ(stored->data().MultLong, 3);
 
     const auto cliBytes = rol::test::readBytes(cliFile);
     const auto guiBytes = rol::test::readBytes(guiFile);

@@ -243,7 +243,7 @@ TEST_F(MainActions, SortingByNationKeepsTheSkatingOrdersWithTheirCompetitors)
     auto comp = rol::test::makeCompetition(
         dir.file("DATA001B.ROL"), CK_Single,
         {{"Anna", "", "SUI"}, {"Berta", "", "AUT"}, {"Clara", "", "GER"}, {"Dora", "", "AUT"}});
-    KDA &kda = rol::test::kdaOf(*comp);
+    KDA &kda = comp->data();
     // Long programme: Clara, Anna, Dora, Berta.
     const int16_t order[] = {3, 1, 4, 2};
     for (int k = 0; k < 4; ++k)
@@ -252,12 +252,12 @@ TEST_F(MainActions, SortingByNationKeepsTheSkatingOrdersWithTheirCompetitors)
     // AUT (Berta, Dora in their old order), GER, SUI.
     const char *names[] = {"Berta", "Dora", "Clara", "Anna"};
     for (int n = 1; n <= 4; ++n)
-        EXPECT_EQ(rol::fieldStr(rol::test::competitorOf(*comp, n).szName[0]), names[n - 1]) << n;
+        EXPECT_EQ(rol::fieldStr(comp->competitors()[n - 1].szName[0]), names[n - 1]) << n;
     const char *skating[] = {"Clara", "Anna", "Dora", "Berta"};
     for (int k = 0; k < 4; ++k) {
         const int n = kda.SkatingOrder[PART_LONG - 1][k];
         ASSERT_GE(n, 1);
-        EXPECT_EQ(rol::fieldStr(rol::test::competitorOf(*comp, n).szName[0]), skating[k]) << k;
+        EXPECT_EQ(rol::fieldStr(comp->competitors()[n - 1].szName[0]), skating[k]) << k;
     }
     EXPECT_FALSE(rol::SortCompetitorsByNation(comp.get()));
 }

@@ -73,7 +73,7 @@ TEST_F(WithdrawalTest, CallBackFollowsTheAnswerAndSavesOnlyAChange)
     for (const CallBackCase &c : kCallBackCases) {
         SCOPED_TRACE(c.label);
         auto comp = make(CK_Single);
-        rol::test::competitorOf(*comp, 3).bCalledBack = c.bBefore;
+        comp->competitors()[2].bCalledBack = c.bBefore;
         ASSERT_EQ(comp->save(), 0);
         const auto bytesBefore = rol::test::readBytes(path);
         hooks.clear();
@@ -81,7 +81,7 @@ TEST_F(WithdrawalTest, CallBackFollowsTheAnswerAndSavesOnlyAChange)
 
         EXPECT_EQ(rol::CallCompetitorBack(3, comp.get()), c.bChanged);
 
-        EXPECT_EQ(rol::test::competitorOf(*comp, 3).bCalledBack, c.bAfter);
+        EXPECT_EQ(comp->competitors()[2].bCalledBack, c.bAfter);
         const auto msgs = hooks.messages();
         ASSERT_EQ(msgs.size(), c.report ? 2u : 1u);
         EXPECT_EQ(msgs[0].text, c.bBefore ? "The competitor Eva has already been called back!\rShould this "
@@ -95,20 +95,20 @@ TEST_F(WithdrawalTest, CallBackFollowsTheAnswerAndSavesOnlyAChange)
             EXPECT_EQ(msgs[1].buttons, MsgButtons::Ok);
             // Written to the file: a fresh load sees the new state.
             auto reloaded = rol::test::loadCompetition(path);
-            EXPECT_EQ(rol::test::competitorOf(*reloaded, 3).bCalledBack, c.bAfter);
+            EXPECT_EQ(reloaded->competitors()[2].bCalledBack, c.bAfter);
         } else {
             EXPECT_EQ(rol::test::readBytes(path), bytesBefore) << "nothing may be saved";
         }
         // Only the one competitor's flag is touched.
         for (int n : {1, 2, 4, 5})
-            EXPECT_EQ(rol::test::competitorOf(*comp, n).bCalledBack, 0) << "competitor " << n;
+            EXPECT_EQ(comp->competitors()[n - 1].bCalledBack, 0) << "competitor " << n;
     }
 }
 
 TEST_F(WithdrawalTest, NextSkaterProposalSkipsACalledBackCompetitor)
 {
     auto comp = make(CK_Single);
-    KDA &kda = rol::test::kdaOf(*comp);
+    KDA &kda = comp->data();
     const int16_t order[5] = {3, 1, 2, 4, 5};
     for (int k = 0; k < 5; ++k)
         kda.SkatingOrder[1][k] = order[k];
@@ -143,9 +143,9 @@ TEST_F(WithdrawalTest, NumbersOutsideTheCompetitorsDoNothingSilently)
     EXPECT_FALSE(rol::CallCompetitorBack(1, nullptr));
     EXPECT_FALSE(rol::DeleteCompetitorWithConfirmation(1, nullptr));
     EXPECT_TRUE(hooks.messages().empty());
-    EXPECT_EQ(rol::test::kdaOf(*comp).cntSkater, 5);
+    EXPECT_EQ(comp->data().cntSkater, 5);
     for (int n = 1; n <= 5; ++n)
-        EXPECT_EQ(rol::test::competitorOf(*comp, n).bCalledBack, 0);
+        EXPECT_EQ(comp->competitors()[n - 1].bCalledBack, 0);
     EXPECT_EQ(rol::test::readBytes(path), bytesBefore);
 }
 
@@ -167,7 +167,7 @@ TEST_F(WithdrawalTest, QuestionsAndMessagesNameOneSkaterOnlyInSingleAndSoloDance
         SCOPED_TRACE(c.iKind);
         const std::string name = c.name;
         auto comp = make(c.iKind);
-        EXPECT_EQ(rol::CompetitorDisplayName(rol::test::kdaOf(*comp), rol::test::competitorOf(*comp, 2)), name);
+        EXPECT_EQ(rol::CompetitorDisplayName(comp->data(), comp->competitors()[1]), name);
 
         hooks.clear();
         hooks.queueAnswer(MsgAnswer::Yes);
@@ -202,7 +202,7 @@ TEST_F(WithdrawalTest, NamesStayInWindows1252)
 TEST_F(WithdrawalTest, DeletingThirdOfFiveRenumbersAndNamesTheDeletedCompetitor)
 {
     auto comp = make(CK_Single);
-    KDA &kda = rol::test::kdaOf(*comp);
+    KDA &kda = comp->data();
     const int16_t orders[3][5] = {{1, 2, 3, 4, 5}, {5, 4, 3, 2, 1}, {4, 3, 5, 1, 2}};
     for (int part = 0; part < 3; ++part)
         for (int k = 0; k < 5; ++k)
@@ -225,13 +225,13 @@ TEST_F(WithdrawalTest, DeletingThirdOfFiveRenumbersAndNamesTheDeletedCompetitor)
     const int16_t expected[3][5] = {{1, 2, 3, 4, 0}, {4, 3, 2, 1, 0}, {3, 4, 1, 2, 0}};
     auto reloaded = rol::test::loadCompetition(path);
     for (const _Competition *c : {comp.get(), reloaded.get()}) {
-        EXPECT_EQ(rol::test::kdaOf(*c).cntSkater, 4);
+        EXPECT_EQ(c->data().cntSkater, 4);
         const char *names[] = {"Anna", "Clara", "Gina", "Ida"};
         for (int n = 1; n <= 4; ++n)
-            EXPECT_EQ(rol::fieldStr(rol::test::competitorOf(*c, n).szName[0]), names[n - 1]) << n;
+            EXPECT_EQ(rol::fieldStr(c->competitors()[n - 1].szName[0]), names[n - 1]) << n;
         for (int part = 0; part < 3; ++part)
             for (int k = 0; k < 5; ++k)
-                EXPECT_EQ(rol::test::kdaOf(*c).SkatingOrder[part][k], expected[part][k])
+                EXPECT_EQ(c->data().SkatingOrder[part][k], expected[part][k])
                     << "part " << part << " position " << k;
     }
 }
@@ -246,8 +246,8 @@ TEST_F(WithdrawalTest, DeleteGoesOnOnlyAfterYes)
         EXPECT_FALSE(rol::DeleteCompetitorWithConfirmation(1, comp.get()));
         ASSERT_EQ(hooks.messages().size(), 1u);
         EXPECT_EQ(hooks.messages()[0].text, "Should the competitor Anna / Ben be deleted?");
-        EXPECT_EQ(rol::test::kdaOf(*comp).cntSkater, 5);
-        EXPECT_EQ(rol::fieldStr(rol::test::competitorOf(*comp, 1).szName[0]), "Anna");
+        EXPECT_EQ(comp->data().cntSkater, 5);
+        EXPECT_EQ(rol::fieldStr(comp->competitors()[0].szName[0]), "Anna");
         EXPECT_EQ(rol::test::readBytes(path), bytesBefore);
     }
 }
@@ -271,7 +271,7 @@ TEST_F(WithdrawalTest, CompetitorChosenByKeyboardIsCalledBack)
     EXPECT_TRUE(rol::CallCompetitorBack(iChosen, comp.get()));
     ASSERT_EQ(hooks.messages().size(), 2u);
     EXPECT_EQ(hooks.messages()[1].text, "Competitor Gina / Hugo has been called back!");
-    EXPECT_EQ(rol::test::competitorOf(*rol::test::loadCompetition(path), 4).bCalledBack, 1);
+    EXPECT_EQ(rol::test::loadCompetition(path)->competitors()[3].bCalledBack, 1);
 }
 
 // ---- "Remove Competitor from Result" -------------------------------------------------------------
@@ -341,7 +341,7 @@ TEST_F(WithdrawalTest, RemoveFromResultAnswersOkWithNotSupportedAndChangesNothin
             EXPECT_TRUE(msgs.empty());
         }
         EXPECT_EQ(rol::test::readBytes(path), bytesBefore);
-        EXPECT_EQ(rol::test::kdaOf(*comp).cntSkater, 5);
+        EXPECT_EQ(comp->data().cntSkater, 5);
     }
     // The form keeps what was ticked and typed from one use to the next.
     EXPECT_TRUE(form.CheckBox[2]->isChecked());

@@ -86,10 +86,8 @@ TEST_P(DemoSheets, EveryJudgeEverySkaterInSkatingOrder)
     _Competition comp;
     comp.setCompFileName((tmp.path() / c.pszFile).c_str());
     ASSERT_EQ(comp.load(), 0);
-    KDA *pKda = nullptr;
-    Teilnehmer *pTene = nullptr;
-    comp.getKDA(&pKda);
-    comp.getCompetitorList(&pTene);
+    KDA *pKda = &comp.data();
+    Teilnehmer *pTene = comp.competitors();
     ASSERT_GT(pKda->cntJudges, 0);
 
     std::vector<std::string> skaters;

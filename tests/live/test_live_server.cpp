@@ -172,8 +172,7 @@ TEST(LiveServer, ResultJsonEqualsWhatShowPrints)
         _Competition comp;
         comp.setCompFileName(dir.file("DATA002B.ROL").c_str());
         ASSERT_EQ(comp.load(), 0);
-        Teilnehmer *pTene = nullptr;
-        comp.getCompetitorList(&pTene);
+        Teilnehmer *pTene = comp.competitors();
         for (const int r : {RES_SHORT, RES_LONG, RES_SHORT_LONG})
             pTene[3].RemovedCode[r - 1] = RC_RETIRED_INJURED;
         ASSERT_EQ(comp.save(), 0);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/src/roltypes.h"
+#include "support/competitionbuilder.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -30,21 +31,11 @@ struct Competition {
 
     Competition(int iKind, int iMethod, int cntJudges, int cntSkater, bool C, bool S, bool L, int cntFigures = 0)
     {
-        kda.Wettbewerb = static_cast<uint8_t>(iKind);
-        kda.CalcMethod = static_cast<uint8_t>(iMethod);
-        kda.cntJudges = static_cast<int16_t>(cntJudges);
-        kda.cntSkater = static_cast<int16_t>(cntSkater);
-        kda.bPartActive[0] = 1;
-        kda.bPartActive[1] = C;
-        kda.bPartActive[2] = S;
-        kda.bPartActive[3] = L;
-        kda.cntFigures = static_cast<int16_t>(C ? cntFigures : 0);
-        kda.MultComp = C ? 1 : 0;
-        kda.DivComp = 1;
-        kda.MultShort = S ? 1 : 0;
-        kda.DivShort = 1;
-        kda.MultLong = L ? 1 : 0;
-        kda.DivLong = 1;
+        rol::test::CompetitionBuilder(iKind, iMethod)
+            .parts(C, S, L, cntFigures)
+            .judges(cntJudges)
+            .competitors(cntSkater)
+            .apply(kda, tene.get());
     }
 
     Teilnehmer &skater(int n) { return tene[n - 1]; }

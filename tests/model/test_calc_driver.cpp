@@ -370,10 +370,8 @@ TEST(CalcCallResults, StoresEachResultInTheDataFile)
     comp.setCompFileName(path.c_str());
     ASSERT_EQ(comp.load(), 0);
 
-    KDA *pKda = nullptr;
-    Teilnehmer *pTene = nullptr;
-    comp.getKDA(&pKda);
-    comp.getCompetitorList(&pTene);
+    KDA *pKda = &comp.data();
+    Teilnehmer *pTene = comp.competitors();
     pKda->bPartActive[1] = 0;
     pKda->bPartActive[2] = 1;
     pKda->bPartActive[3] = 1;

@@ -277,10 +277,8 @@ TEST_F(ChampionshipTest, CompetitionOpenedFromTheFolderSurvivesSaveAndReopen)
     _Competition *pComp = champ.get(champ.open(list[0].szFullName));
     ASSERT_NE(pComp, nullptr);
 
-    KDA *pKda = nullptr;
-    Teilnehmer *pTene = nullptr;
-    pComp->getKDA(&pKda);
-    pComp->getCompetitorList(&pTene);
+    KDA *pKda = &pComp->data();
+    Teilnehmer *pTene = pComp->competitors();
     pKda->bPartActive[PART_SHORT] = 1;
     pKda->bPartActive[PART_LONG] = 1;
     pKda->MultShort = 1;
@@ -312,10 +310,8 @@ TEST_F(ChampionshipTest, CompetitionOpenedFromTheFolderSurvivesSaveAndReopen)
 
     _Competition *pAgain = champ.get(champ.open(file("DATA001B.ROL").c_str()));
     ASSERT_NE(pAgain, nullptr);
-    KDA *pKdaAgain = nullptr;
-    Teilnehmer *pTeneAgain = nullptr;
-    pAgain->getKDA(&pKdaAgain);
-    pAgain->getCompetitorList(&pTeneAgain);
+    KDA *pKdaAgain = &pAgain->data();
+    Teilnehmer *pTeneAgain = pAgain->competitors();
     EXPECT_EQ(std::memcmp(pKdaAgain, &savedKda, sizeof savedKda), 0);
     EXPECT_EQ(std::memcmp(pTeneAgain, savedTene.data(), sizeof(Teilnehmer) * TMaxTene), 0);
     EXPECT_EQ(pKdaAgain->SkatingOrder[1][0], 3);

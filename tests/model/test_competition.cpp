@@ -28,8 +28,8 @@ class CompetitionTest : public ::testing::Test
 protected:
     CompetitionTest()
     {
-        comp.getKDA(&m_pKda);
-        comp.getCompetitorList(&m_pTene);
+        m_pKda = &comp.data();
+        m_pTene = comp.competitors();
         hooks.clear();
     }
     KDA &kda() { return *m_pKda; }
@@ -574,10 +574,8 @@ TEST_F(CompetitionFileTest, ResultsRoundTripThroughTheFile)
     setSkaters({"Anna", "Berta"});
     ASSERT_EQ(comp.save(), 0);
 
-    Erg *pErg = nullptr;
-    TovRow *pTov = nullptr;
-    comp.getErg(&pErg);
-    comp.getTov(&pTov);
+    Erg *pErg = &comp.result();
+    TovRow *pTov = comp.victories();
     pErg->index = 2;
     pErg->AnzGewLf = 2;
     pErg->Line[0] = ErgLine{2, 1, 1, {20}};

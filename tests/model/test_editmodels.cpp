@@ -26,8 +26,8 @@ class ModelTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        comp.getKDA(&kda);
-        comp.getCompetitorList(&tene);
+        kda = &comp.data();
+        tene = comp.competitors();
     }
 
     void addCompetitors(int cnt)
@@ -269,10 +269,8 @@ TEST_F(ModelTest, OrderListsOfferCalculatedResults)
     _Competition file;
     file.setCompFileName(path.c_str());
     ASSERT_EQ(file.load(), RFC_OK);
-    KDA *pKda = nullptr;
-    Teilnehmer *pTene = nullptr;
-    file.getKDA(&pKda);
-    file.getCompetitorList(&pTene);
+    KDA *pKda = &file.data();
+    Teilnehmer *pTene = file.competitors();
     pKda->cntSkater = 4;
     for (int n = 0; n < 4; ++n)
         rol::setField(pTene[n].szName[0], "Skater" + std::to_string(n + 1));
@@ -363,10 +361,8 @@ TEST_F(ModelTest, OrderListsAndNamesFollowTheKind)
         _Competition file;
         file.setCompFileName(path.c_str());
         ASSERT_EQ(file.load(), RFC_OK);
-        KDA *pKda = nullptr;
-        Teilnehmer *pTene = nullptr;
-        file.getKDA(&pKda);
-        file.getCompetitorList(&pTene);
+        KDA *pKda = &file.data();
+        Teilnehmer *pTene = file.competitors();
         pKda->cntSkater = 3;
         for (int n = 0; n < 3; ++n) {
             rol::setField(pTene[n].szName[0], "First" + std::to_string(n + 1));

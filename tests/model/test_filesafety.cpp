@@ -6,7 +6,9 @@
 #include "model/src/rolmarkop.h"
 #include "platform/fixedstr.h"
 #include "platform/rolfileio.h"
+#include "support/competitionbuilder.h"
 #include "support/hookrecorder.h"
+#include "support/scopedhook.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -26,14 +28,6 @@ using rol::test::readBytes;
 using rol::test::TempDir;
 
 namespace {
-
-struct HookScope {
-    ~HookScope()
-    {
-        rol::setWriteHook(nullptr);
-        rol::setSyncHook(nullptr);
-    }
-};
 
 // Lets the first `allowed` bytes of the next save reach the new file, then
 // fails the write call with errorNumber, as a crash or a full disk would.
@@ -99,22 +93,20 @@ protected:
     void SetUp() override
     {
         path = dir.file("DATA001B.ROL");
-        ASSERT_TRUE(_Competition::createFile(path.c_str(), "Cup", "Hall", "1 May", "Ladies", CK_Single, CM_WOK99));
-        comp = load();
-        KDA *kda = nullptr;
-        Teilnehmer *tene = nullptr;
-        comp->getKDA(&kda);
-        comp->getCompetitorList(&tene);
-        kda->bPartActive[PART_SHORT] = kda->bPartActive[PART_LONG] = 1;
-        kda->MultShort = kda->DivShort = kda->MultLong = kda->DivLong = 1;
-        kda->cntJudges = 9;
-        kda->cntSkater = TMaxTene;
-        for (int n = 0; n < TMaxTene; ++n) {
-            rol::setField(tene[n].szName[0], "Skater " + std::to_string(n + 1));
-            for (int k = 0; k < 3; ++k)
-                kda->SkatingOrder[k][n] = static_cast<int16_t>(n + 1);
-        }
-        ASSERT_EQ(comp->save(), RFC_OK);
+        comp = rol::test::CompetitionBuilder(CK_Single, CM_WOK99)
+                   .titles("Cup", "Hall", "1 May", "Ladies")
+                   .parts(false, true, true)
+                   .judges(9)
+                   .competitors(TMaxTene)
+                   .fill([](KDA &kda, Teilnehmer *tene) {
+                       for (int n = 0; n < TMaxTene; ++n) {
+                           rol::setField(tene[n].szName[0], "Skater " + std::to_string(n + 1));
+                           for (int k = 0; k < 3; ++k)
+                               kda.SkatingOrder[k][n] = static_cast<int16_t>(n + 1);
+                       }
+                   })
+                   .write(path);
+        ASSERT_FALSE(HasFailure());
         rol::setSyncHook([](int) { return 0; }); // the disk's flush adds nothing here
         for (int n = 1; n <= 40; ++n)
             ASSERT_TRUE(rol::enterMarks(*comp, entry(n, 30 + n)).bStored);
@@ -150,7 +142,9 @@ protected:
     }
 
     HookRecorder hooks{false};
-    HookScope restore;
+    // The real write and flush calls come back at the end.
+    rol::test::ScopedHook<rol::WriteHook> writeHook{rol::setWriteHook};
+    rol::test::ScopedHook<rol::SyncHook> syncHook{rol::setSyncHook};
     TempDir dir;
     std::string path;
     std::unique_ptr<_Competition> comp;
@@ -179,8 +173,7 @@ TEST_F(FileSafetyTest, AMarkEntryCutAtAnyBlockLeavesTheOldFile)
     // exactly one new performance.
     ASSERT_TRUE(rol::enterMarks(*comp, entry(51, 70)).bStored);
     auto back = load();
-    Teilnehmer *t = nullptr;
-    back->getCompetitorList(&t);
+    Teilnehmer *t = back->competitors();
     EXPECT_EQ(t[49].Line[LINE_SHORT_A].bEntered, 0);
     EXPECT_EQ(t[50].Line[LINE_SHORT_A].bEntered, 1);
 }
@@ -208,8 +201,7 @@ TEST_F(FileSafetyTest, PlainSavesUnderFaultsChangeNothing)
                 return -1;
             });
         }
-        KDA *kda = nullptr;
-        comp->getKDA(&kda);
+        KDA *kda = &comp->data();
         rol::setField(kda->szVenue, "Elsewhere");
         EXPECT_NE(comp->save(), RFC_OK) << c.what;
         auto erg = std::make_unique<Erg>();

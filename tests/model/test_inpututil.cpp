@@ -21,8 +21,8 @@ class NextSkaterTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        comp.getKDA(&kda);
-        comp.getCompetitorList(&tene);
+        kda = &comp.data();
+        tene = comp.competitors();
     }
 
     // n competitors; order k (1..3) lists them as given.

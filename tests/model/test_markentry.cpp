@@ -39,8 +39,8 @@ protected:
         comp = std::make_unique<_Competition>();
         comp->setCompFileName(path.c_str());
         ASSERT_EQ(comp->load(), RFC_OK);
-        comp->getKDA(&kda);
-        comp->getCompetitorList(&tene);
+        kda = &comp->data();
+        tene = comp->competitors();
         for (int p : parts) {
             kda->bPartActive[p] = 1;
             int16_t *weights[] = {nullptr, &kda->MultComp, &kda->MultShort, &kda->MultLong};
@@ -104,8 +104,7 @@ TEST_F(MarkEntryTest, EntryStoresTotalsAndRecalculationPlaces)
     _Competition again;
     again.setCompFileName(path.c_str());
     ASSERT_EQ(again.load(), RFC_OK);
-    Teilnehmer *back = nullptr;
-    again.getCompetitorList(&back);
+    Teilnehmer *back = again.competitors();
     EXPECT_EQ(back[0].Line[LINE_SHORT_A].Mark[2], 40);
     EXPECT_EQ(back[0].Line[LINE_SHORT_A].Sum, 120);
     EXPECT_EQ(back[0].ResultBlock[1].bComplete, 1);
@@ -279,8 +278,7 @@ TEST_F(MarkEntryTest, TwoThreadsEnteringMarksLoseNothing)
     _Competition again;
     again.setCompFileName(path.c_str());
     ASSERT_EQ(again.load(), RFC_OK);
-    Teilnehmer *back = nullptr;
-    again.getCompetitorList(&back);
+    Teilnehmer *back = again.competitors();
     for (int n = 1; n <= cnt; ++n) {
         EXPECT_EQ(back[n - 1].Line[LINE_LONG_A].Mark[1], n) << "competitor " << n;
         EXPECT_EQ(back[n - 1].Line[LINE_LONG_B].Mark[2], 100 - n) << "competitor " << n;

@@ -4,7 +4,9 @@
 #include "model/src/rolmarkop.h"
 #include "platform/fixedstr.h"
 #include "platform/rolfileio.h"
+#include "support/competitionbuilder.h"
 #include "support/hookrecorder.h"
+#include "support/scopedhook.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -43,15 +45,6 @@ std::size_t lineCount(const std::string &path)
     return n;
 }
 
-// Restores the real write and fsync calls at the end of a scope.
-struct HookScope {
-    ~HookScope()
-    {
-        rol::setWriteHook(nullptr);
-        rol::setSyncHook(nullptr);
-    }
-};
-
 class MarkOpTest : public ::testing::Test
 {
 protected:
@@ -60,23 +53,20 @@ protected:
     {
         path = dir.file("DATA001B.ROL");
         tlg = dir.file("rurada.tlg");
-        ASSERT_TRUE(_Competition::createFile(path.c_str(), "Meisterschaft", "Ort", "Datum", "Damen", CK_Single, CM_WOK99));
-        comp = open();
-        KDA *kda = nullptr;
-        Teilnehmer *tene = nullptr;
-        comp->getKDA(&kda);
-        comp->getCompetitorList(&tene);
-        for (int p : {PART_SHORT, PART_LONG})
-            kda->bPartActive[p] = 1;
-        kda->MultShort = kda->DivShort = kda->MultLong = kda->DivLong = 1;
-        kda->cntJudges = 3;
-        kda->cntSkater = 4;
-        for (int n = 0; n < 4; ++n) {
-            rol::setField(tene[n].szName[0], "Skater " + std::to_string(n + 1));
-            for (int k = 0; k < 3; ++k)
-                kda->SkatingOrder[k][n] = static_cast<int16_t>(4 - n);
-        }
-        ASSERT_EQ(comp->save(), RFC_OK);
+        comp = rol::test::CompetitionBuilder(CK_Single, CM_WOK99)
+                   .titles("Meisterschaft", "Ort", "Datum", "Damen")
+                   .parts(false, true, true)
+                   .judges(3)
+                   .competitors(4)
+                   .fill([](KDA &kda, Teilnehmer *tene) {
+                       for (int n = 0; n < 4; ++n) {
+                           rol::setField(tene[n].szName[0], "Skater " + std::to_string(n + 1));
+                           for (int k = 0; k < 3; ++k)
+                               kda.SkatingOrder[k][n] = static_cast<int16_t>(4 - n);
+                       }
+                   })
+                   .write(path);
+        ASSERT_FALSE(HasFailure());
     }
 
     std::unique_ptr<_Competition> open() const
@@ -132,9 +122,8 @@ TEST(MarkText, ParseAndFormat)
 
 TEST_F(MarkOpTest, MarksAndResultsReachTheFileInOneSave)
 {
-    HookScope restore;
     int cntSyncs = 0;
-    rol::setSyncHook([&](int fd) {
+    const rol::test::ScopedHook sync(rol::setSyncHook, [&](int fd) {
         ++cntSyncs;
         return ::fsync(fd);
     });
@@ -150,8 +139,7 @@ TEST_F(MarkOpTest, MarksAndResultsReachTheFileInOneSave)
     EXPECT_EQ(lineCount(tlg), 1u);
 
     auto back = open();
-    Teilnehmer *t = nullptr;
-    back->getCompetitorList(&t);
+    Teilnehmer *t = back->competitors();
     EXPECT_EQ(t[1].Line[LINE_SHORT_B].Mark[2], 52);
     EXPECT_EQ(t[1].ResultBlock[RES_SHORT - 1].bComplete, 1);
     auto erg = std::make_unique<Erg>();
@@ -224,9 +212,8 @@ TEST_F(MarkOpTest, AFailedSaveLeavesTheFileMemoryAndLogAsTheyWere)
         {"input/output error", EIO, 100, "input/output error"},
     };
     for (const Case &c : cases) {
-        HookScope restore;
         bool bFirst = true;
-        rol::setWriteHook([&](int fd, const void *p, std::size_t n) -> long {
+        const rol::test::ScopedHook failingWrite(rol::setWriteHook, [&](int fd, const void *p, std::size_t n) -> long {
             if (bFirst && c.bytesFirst > 0) {
                 bFirst = false;
                 return static_cast<long>(::write(fd, p, std::min<std::size_t>(n, c.bytesFirst)));
@@ -244,8 +231,7 @@ TEST_F(MarkOpTest, AFailedSaveLeavesTheFileMemoryAndLogAsTheyWere)
         EXPECT_EQ(folderEntries(dir.path()), (std::vector<std::string>{"DATA001B.ROL", "rurada.tlg"}))
             << c.what << ": no new file left behind";
         EXPECT_EQ(lineCount(tlg), cntLines) << c.what;
-        Teilnehmer *t = nullptr;
-        comp->getCompetitorList(&t);
+        Teilnehmer *t = comp->competitors();
         EXPECT_EQ(t[1].Line[LINE_SHORT_A].bEntered, 0) << c.what << ": memory holds what the file holds";
     }
     // The same entry goes through once the disk takes it.
@@ -262,8 +248,7 @@ TEST_F(MarkOpTest, AnEntryStartsFromTheFileAsAnotherProgramLeftIt)
     ASSERT_TRUE(rol::enterMarks(*other, shortEntry(2, 55, 55)).bStored);
 
     auto back = open();
-    Teilnehmer *t = nullptr;
-    back->getCompetitorList(&t);
+    Teilnehmer *t = back->competitors();
     for (int n : {1, 2, 3})
         EXPECT_EQ(t[n - 1].Line[LINE_SHORT_A].bEntered, 1) << "competitor " << n;
     auto erg = std::make_unique<Erg>();

@@ -99,10 +99,8 @@ TEST(OrderReverse, FollowsACalculatedShortResult)
     _Competition comp;
     comp.setCompFileName(path.c_str());
     ASSERT_EQ(comp.load(), RFC_OK);
-    KDA *kda = nullptr;
-    Teilnehmer *tene = nullptr;
-    comp.getKDA(&kda);
-    comp.getCompetitorList(&tene);
+    KDA *kda = &comp.data();
+    Teilnehmer *tene = comp.competitors();
     kda->bPartActive[PART_SHORT] = kda->bPartActive[PART_LONG] = 1;
     kda->MultShort = kda->DivShort = kda->MultLong = kda->DivLong = 1;
     kda->cntJudges = 3;
@@ -145,8 +143,7 @@ TEST(OrderModel, SetOrderPlacesEachCompetitorOnce)
 {
     HookRecorder hooks;
     _Competition comp;
-    KDA *kda = nullptr;
-    comp.getKDA(&kda);
+    KDA *kda = &comp.data();
     kda->cntSkater = 5;
     cModOrder order;
     order.load(&comp, 1);

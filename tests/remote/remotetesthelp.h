@@ -8,9 +8,11 @@
 #include "model/src/rolfile.h"
 #include "platform/fixedstr.h"
 #include "remote/rolremlink.h"
+#include "support/competitionbuilder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -41,55 +43,38 @@ struct CompSetup {
 // skating order in competitor order except the short one, which is reversed.
 inline void makeCompetition(const std::string &path, const CompSetup &setup)
 {
-    ASSERT_TRUE(
-        _Competition::createFile(path.c_str(), "Cup", "Venue", "Date", setup.name.c_str(), setup.kind, setup.method));
-    _Competition comp;
-    comp.setCompFileName(path.c_str());
-    ASSERT_EQ(comp.load(), RFC_OK);
-    KDA *kda = nullptr;
-    Teilnehmer *tene = nullptr;
-    comp.getKDA(&kda);
-    comp.getCompetitorList(&tene);
-    for (int p : setup.parts) {
-        kda->bPartActive[p] = 1;
-        int16_t *weights[] = {nullptr, &kda->MultComp, &kda->MultShort, &kda->MultLong};
-        *weights[p] = 1;
-        *(weights[p] + 1) = 1;
-    }
-    kda->cntFigures = static_cast<int16_t>(setup.cntFigures);
-    for (int f = 0; f < setup.cntFigures; ++f) {
-        kda->FigureNo[f] = static_cast<int16_t>(f + 1);
-        kda->FigureVariant[f] = 'l';
-    }
-    kda->cntJudges = static_cast<int16_t>(setup.cntJudges);
-    for (int j = 0; j < setup.cntJudges; ++j) {
-        if (j != 1)
-            rol::setField(kda->Judge[j].szName, "Judge Name " + std::to_string(j + 1));
-        if (j != 1)
-            rol::setField(kda->Judge[j].szNation, "G" + std::to_string(j + 1));
-    }
-    rol::setField(kda->szReferee, "Referee");
-    rol::setField(kda->szRefereeNat, "REF");
-    kda->cntSkater = static_cast<int16_t>(setup.cntSkater);
-    for (int n = 0; n < setup.cntSkater; ++n) {
-        rol::setField(tene[n].szName[0], "Skater " + std::to_string(n + 1));
-        rol::setField(tene[n].szName[1], "Partner " + std::to_string(n + 1));
-        rol::setField(tene[n].szNation[0], "N" + std::to_string(n + 1));
-        for (int k = 0; k < 3; ++k) {
-            const bool bReversed = k == PART_SHORT - 1;
-            kda->SkatingOrder[k][n] = static_cast<int16_t>(bReversed ? setup.cntSkater - n : n + 1);
-        }
-    }
-    ASSERT_EQ(comp.save(), RFC_OK);
-}
-
-// Loads a competition file as a new object would.
-inline std::unique_ptr<_Competition> loadCompetition(const std::string &path)
-{
-    auto comp = std::make_unique<_Competition>();
-    comp->setCompFileName(path.c_str());
-    EXPECT_EQ(comp->load(), RFC_OK);
-    return comp;
+    auto has = [&setup](int part) {
+        return std::find(setup.parts.begin(), setup.parts.end(), part) != setup.parts.end();
+    };
+    CompetitionBuilder(setup.kind, setup.method)
+        .titles("Cup", "Venue", "Date", setup.name)
+        .parts(has(PART_COMP), has(PART_SHORT), has(PART_LONG), setup.cntFigures)
+        .judges(setup.cntJudges)
+        .competitors(setup.cntSkater)
+        .fill([&setup](KDA &kda, Teilnehmer *tene) {
+            for (int f = 0; f < setup.cntFigures; ++f) {
+                kda.FigureNo[f] = static_cast<int16_t>(f + 1);
+                kda.FigureVariant[f] = 'l';
+            }
+            for (int j = 0; j < setup.cntJudges; ++j) {
+                if (j != 1)
+                    rol::setField(kda.Judge[j].szName, "Judge Name " + std::to_string(j + 1));
+                if (j != 1)
+                    rol::setField(kda.Judge[j].szNation, "G" + std::to_string(j + 1));
+            }
+            rol::setField(kda.szReferee, "Referee");
+            rol::setField(kda.szRefereeNat, "REF");
+            for (int n = 0; n < setup.cntSkater; ++n) {
+                rol::setField(tene[n].szName[0], "Skater " + std::to_string(n + 1));
+                rol::setField(tene[n].szName[1], "Partner " + std::to_string(n + 1));
+                rol::setField(tene[n].szNation[0], "N" + std::to_string(n + 1));
+                for (int k = 0; k < 3; ++k) {
+                    const bool bReversed = k == PART_SHORT - 1;
+                    kda.SkatingOrder[k][n] = static_cast<int16_t>(bReversed ? setup.cntSkater - n : n + 1);
+                }
+            }
+        })
+        .write(path);
 }
 
 inline std::vector<std::string> readTextLines(const std::string &path)

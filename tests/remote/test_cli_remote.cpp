@@ -96,8 +96,7 @@ TEST_F(CliRemoteTest, ServesAControllerFromTheSettingsUntilItCloses)
     EXPECT_EQ(text.find("(link 2)"), std::string::npos);
 
     auto back = rol::test::loadCompetition(dir.file("DATA001B.ROL"));
-    Teilnehmer *t = nullptr;
-    back->getCompetitorList(&t);
+    Teilnehmer *t = back->competitors();
     EXPECT_EQ(t[3].Line[LINE_SHORT_A].Mark[1], 55);
     EXPECT_EQ(t[3].Line[LINE_SHORT_B].Mark[2], 60);
 }

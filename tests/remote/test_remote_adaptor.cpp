@@ -55,8 +55,8 @@ protected:
         ASSERT_EQ(mgmr.activateEvents(ladies_.get(), 1), 4);
         ASSERT_EQ(mgmr.activateEvents(dancers_.get(), 2), 2);
         ASSERT_EQ(mgmr.activateEvents(pairs_.get(), 1), 1);
-        ladies_->getKDA(&kda);
-        ladies_->getCompetitorList(&tene);
+        kda = &ladies_->data();
+        tene = ladies_->competitors();
     }
 
     static std::vector<int32_t> marks(std::initializer_list<int32_t> values) { return values; }
@@ -250,8 +250,7 @@ TEST_F(AdaptorTest, CompulsoryMarksGiveAPlaceOnlyWithTheLastFigure)
     EXPECT_GT(last.iPlace, 0);
 
     auto back = rol::test::loadCompetition(dir.file("DATA001B.ROL"));
-    Teilnehmer *t = nullptr;
-    back->getCompetitorList(&t);
+    Teilnehmer *t = back->competitors();
     EXPECT_EQ(t[0].Line[1].bEntered, 1);
     EXPECT_EQ(t[0].Line[1].Mark[2], 52);
     EXPECT_EQ(t[0].Line[2].Mark[0], 40);
@@ -280,8 +279,7 @@ TEST_F(AdaptorTest, PartMarksStoreAThenBAndAnswerTheResultPlace)
     {
         // The A marks wait in memory for the B marks, outside the file.
         auto back = rol::test::loadCompetition(dir.file("DATA001B.ROL"));
-        Teilnehmer *t = nullptr;
-        back->getCompetitorList(&t);
+        Teilnehmer *t = back->competitors();
         EXPECT_EQ(t[3].Line[LINE_SHORT_A].bEntered, 0);
     }
     EXPECT_TRUE(b(1, 2, 1, 1, marks({50, 51, 52})));
@@ -290,8 +288,7 @@ TEST_F(AdaptorTest, PartMarksStoreAThenBAndAnswerTheResultPlace)
     EXPECT_EQ(storedPlace("DATA001B.ROL", RES_SHORT, 4), 1);
     {
         auto back = rol::test::loadCompetition(dir.file("DATA001B.ROL"));
-        Teilnehmer *t = nullptr;
-        back->getCompetitorList(&t);
+        Teilnehmer *t = back->competitors();
         EXPECT_EQ(t[3].Line[LINE_SHORT_A].Mark[2], 57);
         EXPECT_EQ(t[3].Line[LINE_SHORT_B].Mark[0], 50);
         EXPECT_EQ(t[3].ResultBlock[1].bComplete, 1);
@@ -354,8 +351,7 @@ TEST_F(AdaptorTest, UnusableMarksAreRefusedAndNothingIsStored)
                           : b(c.iController, c.iEvent, c.iItem, c.iPosition, c.values));
         EXPECT_EQ(last.pComp, nullptr);
     }
-    Teilnehmer *dt = nullptr;
-    dancers_->getCompetitorList(&dt);
+    Teilnehmer *dt = dancers_->competitors();
     for (int n = 0; n < TMaxTene; ++n) {
         for (int l = 0; l < MAX_MARK_LINES; ++l) {
             ASSERT_EQ(tene[n].Line[l].bEntered, 0) << "competitor " << n + 1 << " line " << l;
@@ -401,11 +397,10 @@ struct LiveEvent {
     _Competition comp;
     ModelRemoteMgmr mgmr;
     AdaptorRinkscoreExt adaptor{mgmr};
-    KDA *kda = nullptr;
+    KDA *kda = &comp.data();
 
     LiveEvent(int iKind, int iMethod, int P, const std::u16string &displayName = u"Cup")
     {
-        comp.getKDA(&kda);
         kda->Wettbewerb = static_cast<uint8_t>(iKind);
         kda->CalcMethod = static_cast<uint8_t>(iMethod);
         for (int p = PART_COMP; p <= PART_LONG; ++p)

@@ -159,8 +159,7 @@ TEST_F(LinkTest, AFullConversationAnswersEveryCommandByteForByte)
     // The marks are in the data file.
     link.disconnect();
     auto back = rol::test::loadCompetition(dir.file("DATA001B.ROL"));
-    Teilnehmer *t = nullptr;
-    back->getCompetitorList(&t);
+    Teilnehmer *t = back->competitors();
     const MarkLine &figure2 = t[2].Line[1]; // competitor 3 skates at position 3
     EXPECT_EQ(figure2.bEntered, 1);
     EXPECT_EQ(std::vector<int>(figure2.Mark, figure2.Mark + 3), std::vector<int>({54, 55, 53}));
@@ -193,8 +192,7 @@ TEST_F(LinkTest, BMarksOfAShortEventWithTwoJudges)
     link.disconnect();
     EXPECT_TRUE(ctl.waitClosed());
     auto back = rol::test::loadCompetition(dir.file("DATA001B.ROL"));
-    Teilnehmer *t = nullptr;
-    back->getCompetitorList(&t);
+    Teilnehmer *t = back->competitors();
     const MarkLine &b = t[3].Line[LINE_SHORT_B]; // position 1 of the reversed order: competitor 4
     EXPECT_EQ(b.bEntered, 1);
     EXPECT_EQ(std::vector<int>(b.Mark, b.Mark + 3), std::vector<int>({50, 55, 0}));
@@ -369,8 +367,7 @@ TEST_F(LinkTest, TwoLinksAndTheMarkInputEnterMarksAtOnce)
     for (const char *file : {"DATA001B.ROL", "DATA002B.ROL"}) {
         SCOPED_TRACE(file);
         auto back = rol::test::loadCompetition(dir.file(file));
-        Teilnehmer *t = nullptr;
-        back->getCompetitorList(&t);
+        Teilnehmer *t = back->competitors();
         for (int n = 1; n <= cntSkater; ++n) {
             const MarkLine &a = t[n - 1].Line[LINE_SHORT_A];
             const MarkLine &b = t[n - 1].Line[LINE_SHORT_B];

@@ -354,8 +354,7 @@ TEST_F(MappingTest, BindingMatchesNameAndFileExactlyAndUnbindsByController)
 
     // A competition renamed after the mapping was written, and a file that
     // got another number, bind nothing.
-    KDA *kda = nullptr;
-    menComp->getKDA(&kda);
+    KDA *kda = &menComp->data();
     rol::setField(kda->szCompetition, "Men ");
     ASSERT_EQ(menComp->save(), RFC_OK);
     EXPECT_EQ(mgmr.activateEvents(menComp.get(), 2), 0);

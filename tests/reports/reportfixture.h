@@ -8,6 +8,7 @@
 #include "model/src/rolcompetition.h"
 #include "model/src/roldrv.h"
 #include "platform/fixedstr.h"
+#include "support/competitionbuilder.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -39,52 +40,44 @@ inline int demoMark(int n, int j, int l)
     return 30 + (n * 37 + j * 11 + l * 5) % 60;
 }
 
-// Fills the records of spec into the competition: names, nations, jury,
-// skating orders and (with bMarks) every mark of the active parts.
-inline void fillCompetition(_Competition &comp, const CompetitionSpec &spec, bool bMarks)
+// Kind, rule set, parts, judges and competitors of spec.
+inline rol::test::CompetitionBuilder builderOf(const CompetitionSpec &spec)
 {
-    KDA *kda = nullptr;
-    Teilnehmer *tene = nullptr;
-    comp.getKDA(&kda);
-    comp.getCompetitorList(&tene);
-    rol::setField(kda->szChampionship, "Deutsche Meisterschaft");
-    rol::setField(kda->szVenue, "Freiburg");
-    rol::setField(kda->szDate, "12.-14. Mai");
-    rol::setField(kda->szCompetition, spec.pszName);
-    kda->Wettbewerb = static_cast<uint8_t>(spec.iKind);
-    kda->CalcMethod = static_cast<uint8_t>(spec.iMethod);
-    kda->bPartActive[0] = 1;
-    kda->bPartActive[PART_COMP] = spec.bComp;
-    kda->bPartActive[PART_SHORT] = spec.bShort;
-    kda->bPartActive[PART_LONG] = spec.bLong;
-    kda->cntFigures = static_cast<int16_t>(spec.bComp ? spec.cntFigures : 0);
-    kda->bCompShortCombined = spec.iKind == CK_Dance && spec.bComp && spec.bShort ? 1 : 0;
-    kda->MultComp = spec.bComp ? 1 : 0;
-    kda->DivComp = 1;
-    kda->MultShort = spec.bShort ? 1 : 0;
-    kda->DivShort = 1;
-    kda->MultLong = spec.bLong ? 1 : 0;
-    kda->DivLong = 1;
+    rol::test::CompetitionBuilder builder(spec.iKind, spec.iMethod);
+    builder.titles("Deutsche Meisterschaft", "Freiburg", "12.-14. Mai", spec.pszName)
+        .parts(spec.bComp, spec.bShort, spec.bLong, spec.cntFigures)
+        .judges(spec.cntJudges)
+        .competitors(spec.cntSkater);
+    return builder;
+}
+
+// The rest of spec: titles, figures, names, nations, jury, skating orders
+// and (with bMarks) every mark of the active parts.
+inline void fillDetails(KDA &kda, Teilnehmer *tene, const CompetitionSpec &spec, bool bMarks)
+{
+    rol::setField(kda.szChampionship, "Deutsche Meisterschaft");
+    rol::setField(kda.szVenue, "Freiburg");
+    rol::setField(kda.szDate, "12.-14. Mai");
+    rol::setField(kda.szCompetition, spec.pszName);
+    kda.bCompShortCombined = spec.iKind == CK_Dance && spec.bComp && spec.bShort ? 1 : 0;
     for (int f = 0; f < CNT_MARKS_COMP; ++f) {
-        kda->FigureNo[f] = static_cast<int16_t>(f < kda->cntFigures ? f + 2 : 0);
-        kda->FigureVariant[f] = f % 2 ? 'r' : 'l';
+        kda.FigureNo[f] = static_cast<int16_t>(f < kda.cntFigures ? f + 2 : 0);
+        kda.FigureVariant[f] = f % 2 ? 'r' : 'l';
     }
-    if (kda->bCompShortCombined)
-        kda->FigureNo[CNT_MARKS_COMP - 1] = 3;
-    kda->cntSkater = static_cast<int16_t>(spec.cntSkater);
-    kda->cntJudges = static_cast<int16_t>(spec.cntJudges);
+    if (kda.bCompShortCombined)
+        kda.FigureNo[CNT_MARKS_COMP - 1] = 3;
     if (spec.bReferee) {
-        rol::setField(kda->szReferee, "Rita Richter");
-        rol::setField(kda->szRefereeNat, "GER");
+        rol::setField(kda.szReferee, "Rita Richter");
+        rol::setField(kda.szRefereeNat, "GER");
     }
     if (spec.bAssistent) {
-        rol::setField(kda->szAssistent, "Armin Assmann");
-        rol::setField(kda->szAssistentNat, "AUT");
+        rol::setField(kda.szAssistent, "Armin Assmann");
+        rol::setField(kda.szAssistentNat, "AUT");
     }
     static const char *const nations[] = {"GER", "AUT", "SUI", "FRA", "ITA"};
     for (int j = 1; j <= spec.cntJudges; ++j) {
-        rol::setField(kda->Judge[j - 1].szName, "Judge " + std::to_string(j));
-        rol::setField(kda->Judge[j - 1].szNation, nations[j % 5]);
+        rol::setField(kda.Judge[j - 1].szName, "Judge " + std::to_string(j));
+        rol::setField(kda.Judge[j - 1].szNation, nations[j % 5]);
     }
     const int N = spec.cntSkater;
     for (int n = 1; n <= N; ++n) {
@@ -97,8 +90,8 @@ inline void fillCompetition(_Competition &comp, const CompetitionSpec &spec, boo
         }
         rol::setField(t.szAssoc, n % 2 ? "BY" : "NRW");
         for (int p = 0; p < CNT_PARTS; ++p) {
-            if (kda->bPartActive[p + 1])
-                kda->SkatingOrder[p][n - 1] = static_cast<int16_t>((n - 1 + p * 3) % N + 1);
+            if (kda.bPartActive[p + 1])
+                kda.SkatingOrder[p][n - 1] = static_cast<int16_t>((n - 1 + p * 3) % N + 1);
         }
         if (!bMarks)
             continue;
@@ -121,22 +114,24 @@ inline void fillCompetition(_Competition &comp, const CompetitionSpec &spec, boo
     }
 }
 
+// Fills the records of spec into the competition: names, nations, jury,
+// skating orders and (with bMarks) every mark of the active parts.
+inline void fillCompetition(_Competition &comp, const CompetitionSpec &spec, bool bMarks)
+{
+    builderOf(spec)
+        .fill([&spec, bMarks](KDA &kda, Teilnehmer *tene) { fillDetails(kda, tene, spec, bMarks); })
+        .apply(comp.data(), comp.competitors());
+}
+
 // The competition as a data file in dir, with every result calculated and
 // stored; returned loaded.
 inline std::unique_ptr<_Competition> makeCompetitionFile(const rol::test::TempDir &dir, const CompetitionSpec &spec,
                                                          const std::string &fileName = "DATA001B.ROL")
 {
-    const std::string path = dir.file(fileName);
-    EXPECT_TRUE(_Competition::createFile(path.c_str(), "Deutsche Meisterschaft", "Freiburg", "12.-14. Mai",
-                                         spec.pszName, spec.iKind, spec.iMethod));
-    auto comp = std::make_unique<_Competition>();
-    comp->setCompFileName(path.c_str());
-    EXPECT_EQ(comp->load(), RFC_OK);
-    fillCompetition(*comp, spec, true);
-    EXPECT_EQ(comp->save(), RFC_OK);
-    RolCalcUtil::CalcCallResults(comp.get());
-    EXPECT_EQ(comp->save(), RFC_OK);
-    return comp;
+    return builderOf(spec)
+        .fill([&spec](KDA &kda, Teilnehmer *tene) { fillDetails(kda, tene, spec, true); })
+        .calculated()
+        .write(dir.file(fileName));
 }
 
 // Display options and abbreviations are process-wide: a test that changes

@@ -104,8 +104,7 @@ protected:
         spec.cntSkater = 3;
         spec.cntJudges = 1;
         reporttest::fillCompetition(comp, spec, true);
-        Teilnehmer *tene = nullptr;
-        comp.getCompetitorList(&tene);
+        Teilnehmer *tene = comp.competitors();
         tene[2].Line[LINE_LONG_A] = MarkLine{};
         tene[2].Line[LINE_LONG_B] = MarkLine{};
         tene[2].RemovedCode[RES_LONG - 1] = RC_WITHDRAWN;
@@ -209,8 +208,7 @@ TEST_F(InternationalResultDocuments, HeadingsInTheSecondLanguageWithoutTheAssoci
     Abbreviations.AddEntry(u"SUI", u"Switzerland", u"", u"000", u"CLUB");
     Abbreviations.Sort();
     SetDisplayOption(DO_LONG_CLUB_NAMES, true);
-    KDA *kda = nullptr;
-    comp.getKDA(&kda);
+    KDA *kda = &comp.data();
     kda->Option[OPT_SHOW_ASSOC] = 1;
     TRtfBuffer buffer;
     WriteResultRtf(&buffer, &comp, RES_LONG);
@@ -225,10 +223,8 @@ TEST_F(InternationalResultDocuments, HeadingsInTheSecondLanguageWithoutTheAssoci
 
 TEST_F(ResultDocuments, SingleFigureIsComputedOnTheSpot)
 {
-    KDA *kda = nullptr;
-    Teilnehmer *tene = nullptr;
-    comp.getKDA(&kda);
-    comp.getCompetitorList(&tene);
+    KDA *kda = &comp.data();
+    Teilnehmer *tene = comp.competitors();
     kda->bPartActive[PART_COMP] = 1;
     kda->cntFigures = 1;
     kda->MultComp = 1;
@@ -253,8 +249,7 @@ TEST_F(ResultDocuments, JuryRowsMakeRoomForTheAssistant)
 {
     // One judge, a referee and an assistant: five rows, the assistant's role
     // in the fourth and the name with the nation in the fifth.
-    KDA *kda = nullptr;
-    comp.getKDA(&kda);
+    KDA *kda = &comp.data();
     rol::setField(kda->szAssistent, "Armin Assmann");
     rol::setField(kda->szAssistentNat, "AUT");
     TRtfBuffer buffer;
@@ -284,8 +279,7 @@ TEST_F(ResultDocuments, InformationHeadingsOfTheDanceKindsNameTheirParts)
         {CK_Dance, "Platzziffern K\xFCrtanz", "B-FD", "B-OD"},
         {CK_SoloDance, "Platzziffern K\xFCrtanz", "B-FD", "B-OD"},
     };
-    KDA *kda = nullptr;
-    comp.getKDA(&kda);
+    KDA *kda = &comp.data();
     for (const Case &k : cases) {
         kda->Wettbewerb = static_cast<uint8_t>(k.iKind);
         TRtfBuffer buffer;
@@ -324,8 +318,7 @@ TEST(SkatingOrderDocument, NameAndNationLinesFollowTheKind)
         spec.iKind = k.iKind;
         spec.cntSkater = 1;
         reporttest::fillCompetition(comp, spec, false);
-        Teilnehmer *tene = nullptr;
-        comp.getCompetitorList(&tene);
+        Teilnehmer *tene = comp.competitors();
         for (int s = 0; s < CNT_NAME_SLOTS; ++s) {
             rol::setField(tene[0].szName[s], "A" + std::to_string(s + 1));
             rol::setField(tene[0].szNation[s], nations[s]);
@@ -349,10 +342,8 @@ TEST(SkatingOrderDocument, PairsWithAnEmptySecondSlotAndAGap)
     spec.cntSkater = 3;
     spec.pszName = "Paare";
     reporttest::fillCompetition(comp, spec, false);
-    KDA *kda = nullptr;
-    Teilnehmer *tene = nullptr;
-    comp.getKDA(&kda);
-    comp.getCompetitorList(&tene);
+    KDA *kda = &comp.data();
+    Teilnehmer *tene = comp.competitors();
     std::memset(tene[1].szName[1], 0, SZ_PERSON_NAME);
     kda->SkatingOrder[2][0] = 0;
     kda->SkatingOrder[2][1] = 2;
@@ -383,8 +374,7 @@ TEST(SkatingOrderDocument, CompulsoryPartListsTheFiguresAndWhereTheyStart)
     spec.bLong = false;
     spec.cntFigures = 2;
     reporttest::fillCompetition(comp, spec, false);
-    KDA *kda = nullptr;
-    comp.getKDA(&kda);
+    KDA *kda = &comp.data();
     kda->Option[OPT_RTF_FLAG_2] = 1;
     kda->Option[OPT_SHOW_ASSOC] = 1;
 
@@ -435,8 +425,7 @@ TEST(JuryDocument, RefereeJudgesAndTheCalculator)
     TempDir dir;
     _Competition comp;
     reporttest::fillCompetition(comp, CompetitionSpec{}, false);
-    KDA *kda = nullptr;
-    comp.getKDA(&kda);
+    KDA *kda = &comp.data();
     rol::setField(kda->Judge[8].szName, "Carl Calculator");
     rol::setField(kda->Judge[8].szNation, "GER");
 
@@ -474,8 +463,7 @@ TEST(JuryDocument, EvenPanelGivesNoDocumentAndKeepsTheFile)
     EXPECT_EQ(readBytes(file), (std::vector<unsigned char>{'o', 'l', 'd'}));
 
     // A file that cannot be written is skipped; the document is complete.
-    KDA *kda = nullptr;
-    comp.getKDA(&kda);
+    KDA *kda = &comp.data();
     kda->cntJudges = 3;
     WriteJuryRtf(&buffer, &comp, dir.path().string().c_str());
     EXPECT_NE(buffer.text().find("Wertungsrichter 3"), std::string::npos);
@@ -516,8 +504,7 @@ TEST(DocumentTexts, BracesAndBackslashesInNamesAreEscaped)
     HookRecorder hooks(false);
     _Competition comp;
     reporttest::fillCompetition(comp, CompetitionSpec{}, false);
-    KDA *kda = nullptr;
-    comp.getKDA(&kda);
+    KDA *kda = &comp.data();
     rol::setField(kda->Judge[0].szName, "O'Neil {jr} \\b");
     rol::setField(kda->szCompetition, "A{B}");
     TRtfBuffer buffer;

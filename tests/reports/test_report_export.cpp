@@ -267,8 +267,7 @@ TEST_F(CliExport, WrongCommandLinesAndMissingReports)
     }
     EXPECT_FALSE(std::filesystem::exists(output));
 
-    KDA *kda = nullptr;
-    comp->getKDA(&kda);
+    KDA *kda = &comp->data();
     kda->cntJudges = 4;
     ASSERT_EQ(comp->save(), RFC_OK);
     const CliRun even = cli({"rtf", file, "jury", "-o", output});

@@ -46,14 +46,12 @@ class ReportLists : public ::testing::Test
 protected:
     KDA *kda() const
     {
-        KDA *p = nullptr;
-        comp.getKDA(&p);
+        KDA *p = &comp.data();
         return p;
     }
     Teilnehmer &skater(int n) const
     {
-        Teilnehmer *p = nullptr;
-        comp.getCompetitorList(&p);
+        Teilnehmer *p = comp.competitors();
         return p[n - 1];
     }
     void fill(const CompetitionSpec &spec) { reporttest::fillCompetition(comp, spec, true); }

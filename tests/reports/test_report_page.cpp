@@ -94,8 +94,7 @@ protected:
     }
     KDA *kda() const
     {
-        KDA *p = nullptr;
-        comp->getKDA(&p);
+        KDA *p = &comp->data();
         return p;
     }
 
@@ -297,8 +296,7 @@ TEST(DemoChampionship, EveryReportOfEveryCompetition)
         _Competition comp;
         comp.setCompFileName(rec.szFullName);
         ASSERT_EQ(comp.load(), RFC_OK) << rec.szFileName;
-        KDA *kda = nullptr;
-        comp.getKDA(&kda);
+        KDA *kda = &comp.data();
         const std::string name = rol::fieldStr(kda->szCompetition);
         for (int k = 0; k < CNT_REPORT_KINDS; ++k) {
             const eReportKind kind = static_cast<eReportKind>(k);

@@ -206,8 +206,9 @@ TEST_F(LargePairs, EveryReportHoldsEveryCoupleAndJudgeOnItsPages)
             EXPECT_TRUE(pages[p].contains(r.kind == RK_MARKLIST ? QStringLiteral("List of Marks")
                                                                 : QStringLiteral("Paarlauf Meisterklasse")))
                 << "page " << p + 1;
-            if (r.kind != RK_MARKLIST && r.kind != RK_CEREMONY && occurrences(pages[p], QStringLiteral("Skater")) > 0)
+            if (r.kind != RK_MARKLIST && r.kind != RK_CEREMONY && occurrences(pages[p], QStringLiteral("Skater")) > 0) {
                 EXPECT_TRUE(pages[p].contains(QStringLiteral("Name"))) << "header on page " << p + 1;
+            }
         }
         EXPECT_FALSE(all.contains(QChar(0x2026))) << "a text was cut";
 
@@ -217,8 +218,9 @@ TEST_F(LargePairs, EveryReportHoldsEveryCoupleAndJudgeOnItsPages)
         // of columns.
         const int cntBlocks = occurrences(all, QStringLiteral("Spalten"));
         const int iTimes = r.kind == RK_TOV ? cntBlocks : 1;
-        if (r.kind == RK_TOV)
+        if (r.kind == RK_TOV) {
             EXPECT_GE(cntBlocks, 4);
+        }
         if (r.kind == RK_CEREMONY) {
             EXPECT_EQ(occurrences(all, QStringLiteral("Skater")), 3);
         } else if (bCouples) {
@@ -275,8 +277,7 @@ TEST_F(LargePairs, NothingReachesBelowThePagesBottom)
 // with the headlines above, takes three.
 TEST_F(LargePairs, ListOfMarksKeepsItsCouplesPerPageWhereTheyFit)
 {
-    KDA *kda = nullptr;
-    s_comp->getKDA(&kda);
+    KDA *kda = &s_comp->data();
     EXPECT_EQ(MarkListCompetitorsPerPage(*kda), 4);
     EXPECT_EQ(ReportPageCount(s_comp, RK_MARKLIST, 0, PreviewPageGeometry()), 24);
     EXPECT_EQ(ReportPageCount(s_comp, RK_MARKLIST, 0, PrintedPageGeometry(0, 0, 11906)), 32);
@@ -286,8 +287,7 @@ TEST_F(LargePairs, ListOfMarksKeepsItsCouplesPerPageWhereTheyFit)
 // for the international rule sets.
 TEST_F(LargePairs, InternationalListsNumberTheirPagesInEnglish)
 {
-    KDA *kda = nullptr;
-    s_comp->getKDA(&kda);
+    KDA *kda = &s_comp->data();
     const uint8_t iMethod = kda->CalcMethod;
     kda->CalcMethod = CM_CIPA;
     rol::test::TempDir out;
@@ -342,8 +342,7 @@ TEST(WideTexts, NameLeavesTheNationColumnAlone)
     spec.cntSkater = 6;
     spec.cntJudges = 5;
     auto comp = reporttest::makeCompetitionFile(dir, spec);
-    Teilnehmer *tene = nullptr;
-    comp->getCompetitorList(&tene);
+    Teilnehmer *tene = comp->competitors();
     const int dpi = 150;
     for (const Case &c : cases) {
         SCOPED_TRACE(ReportName(c.kind));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/clock.h"
+#include "support/scopedhook.h"
 
 #include <chrono>
 
@@ -12,21 +13,20 @@ class FixedClock
 {
 public:
     explicit FixedClock(std::chrono::system_clock::time_point t)
-        : m_old(rol::setClock([t] { return t; }))
+        : m_clock(rol::setClock, [t] { return t; })
     {
     }
-    ~FixedClock() { rol::setClock(m_old); }
     FixedClock(const FixedClock &) = delete;
     FixedClock &operator=(const FixedClock &) = delete;
 
     // Moves the fixed time.
     void set(std::chrono::system_clock::time_point t)
     {
-        rol::setClock([t] { return t; });
+        m_clock.set([t] { return t; });
     }
 
 private:
-    rol::ClockFunction m_old;
+    ScopedHook<rol::ClockFunction> m_clock;
 };
 
 } // namespace rol::test

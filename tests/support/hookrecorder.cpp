@@ -18,44 +18,42 @@ FatalExit::FatalExit(int code)
 
 HookRecorder::HookRecorder(bool bDebug)
     : m_oldDebugMode(debugMode())
+    , m_debugSink(setDebugSink,
+                  [this](const char *p, std::size_t n) {
+                      std::lock_guard<std::mutex> lock(m_mutex);
+                      m_debug.append(p, n);
+                  })
+    , m_errorSink(setErrorSink,
+                  [this](const char *p, std::size_t n) {
+                      std::lock_guard<std::mutex> lock(m_mutex);
+                      m_error.append(p, n);
+                  })
+    , m_message(setMessageHandler,
+                [this](const std::string &text, const std::string &caption, MsgButtons buttons, MsgIcon icon) {
+                    std::lock_guard<std::mutex> lock(m_mutex);
+                    m_messages.push_back({text, caption, buttons, icon});
+                    if (!m_answers.empty()) {
+                        const MsgAnswer a = m_answers.front();
+                        m_answers.pop_front();
+                        return a;
+                    }
+                    return (buttons == MsgButtons::Ok || buttons == MsgButtons::OkCancel) ? MsgAnswer::Ok
+                                                                                          : MsgAnswer::Yes;
+                })
+    , m_beep(setBeepHandler,
+             [this] {
+                 std::lock_guard<std::mutex> lock(m_mutex);
+                 ++m_beeps;
+             })
+    , m_fatal(setFatalExitHandler, [](int code) { throw FatalExit(code); })
+    , m_assert(setAssertHandler,
+               [](const char *cond, const char *mod, int line) { throw AssertionFailed(cond, mod, line); })
 {
     setDebugMode(bDebug);
-    m_oldDebugSink = setDebugSink([this](const char *p, std::size_t n) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_debug.append(p, n);
-    });
-    m_oldErrorSink = setErrorSink([this](const char *p, std::size_t n) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_error.append(p, n);
-    });
-    m_oldMessage = setMessageHandler(
-        [this](const std::string &text, const std::string &caption, MsgButtons buttons, MsgIcon icon) {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_messages.push_back({text, caption, buttons, icon});
-            if (!m_answers.empty()) {
-                const MsgAnswer a = m_answers.front();
-                m_answers.pop_front();
-                return a;
-            }
-            return (buttons == MsgButtons::Ok || buttons == MsgButtons::OkCancel) ? MsgAnswer::Ok : MsgAnswer::Yes;
-        });
-    m_oldBeep = setBeepHandler([this] {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        ++m_beeps;
-    });
-    m_oldFatal = setFatalExitHandler([](int code) { throw FatalExit(code); });
-    m_oldAssert =
-        setAssertHandler([](const char *cond, const char *mod, int line) { throw AssertionFailed(cond, mod, line); });
 }
 
 HookRecorder::~HookRecorder()
 {
-    setAssertHandler(std::move(m_oldAssert));
-    setFatalExitHandler(std::move(m_oldFatal));
-    setBeepHandler(std::move(m_oldBeep));
-    setMessageHandler(std::move(m_oldMessage));
-    setErrorSink(std::move(m_oldErrorSink));
-    setDebugSink(std::move(m_oldDebugSink));
     setDebugMode(m_oldDebugMode);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/rolplatform.h"
+#include "support/scopedhook.h"
 
 #include <deque>
 #include <mutex>
@@ -59,12 +60,13 @@ private:
     std::string m_error;
     int m_beeps = 0;
     bool m_oldDebugMode;
-    TextSink m_oldDebugSink;
-    TextSink m_oldErrorSink;
-    MessageHandler m_oldMessage;
-    BeepHandler m_oldBeep;
-    FatalExitHandler m_oldFatal;
-    AssertHandler m_oldAssert;
+    // Last, so that the hooks are put back before what they record goes.
+    ScopedHook<TextSink> m_debugSink;
+    ScopedHook<TextSink> m_errorSink;
+    ScopedHook<MessageHandler> m_message;
+    ScopedHook<BeepHandler> m_beep;
+    ScopedHook<FatalExitHandler> m_fatal;
+    ScopedHook<AssertHandler> m_assert;
 };
 
 } // namespace rol::test
