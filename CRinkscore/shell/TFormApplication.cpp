@@ -311,6 +311,18 @@ void TFormApplication::createLayout()
     pHostLayout->setContentsMargins(0, 0, 0, 0);
     ScrollBox1->setWidget(PaneHost);
     pPanelLayout->addWidget(ScrollBox1);
+    // A page wider or taller than the pane (the mark input of nine judges in
+    // a small window) scrolls to the field that takes the focus, also when
+    // the page moves the focus itself after a typed mark.
+    // The whole field is brought into view (ensureWidgetVisible would stop
+    // at a line edit's cursor).
+    connect(qApp, &QApplication::focusChanged, ScrollBox1, [this](QWidget *, QWidget *pNow) {
+        if (!pNow || !PaneHost->isAncestorOf(pNow))
+            return;
+        const QRect field(pNow->mapTo(PaneHost, QPoint(0, 0)), pNow->size());
+        ScrollBox1->ensureVisible(field.center().x(), field.center().y(), field.width() / 2 + 8,
+                                  field.height() / 2 + 8);
+    });
 
     Splitter2->addWidget(TreeView1);
     Splitter2->addWidget(Panel3);

@@ -15,6 +15,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -84,6 +86,36 @@ TEST_F(MainMarksTest, MarkInputNodesEnterMarksAndLeavingRecalculatesThePart)
         EXPECT_EQ(app->paneWindow(), app->FormMarkInput) << iNode;
     }
     EXPECT_EQ(app->FormMarkInput->part(), MIP_LONG);
+}
+
+// At the smallest window a nine-judge mark line is wider than the data pane:
+// the pane follows the focus as the marks are typed, so the field being typed
+// into is always in view.
+TEST_F(MainMarksTest, TheSmallestWindowScrollsToTheMarkBeingTyped)
+{
+    const std::string wide = dir.file("DATA002B.ROL");
+    rol::test::makeMarksCompetition(wide, CK_Single, 3, 9, 1);
+    ASSERT_TRUE(app->openCompetition(wide.c_str()));
+    app->resize(app->minimumSize());
+    ASSERT_EQ(app->size(), QSize(800, 600));
+    ASSERT_TRUE(app->selectNode(49));
+    ASSERT_EQ(app->paneWindow(), app->FormMarkInput);
+    QCoreApplication::processEvents();
+    QScrollArea *pPane = app->ScrollBox1;
+    ASSERT_GT(pPane->horizontalScrollBar()->maximum(), 0) << "the mark line fits; nothing to scroll";
+
+    for (int i = 0; i < 9; ++i) {
+        for (Qt::Key k : {Qt::Key_5, Qt::Key_4}) {
+            QWidget *pField = QApplication::focusWidget();
+            ASSERT_NE(pField, nullptr);
+            const QRect inPane(pField->mapTo(pPane->viewport(), QPoint(0, 0)), pField->size());
+            EXPECT_TRUE(pPane->viewport()->rect().contains(inPane))
+                << "judge " << i + 1 << ": field at " << inPane.x() << ".." << inPane.right() << ", pane "
+                << pPane->viewport()->width();
+            key(k);
+        }
+    }
+    EXPECT_GT(pPane->horizontalScrollBar()->value(), 0);
 }
 
 TEST_F(MainMarksTest, TimerTickShowsTheCompetitorARemoteControllerSent)
