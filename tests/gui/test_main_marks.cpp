@@ -9,6 +9,7 @@
 #include "mainwindowfixture.h"
 #include "config/roltexts.h"
 #include "marksfixture.h"
+#include "screenshot.h"
 #include "model/src/rolchampionship.h"
 #include "support/hookrecorder.h"
 #include "support/tempdir.h"
@@ -116,6 +117,7 @@ TEST_F(MainMarksTest, TheSmallestWindowScrollsToTheMarkBeingTyped)
         }
     }
     EXPECT_GT(pPane->horizontalScrollBar()->value(), 0);
+    rol::test::saveScreenshot(app.get(), QStringLiteral("main-mark-input-800x600-nine-judges"));
 }
 
 TEST_F(MainMarksTest, TimerTickShowsTheCompetitorARemoteControllerSent)
