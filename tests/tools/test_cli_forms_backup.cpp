@@ -2,9 +2,9 @@
 // log and an abbreviations file.
 #include "backup/zipreader.h"
 #include "model/src/rolcompetition.h"
-#include "platform/clock.h"
 #include "platform/fixedstr.h"
 #include "support/clirun.h"
+#include "support/fixedclock.h"
 #include "support/hookrecorder.h"
 #include "support/tempdir.h"
 #include "tools/cli.h"
@@ -22,6 +22,7 @@
 
 namespace fs = std::filesystem;
 using rol::test::cli;
+using rol::test::FixedClock;
 using rol::test::CliRun;
 using rol::test::HookRecorder;
 using rol::test::readBytes;
@@ -58,7 +59,6 @@ class CliDemoChampionship : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_oldClock = rol::setClock([] { return localTime(2024, 5, 3, 14, 3, 9, 250); });
         fs::create_directory(champ);
         // Ladies: compulsory figures and long programme, three skaters,
         // compulsory order drawn, long order not yet.
@@ -67,10 +67,8 @@ protected:
         _Competition comp;
         comp.setCompFileName(ladies().c_str());
         ASSERT_EQ(comp.load(), RFC_OK);
-        KDA *kda = nullptr;
-        Teilnehmer *tene = nullptr;
-        comp.getKDA(&kda);
-        comp.getCompetitorList(&tene);
+        KDA *kda = &comp.data();
+        Teilnehmer *tene = comp.competitors();
         kda->bPartActive[PART_COMP] = kda->bPartActive[PART_LONG] = 1;
         kda->cntFigures = 2;
         kda->FigureNo[0] = 3;
@@ -91,14 +89,12 @@ protected:
         writeText(champ / "rurada.tlg", "14:00:00 Damen 1\n");
         writeText(champ / "rolabbrv.xml", "<abbreviations/>\n");
     }
-    void TearDown() override { rol::setClock(m_oldClock); }
-
     std::string ladies() const { return (champ / "DATA001B.ROL").string(); }
 
     HookRecorder hooks{false};
+    FixedClock clock{localTime(2024, 5, 3, 14, 3, 9, 250)};
     TempDir tmp;
     fs::path champ = tmp.path() / "Stadtmeisterschaft";
-    rol::ClockFunction m_oldClock;
 };
 
 // ---- forms ---------------------------------------------------------------------------------------
@@ -183,7 +179,7 @@ TEST_F(CliDemoChampionship, BackupOfTheWholeFolderThenOfOneCompetition)
     EXPECT_EQ(all.err, "");
 
     // A millisecond later, into the same archive.
-    rol::setClock([] { return localTime(2024, 5, 3, 14, 3, 9, 251); });
+    clock.set(localTime(2024, 5, 3, 14, 3, 9, 251));
     const CliRun one = cli({"backup", champ.string(), "DATA002B.ROL", "-o", archive.string() + ".zip"});
     ASSERT_EQ(one.rc, 0) << one.err;
     EXPECT_EQ(one.out, archive.string() + ".zip: 20240503-140309-251/ with 1 competition\nBackup success!\n");

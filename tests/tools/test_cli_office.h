@@ -32,8 +32,8 @@ struct Stored {
     {
         comp->setCompFileName(path.c_str());
         EXPECT_EQ(comp->load(), RFC_OK) << path;
-        comp->getKDA(&kda);
-        comp->getCompetitorList(&tene);
+        kda = &comp->data();
+        tene = comp->competitors();
     }
 };
 

@@ -30,10 +30,8 @@ std::string makeCompetition(const TempDir &dir)
     _Competition comp;
     comp.setCompFileName(path.c_str());
     EXPECT_EQ(comp.load(), RFC_OK);
-    KDA *kda = nullptr;
-    Teilnehmer *tene = nullptr;
-    comp.getKDA(&kda);
-    comp.getCompetitorList(&tene);
+    KDA *kda = &comp.data();
+    Teilnehmer *tene = comp.competitors();
     kda->bPartActive[PART_LONG] = 1;
     kda->MultLong = kda->DivLong = 1;
     kda->cntJudges = 3;
