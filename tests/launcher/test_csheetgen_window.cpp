@@ -45,10 +45,11 @@ struct Window : ::testing::Test {
     {
         touchFile(archive);
         writeScript(viewer, "exit 0\n");
-        // The generator prints two lines, then runs until the test says go.
+        // The generator prints two lines, then runs until the test says go
+        // (or its folder is gone, so no test leaves it running).
         writeScript(java, rol::test::recordArgsScript(args) + "echo 'generator line 1'\necho 'generator line 2'\n" +
-                              "while [ ! -e '" + trigger.string() + "' ]; do sleep 0.01; done\necho done > '" +
-                              marker.string() + "'\n");
+                              "while [ ! -e '" + trigger.string() + "' ] && [ -d '" + tmp.path().string() +
+                              "' ]; do sleep 0.01; done\necho done > '" + marker.string() + "'\n");
         lookups.bRealFiles = true;
         lookups.dotPdf = "viewer.desktop";
         lookups.openCommands["viewer.desktop"] = "\"" + viewer.string() + "\" %U";

@@ -187,12 +187,14 @@ struct Executor : ::testing::Test {
         trigger = tmp.path() / "go";
         order = tmp.path() / "My Championship" / "rurada.sod";
     }
-    // A CSheetgen that records its arguments, waits for the test's go and
+    // A CSheetgen that records its arguments, waits for the test's go (or
+    // until its folder is gone, so a failed test leaves nothing running) and
     // marks its end.
     void writeLauncher()
     {
-        writeScript(launcher, rol::test::recordArgsScript(args) + "while [ ! -e '" + trigger.string() +
-                                  "' ]; do sleep 0.01; done\necho done > '" + marker.string() + "'\n");
+        writeScript(launcher, rol::test::recordArgsScript(args) + "while [ ! -e '" + trigger.string() + "' ] && [ -d '" +
+                                  tmp.path().string() + "' ]; do sleep 0.01; done\necho done > '" + marker.string() +
+                                  "'\n");
     }
 };
 

@@ -91,11 +91,13 @@ struct Redirector : ::testing::Test {
     fs::path trigger = tmp.path() / "go";
     fs::path marker = tmp.path() / "ended";
 
-    // A child that prints a line and runs until the test says go.
+    // A child that prints a line and runs until the test says go (or until
+    // its folder is gone, so a failed test leaves nothing running).
     void writeWaitingChild(const std::string &line)
     {
-        writeScript(script, "echo '" + line + "'\nwhile [ ! -e '" + trigger.string() + "' ]; do sleep 0.01; done\n" +
-                                "echo done > '" + marker.string() + "'\n");
+        writeScript(script, "echo '" + line + "'\nwhile [ ! -e '" + trigger.string() + "' ] && [ -d '" +
+                                tmp.path().string() + "' ]; do sleep 0.01; done\necho done > '" + marker.string() +
+                                "'\n");
     }
     // Lets a waiting child end and collects it.
     void release(pid_t pid)
