@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs every libFuzzer target for a given time over a copy of its corpus:
 #   scripts/fuzz.sh [SECONDS] [TARGET...]
-# SECONDS per target (default 60); TARGET is datafile, rerizi, xml or protocol
+# SECONDS per target (default 60); TARGET is datafile, rerizi, xml, protocol or http
 # (default: all). Builds with clang in build-fuzz/ (AddressSanitizer and
 # UndefinedBehaviorSanitizer on). New inputs the fuzzer finds are kept in
 # build-fuzz/corpus/TARGET; a crash leaves its input in build-fuzz/ and makes
