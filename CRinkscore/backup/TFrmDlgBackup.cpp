@@ -79,19 +79,7 @@ TFrmDlgBackup::TFrmDlgBackup(_Championship &championship, QWidget *parent)
     ProgressBar1->setObjectName("ProgressBar1");
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setVisible(false);
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName("OKBtn");
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setObjectName("CancelBtn");
-    HelpBtn = new QPushButton(QStringLiteral("Help"), this);
-    HelpBtn->setObjectName("HelpBtn");
-
-    auto *pButtons = new QHBoxLayout;
-    pButtons->addStretch();
-    pButtons->addWidget(OKBtn);
-    pButtons->addWidget(CancelBtn);
-    pButtons->addWidget(HelpBtn);
+    QBoxLayout *pButtons = rol::gui::AddOkCancelHelpRow(this, OKBtn, CancelBtn, HelpBtn);
     auto *pLayout = new QVBoxLayout(this);
     pLayout->addLayout(m_pLists->layout(), 1);
     pLayout->addWidget(ProgressBar1);

@@ -397,17 +397,23 @@ void TFormCompetitorAdd::updateButtons()
     BitBtn2->setText(m_model.getNewEntry() ? QStringLiteral("Add") : QStringLiteral("Upd."));
 }
 
+bool TFormCompetitorAdd::takeTypedCompetitor()
+{
+    if (Edit2->text().trimmed().isEmpty())
+        return true;
+    if (!saveActiveCompetitor()) {
+        updateButtons();
+        return false;
+    }
+    prepareNewEntry();
+    BitBtn2->setEnabled(false);
+    return true;
+}
+
 void TFormCompetitorAdd::BitBtn2Click()
 {
-    if (!m_pComp)
+    if (!m_pComp || !takeTypedCompetitor())
         return;
-    if (!Edit2->text().trimmed().isEmpty()) {
-        if (!saveActiveCompetitor()) {
-            updateButtons();
-            return;
-        }
-        prepareNewEntry();
-    }
     Edit2->setFocus();
     BitBtn2->setEnabled(false);
     updateButtons();
@@ -415,16 +421,8 @@ void TFormCompetitorAdd::BitBtn2Click()
 
 void TFormCompetitorAdd::BitBtn1Click()
 {
-    if (!m_pComp)
+    if (!m_pComp || !takeTypedCompetitor())
         return;
-    if (!Edit2->text().trimmed().isEmpty()) {
-        if (!saveActiveCompetitor()) {
-            updateButtons();
-            return;
-        }
-        prepareNewEntry();
-        BitBtn2->setEnabled(false);
-    }
     m_model.save(m_pComp);
     if (!rol::SaveCompetitionReported(m_pComp)) {
         updateButtons();

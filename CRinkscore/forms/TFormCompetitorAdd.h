@@ -63,6 +63,9 @@ private:
     void loadEntry(int iNumber);
     void rowChosen(int iRow);
     bool saveActiveCompetitor();
+    // Adds or updates the competitor typed on the page, if any, and clears
+    // the entry for the next one; false (page unchanged) when it was refused.
+    bool takeTypedCompetitor();
     void addLastRowToStringGrid();
     void updateButtons();
     void countVisibleRows();

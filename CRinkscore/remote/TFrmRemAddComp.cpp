@@ -35,19 +35,7 @@ TFrmRemAddComp::TFrmRemAddComp(_Championship &championship, QWidget *parent)
     IncAllBtn = m_pLists->IncAllBtn;
     ExcludeBtn = m_pLists->ExcludeBtn;
     ExAllBtn = m_pLists->ExAllBtn;
-    OKBtn = new QPushButton(QStringLiteral("OK"), this);
-    OKBtn->setObjectName("OKBtn");
-    OKBtn->setDefault(true);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
-    CancelBtn->setObjectName("CancelBtn");
-    HelpBtn = new QPushButton(QStringLiteral("Help"), this);
-    HelpBtn->setObjectName("HelpBtn");
-
-    auto *pButtons = new QHBoxLayout;
-    pButtons->addStretch();
-    pButtons->addWidget(OKBtn);
-    pButtons->addWidget(CancelBtn);
-    pButtons->addWidget(HelpBtn);
+    QBoxLayout *pButtons = rol::gui::AddOkCancelHelpRow(this, OKBtn, CancelBtn, HelpBtn);
     auto *pLayout = new QVBoxLayout(this);
     pLayout->addLayout(m_pLists->layout(), 1);
     pLayout->addLayout(pButtons);

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -83,6 +84,23 @@ QLabel *listLabel(const char *pszName, const QString &text, QListWidget *pList, 
 }
 
 } // namespace
+
+QBoxLayout *AddOkCancelHelpRow(QWidget *pParent, QPushButton *&pOk, QPushButton *&pCancel, QPushButton *&pHelp)
+{
+    pOk = new QPushButton(QStringLiteral("OK"), pParent);
+    pOk->setObjectName(QStringLiteral("OKBtn"));
+    pOk->setDefault(true);
+    pCancel = new QPushButton(QStringLiteral("Cancel"), pParent);
+    pCancel->setObjectName(QStringLiteral("CancelBtn"));
+    pHelp = new QPushButton(QStringLiteral("Help"), pParent);
+    pHelp->setObjectName(QStringLiteral("HelpBtn"));
+    auto *pRow = new QHBoxLayout;
+    pRow->addStretch();
+    pRow->addWidget(pOk);
+    pRow->addWidget(pCancel);
+    pRow->addWidget(pHelp);
+    return pRow;
+}
 
 DualList::DualList(QWidget *pParent, const sDualListTexts &texts)
     : QObject(pParent)

@@ -5,9 +5,11 @@
 #include <QObject>
 #include <QString>
 
+class QBoxLayout;
 class QGridLayout;
 class QLabel;
 class QListWidget;
+class QPushButton;
 class QToolButton;
 class QWidget;
 
@@ -24,6 +26,10 @@ void SelectListRow(QListWidget *pList, int iRow);
 // One move as the buttons make it: the first selected row is remembered and,
 // after the move, the entry now at that row is selected in the source.
 void MoveAndReselect(QListWidget *pSource, QListWidget *pTarget, bool bAll);
+
+// The dialog buttons below a pair of lists: "OK" (the default), "Cancel"
+// and "Help" at the right of a row; the row's layout.
+QBoxLayout *AddOkCancelHelpRow(QWidget *pParent, QPushButton *&pOk, QPushButton *&pCancel, QPushButton *&pHelp);
 
 // The texts of a pair of lists: the labels above them and the tool tips of
 // the four buttons (empty for none).
