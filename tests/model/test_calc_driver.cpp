@@ -15,6 +15,7 @@
 
 using calctest::Competition;
 using calctest::markLine;
+using rol::test::CompetitionBuilder;
 using rol::test::HookRecorder;
 using rol::test::TempDir;
 
@@ -365,32 +366,23 @@ TEST(CalcCallResults, StoresEachResultInTheDataFile)
     HookRecorder hooks;
     TempDir dir;
     const std::string path = dir.file("DATA001B.ROL");
-    ASSERT_TRUE(_Competition::createFile(path.c_str(), "Open Cup", "Hall", "May", "Ladies", CK_Single, CM_WOK99));
-    _Competition comp;
-    comp.setCompFileName(path.c_str());
-    ASSERT_EQ(comp.load(), 0);
-
-    KDA *pKda = &comp.data();
-    Teilnehmer *pTene = comp.competitors();
-    pKda->bPartActive[1] = 0;
-    pKda->bPartActive[2] = 1;
-    pKda->bPartActive[3] = 1;
-    pKda->cntFigures = 0;
-    pKda->cntJudges = 3;
-    pKda->cntSkater = 3;
-    pKda->MultShort = 1;
-    pKda->DivShort = 1;
-    pKda->MultLong = 1;
-    pKda->DivLong = 1;
     // Short: 2, 1, 3; long: 3, 2, 1 (all judges agree).
-    const int sh[3] = {50, 55, 45}, lg[3] = {40, 50, 60};
-    for (int n = 0; n < 3; ++n) {
-        pTene[n].Line[LINE_SHORT_A] = markLine({sh[n], sh[n], sh[n]});
-        pTene[n].Line[LINE_SHORT_B] = markLine({sh[n], sh[n], sh[n]});
-        pTene[n].Line[LINE_LONG_A] = markLine({lg[n], lg[n], lg[n]});
-        pTene[n].Line[LINE_LONG_B] = markLine({lg[n], lg[n], lg[n]});
-    }
-    ASSERT_EQ(comp.save(), 0);
+    const auto pComp = CompetitionBuilder(CK_Single, CM_WOK99)
+                           .titles("Open Cup", "Hall", "May", "Ladies")
+                           .parts(false, true, true)
+                           .judges(3)
+                           .competitors(3)
+                           .fill([](KDA &, Teilnehmer *pTene) {
+                               const int sh[3] = {50, 55, 45}, lg[3] = {40, 50, 60};
+                               for (int n = 0; n < 3; ++n) {
+                                   pTene[n].Line[LINE_SHORT_A] = markLine({sh[n], sh[n], sh[n]});
+                                   pTene[n].Line[LINE_SHORT_B] = markLine({sh[n], sh[n], sh[n]});
+                                   pTene[n].Line[LINE_LONG_A] = markLine({lg[n], lg[n], lg[n]});
+                                   pTene[n].Line[LINE_LONG_B] = markLine({lg[n], lg[n], lg[n]});
+                               }
+                           })
+                           .write(path);
+    _Competition &comp = *pComp;
     hooks.clear();
 
     RolCalcUtil::CalcCallResults(&comp);

@@ -3,6 +3,7 @@
 #include "model/src/rolmodorder.h"
 #include "model/src/rolmodskater.h"
 #include "platform/fixedstr.h"
+#include "support/competitionbuilder.h"
 #include "support/hookrecorder.h"
 #include "support/tempdir.h"
 
@@ -265,17 +266,16 @@ TEST_F(ModelTest, OrderListsOfferCalculatedResults)
 {
     rol::test::TempDir dir;
     const std::string path = dir.file("DATA001B.ROL");
-    ASSERT_TRUE(_Competition::createFile(path.c_str(), "C", "V", "D", "Herren", CK_Single, CM_WOK99));
-    _Competition file;
-    file.setCompFileName(path.c_str());
-    ASSERT_EQ(file.load(), RFC_OK);
-    KDA *pKda = &file.data();
-    Teilnehmer *pTene = file.competitors();
-    pKda->cntSkater = 4;
-    for (int n = 0; n < 4; ++n)
-        rol::setField(pTene[n].szName[0], "Skater" + std::to_string(n + 1));
-    pKda->bPartActive[1] = pKda->bPartActive[2] = pKda->bPartActive[3] = 1;
-    ASSERT_EQ(file.save(), RFC_OK);
+    const auto pFile = rol::test::CompetitionBuilder(CK_Single, CM_WOK99)
+                           .titles("C", "V", "D", "Herren")
+                           .parts(true, true, true)
+                           .competitors(4)
+                           .fill([](KDA &, Teilnehmer *pTene) {
+                               for (int n = 0; n < 4; ++n)
+                                   rol::setField(pTene[n].szName[0], "Skater" + std::to_string(n + 1));
+                           })
+                           .write(path);
+    _Competition &file = *pFile;
 
     auto erg = std::make_unique<Erg>();
     std::unique_ptr<TovRow[]> tov(new Tov{});
@@ -357,20 +357,19 @@ TEST_F(ModelTest, OrderListsAndNamesFollowTheKind)
         SCOPED_TRACE(CompetitionKindName(c.iKind));
         rol::test::TempDir dir;
         const std::string path = dir.file("DATA001B.ROL");
-        ASSERT_TRUE(_Competition::createFile(path.c_str(), "C", "V", "D", "Mixed", c.iKind, CM_CIPA));
-        _Competition file;
-        file.setCompFileName(path.c_str());
-        ASSERT_EQ(file.load(), RFC_OK);
-        KDA *pKda = &file.data();
-        Teilnehmer *pTene = file.competitors();
-        pKda->cntSkater = 3;
-        for (int n = 0; n < 3; ++n) {
-            rol::setField(pTene[n].szName[0], "First" + std::to_string(n + 1));
-            rol::setField(pTene[n].szName[1], "Second" + std::to_string(n + 1));
-            rol::setField(pTene[n].szNation[0], "AUT");
-        }
-        pKda->bPartActive[1] = pKda->bPartActive[2] = pKda->bPartActive[3] = 1;
-        ASSERT_EQ(file.save(), RFC_OK);
+        const auto pFile = rol::test::CompetitionBuilder(c.iKind, CM_CIPA)
+                               .titles("C", "V", "D", "Mixed")
+                               .parts(true, true, true)
+                               .competitors(3)
+                               .fill([](KDA &, Teilnehmer *pTene) {
+                                   for (int n = 0; n < 3; ++n) {
+                                       rol::setField(pTene[n].szName[0], "First" + std::to_string(n + 1));
+                                       rol::setField(pTene[n].szName[1], "Second" + std::to_string(n + 1));
+                                       rol::setField(pTene[n].szNation[0], "AUT");
+                                   }
+                               })
+                               .write(path);
+        _Competition &file = *pFile;
 
         auto erg = std::make_unique<Erg>();
         std::unique_ptr<TovRow[]> tov(new Tov{});

@@ -1,11 +1,13 @@
 #include "config/roltexts.h"
 #include "model/src/rolcompetition.h"
 #include "platform/fixedstr.h"
+#include "support/competitionbuilder.h"
 #include "support/hookrecorder.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 #include <vector>
 
 using rol::test::AssertionFailed;
+using rol::test::CompetitionBuilder;
 using rol::test::HookRecorder;
 using rol::test::TempDir;
 
@@ -34,28 +37,23 @@ protected:
     // parts, saved in a fresh file and opened.
     void open(int iKind, std::initializer_list<int> parts, int cntSkater, int cntFigures = 0)
     {
+        const auto active = [&](int p) { return std::find(parts.begin(), parts.end(), p) != parts.end(); };
         path = dir.file("DATA001B.ROL");
-        ASSERT_TRUE(_Competition::createFile(path.c_str(), "Meisterschaft", "Ort", "Datum", "Damen", iKind, CM_WOK99));
-        comp = std::make_unique<_Competition>();
-        comp->setCompFileName(path.c_str());
-        ASSERT_EQ(comp->load(), RFC_OK);
+        comp = CompetitionBuilder(iKind, CM_WOK99)
+                   .titles("Meisterschaft", "Ort", "Datum", "Damen")
+                   .parts(active(PART_COMP), active(PART_SHORT), active(PART_LONG), cntFigures)
+                   .judges(3)
+                   .competitors(cntSkater)
+                   .fill([cntSkater](KDA &kda, Teilnehmer *pTene) {
+                       for (int n = 0; n < cntSkater; ++n) {
+                           rol::setField(pTene[n].szName[0], "Skater " + std::to_string(n + 1));
+                           for (int k = 0; k < 3; ++k)
+                               kda.SkatingOrder[k][n] = static_cast<int16_t>(n + 1);
+                       }
+                   })
+                   .write(path);
         kda = &comp->data();
         tene = comp->competitors();
-        for (int p : parts) {
-            kda->bPartActive[p] = 1;
-            int16_t *weights[] = {nullptr, &kda->MultComp, &kda->MultShort, &kda->MultLong};
-            *weights[p] = 1;
-            *(weights[p] + 1) = 1;
-        }
-        kda->cntFigures = static_cast<int16_t>(cntFigures);
-        kda->cntJudges = 3;
-        kda->cntSkater = static_cast<int16_t>(cntSkater);
-        for (int n = 0; n < cntSkater; ++n) {
-            rol::setField(tene[n].szName[0], "Skater " + std::to_string(n + 1));
-            for (int k = 0; k < 3; ++k)
-                kda->SkatingOrder[k][n] = static_cast<int16_t>(n + 1);
-        }
-        ASSERT_EQ(comp->save(), RFC_OK);
     }
 
     // One long-programme entry exactly as the mark input makes it.

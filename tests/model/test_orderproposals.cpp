@@ -6,6 +6,7 @@
 #include "model/src/rolorderdraw.h"
 #include "model/src/rolrelcandidates.h"
 #include "platform/fixedstr.h"
+#include "support/competitionbuilder.h"
 #include "support/hookrecorder.h"
 #include "support/tempdir.h"
 
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+using rol::test::CompetitionBuilder;
 using rol::test::HookRecorder;
 using rol::test::TempDir;
 
@@ -95,21 +97,18 @@ TEST(OrderReverse, FollowsACalculatedShortResult)
     HookRecorder hooks;
     TempDir dir;
     const std::string path = dir.file("DATA001B.ROL");
-    ASSERT_TRUE(_Competition::createFile(path.c_str(), "C", "V", "D", "Ladies", CK_Single, CM_WOK99));
-    _Competition comp;
-    comp.setCompFileName(path.c_str());
-    ASSERT_EQ(comp.load(), RFC_OK);
-    KDA *kda = &comp.data();
-    Teilnehmer *tene = comp.competitors();
-    kda->bPartActive[PART_SHORT] = kda->bPartActive[PART_LONG] = 1;
-    kda->MultShort = kda->DivShort = kda->MultLong = kda->DivLong = 1;
-    kda->cntJudges = 3;
-    kda->cntSkater = 4;
-    for (int n = 0; n < 4; ++n) {
-        rol::setField(tene[n].szName[0], "Skater " + std::to_string(n + 1));
-        kda->SkatingOrder[1][n] = static_cast<int16_t>(n + 1);
-    }
-    ASSERT_EQ(comp.save(), RFC_OK);
+    const auto pComp = CompetitionBuilder(CK_Single, CM_WOK99)
+                           .parts(false, true, true)
+                           .judges(3)
+                           .competitors(4)
+                           .fill([](KDA &kda, Teilnehmer *tene) {
+                               for (int n = 0; n < 4; ++n) {
+                                   rol::setField(tene[n].szName[0], "Skater " + std::to_string(n + 1));
+                                   kda.SkatingOrder[1][n] = static_cast<int16_t>(n + 1);
+                               }
+                           })
+                           .write(path);
+    _Competition &comp = *pComp;
 
     EXPECT_TRUE(rol::ReverseResultChoices(&comp, PART_LONG).empty()) << "nothing calculated yet";
 
