@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, and only those
 # that are missing. Runs as root or through sudo.
+#   install-deps.sh           what the programs and the tests build and run with
+#   install-deps.sh --tests   also what only the tests use (LibreOffice, which
+#                             opens the exported RTF documents)
 set -euo pipefail
 
 packages=(
@@ -11,6 +14,9 @@ packages=(
     qt6-httpserver-dev libqrencode-dev libcli11-dev
     openjdk-17-jdk-headless libpdfbox2-java
 )
+if [ "${1:-}" = "--tests" ]; then
+    packages+=(libreoffice-writer-nogui)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

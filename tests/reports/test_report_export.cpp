@@ -284,8 +284,8 @@ TEST_F(CliExport, HelpNamesTheReports)
     }
 }
 
-// LibreOffice is too big to install for every build; where it is installed
-// it must open what the export writes.
+// A word processor must open what the export writes. LibreOffice comes with
+// the tests' packages (scripts/install-deps.sh --tests).
 TEST_F(CliExport, LibreOfficeOpensTheDocuments)
 {
     const char *candidates[] = {"/usr/bin/soffice", "/usr/bin/libreoffice", "/usr/lib/libreoffice/program/soffice"};
@@ -296,8 +296,7 @@ TEST_F(CliExport, LibreOfficeOpensTheDocuments)
             break;
         }
     }
-    if (soffice.empty())
-        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    ASSERT_FALSE(soffice.empty()) << "LibreOffice (soffice) is not installed: scripts/install-deps.sh --tests";
 
     std::vector<std::string> names;
     for (const Report &r : kReports) {
