@@ -1,15 +1,14 @@
 // One remote marks delivery from end to end: the controller (this benchmark,
 // on a loopback socket) sends the A marks and the B marks of one competitor
-// of the largest competition (96 competitors, 9 judges, four figures, short
+// of the largest competition (96 competitors, 9 judges, two figures, short
 // and long programme, every mark entered), and the link answers each after
 // storing, saving and recalculating. One iteration is the AMARKS + BMARKS
 // pair with both answers.
+#include "largestcompetition.h"
+
 #include "config/roltexts.h"
 #include "model/src/rolchampionship.h"
 #include "model/src/rolcompetition.h"
-#include "model/src/roldrv.h"
-#include "model/src/rolfile.h"
-#include "platform/fixedstr.h"
 #include "remote/roladaptor.h"
 #include "remote/rolmodremctrl.h"
 #include "remote/rolremlink.h"
@@ -36,50 +35,6 @@ int32_t markOf(int n, int j, int salt)
 std::string markText(int tenths)
 {
     return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
-}
-
-// The competition, filled completely, in a folder of its own.
-std::string makeLargestCompetition(const std::filesystem::path &folder)
-{
-    const std::string path = (folder / "DATA001B.ROL").string();
-    _Competition::createFile(path.c_str(), "Cup", "Venue", "Date", "Ladies", CK_Single, CM_WOK99);
-    _Competition comp;
-    comp.setCompFileName(path.c_str());
-    comp.load();
-    KDA *kda = &comp.data();
-    for (int p = PART_COMP; p <= PART_LONG; ++p)
-        kda->bPartActive[p] = 1;
-    kda->MultComp = kda->DivComp = kda->MultShort = kda->DivShort = kda->MultLong = kda->DivLong = 1;
-    kda->cntFigures = CNT_MARKS_COMP;
-    kda->cntJudges = MaxJudges;
-    kda->cntSkater = TMaxTene;
-    Teilnehmer *tene = comp.competitors();
-    for (int n = 1; n <= TMaxTene; ++n) {
-        rol::setField(tene[n - 1].szName[0], "Skater " + std::to_string(n));
-        for (int k = 0; k < 3; ++k)
-            kda->SkatingOrder[k][n - 1] = static_cast<int16_t>(n);
-    }
-    for (int n = 1; n <= TMaxTene; ++n) {
-        int32_t m[MaxJudges];
-        for (int f = 1; f <= CNT_MARKS_COMP; ++f) {
-            for (int j = 0; j < MaxJudges; ++j)
-                m[j] = markOf(n, j, f);
-            comp.putFigureMarks(n, f, MaxJudges, m);
-        }
-        for (int j = 0; j < MaxJudges; ++j)
-            m[j] = markOf(n, j, 5);
-        comp.putShortAMarks(n, MaxJudges, m);
-        comp.putShortBMarks(n, MaxJudges, m);
-        comp.putLongAMarks(n, MaxJudges, m);
-        comp.putLongBMarks(n, MaxJudges, m);
-    }
-    for (int n = 1; n <= TMaxTene; ++n) {
-        comp.commitComp(n);
-        comp.commitShort(n);
-        comp.commitLong(n);
-    }
-    RolCalcUtil::CalcCallResults(&comp);
-    return path;
 }
 
 class Controller
@@ -157,7 +112,12 @@ void BM_RemoteMarksPair(benchmark::State &state)
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("rinkscore-bench-remote-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    const std::string path = makeLargestCompetition(folder);
+    const std::string path = (folder / "DATA001B.ROL").string();
+    if (!WriteLargestResultFile(path, CK_Single)) {
+        state.SkipWithError("cannot write the competition");
+        std::filesystem::remove_all(folder);
+        return;
+    }
 
     ModelRemoteMgmr mgmr;
     mgmr.setFolder(folder.string().c_str());
