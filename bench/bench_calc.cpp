@@ -2,8 +2,9 @@
 // competitors, 9 judges, four compulsory figures, short and long programme.
 // The marks come from a narrow range, so that judges tie often and the
 // majority victories leave large tied groups for the tie-break rules.
+#include "largestcompetition.h"
+
 #include "model/src/rolJuryPlacement.h"
-#include "model/src/rolcompetition.h"
 #include "model/src/rolcalc.h"
 #include "model/src/roldrv.h"
 #include "model/src/roltypes.h"
@@ -11,10 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <cstring>
-#include <filesystem>
 #include <memory>
-#include <string>
 
 namespace {
 
@@ -104,32 +102,17 @@ void BM_JudgesPlacement_Combination(benchmark::State &state)
 // computed and stored in the competition's data file.
 void BM_CalcCallResults_WithSaves(benchmark::State &state)
 {
-    Largest c(CK_Single, CM_WOK99);
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "rinkscore-bench-calc";
-    std::filesystem::create_directories(dir);
-    const std::string path = (dir / "DATA001B.ROL").string();
-    if (!_Competition::createFile(path.c_str(), "Bench", "", "", "Largest", CK_Single, CM_WOK99)) {
-        state.SkipWithError("cannot create the data file");
-        return;
-    }
-    _Competition comp;
-    comp.setCompFileName(path.c_str());
-    comp.load();
-    KDA *pKda = &comp.data();
-    Teilnehmer *pTene = comp.competitors();
-    const uint16_t tag = pKda->FileTag;
-    *pKda = c.kda;
-    pKda->FileTag = tag;
-    std::memcpy(pTene, c.tene.get(), sizeof(Tene));
-    if (comp.save() != RFC_OK) {
-        state.SkipWithError("cannot save the competition");
+    LargestCompetition::Shape shape;
+    shape.pszTag = "calc-";
+    LargestCompetition c(shape);
+    if (!c.ready()) {
+        state.SkipWithError("cannot write the competition");
         return;
     }
     for (auto _ : state) {
-        RolCalcUtil::CalcCallResults(&comp);
+        RolCalcUtil::CalcCallResults(&c.comp);
         benchmark::ClobberMemory();
     }
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace
