@@ -33,10 +33,10 @@ bash examples/make-large.sh "$cli" "$work/large-pairs" pairs >/dev/null
 # Both large competitions in one championship folder.
 mv "$work/large-pairs/DATA001B.ROL" "$work/large/DATA002B.ROL"
 
-export QT_QPA_PLATFORM=xcb QT_FONT_DPI=96
 for set in demo large; do
     mkdir -p "$out/$set"
-    xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" "$build/tests/gui/shot_windows" "$work/$set" "$out/$set"
+    QT_QPA_PLATFORM=xcb QT_FONT_DPI=96 \
+        xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" "$build/tests/gui/shot_windows" "$work/$set" "$out/$set"
 done
 
 mkdir -p "$out/reports"

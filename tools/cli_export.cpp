@@ -174,8 +174,11 @@ void qtMessages(QtMsgType type, const QMessageLogContext &, const QString &messa
     std::fprintf(stderr, "rinkscore-cli: Qt: %s\n", message.toLocal8Bit().constData());
 }
 
-// Fonts and the PDF writer need a GUI application; without a display the
-// offscreen platform does. The application lives while the command runs.
+// Fonts and the PDF writer need a GUI application. The commands only write
+// files, so it always runs on the offscreen platform, whatever display or
+// platform the environment names: a missing or unreachable display cannot
+// stop an export, and the documents do not depend on the terminal they were
+// made in. The application lives while the command runs.
 class GuiScope
 {
 public:
@@ -184,13 +187,16 @@ public:
         m_oldHandler = qInstallMessageHandler(qtMessages);
         if (QGuiApplication::instance() != nullptr)
             return;
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
+        // Qt takes the options it reads out of the array, so every
+        // application gets an array of its own that lives as long as it.
         static char name[] = "rinkscore-cli";
-        static char *argv[] = {name, nullptr};
-        m_app = std::make_unique<QGuiApplication>(argc, argv);
+        static char platformOption[] = "-platform";
+        static char platform[] = "offscreen";
+        m_argv[0] = name;
+        m_argv[1] = platformOption;
+        m_argv[2] = platform;
+        m_argc = 3;
+        m_app = std::make_unique<QGuiApplication>(m_argc, m_argv);
     }
     ~GuiScope()
     {
@@ -201,6 +207,8 @@ public:
     GuiScope &operator=(const GuiScope &) = delete;
 
 private:
+    int m_argc = 0;
+    char *m_argv[4] = {};
     std::unique_ptr<QGuiApplication> m_app;
     QtMessageHandler m_oldHandler = nullptr;
 };

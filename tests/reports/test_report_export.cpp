@@ -78,8 +78,6 @@ class CliExport : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (std::getenv("DISPLAY") == nullptr)
-            setenv("QT_QPA_PLATFORM", "offscreen", 0);
         CompetitionSpec spec;
         spec.cntSkater = 5;
         spec.bComp = true;
@@ -159,6 +157,20 @@ TEST_F(CliExport, PdfOfEveryReport)
     }
 }
 
+// The program itself, started from a terminal that names a display which
+// is not there (a closed remote session): the export needs none.
+TEST_F(CliExport, TheProgramExportsWhereTheNamedDisplayIsGone)
+{
+    const std::string output = dir.file("result.pdf");
+    const std::string messages = dir.file("messages.txt");
+    const std::string command = "env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:4711 '" ROL_CLI_PROGRAM "' pdf '" +
+                                file + "' result 6 -o '" + output + "' > '" + messages + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << fileText(messages);
+    const int cntPages = ReportPageCount(comp.get(), RK_RESULT, 6, PrintedPageGeometry(0, 0, 11906), 1200);
+    EXPECT_EQ(pdfPages(fileText(output)), cntPages);
+    EXPECT_EQ(fileText(messages), output + ": " + std::to_string(cntPages) + (cntPages == 1 ? " page\n" : " pages\n"));
+}
+
 // pdf --all: every report of a competition file, or of every competition of
 // a folder, one file each, named after file, competition and report; the
 // output folder is made when missing. Nothing but the list goes to the
@@ -199,8 +211,8 @@ TEST_F(CliExport, PdfAllWritesEveryReportOfAFileOrAFolder)
                 ++cntExpected;
             }
         }
-        EXPECT_EQ(static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(out),
-                                                         std::filesystem::directory_iterator())),
+        EXPECT_EQ(static_cast<std::size_t>(
+                      std::distance(std::filesystem::directory_iterator(out), std::filesystem::directory_iterator())),
                   cntExpected);
         EXPECT_NE(run.out.find(std::to_string(cntExpected) + " reports, "), std::string::npos) << run.out;
     }
