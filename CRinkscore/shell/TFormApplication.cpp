@@ -1,5 +1,6 @@
 #include "CRinkscore/shell/TFormApplication.h"
 
+#include "CRinkscore/backup/TFrmDlgBackup.h"
 #include "CRinkscore/forms/TFormChampFldrNewNew.h"
 #include "CRinkscore/forms/TFormCompComponents.h"
 #include "CRinkscore/forms/TFormCompFigsNames.h"
@@ -13,15 +14,14 @@
 #include "CRinkscore/forms/TFormSelectCompetitor.h"
 #include "CRinkscore/forms/TFrmSkatingOrder.h"
 #include "CRinkscore/forms/roltextedge.h"
-#include "CRinkscore/live/TFormLiveResults.h"
-#include "CRinkscore/backup/TFrmDlgBackup.h"
-#include "CRinkscore/judgesforms/TFormGenJudgesForms.h"
-#include "CRinkscore/remote/TFrmRemAddComp.h"
-#include "CRinkscore/remote/TFrmRemoteController.h"
 #include "CRinkscore/forms/rolwithdraw.h"
+#include "CRinkscore/judgesforms/TFormGenJudgesForms.h"
+#include "CRinkscore/live/TFormLiveResults.h"
 #include "CRinkscore/marks/TFormGDS.h"
 #include "CRinkscore/marks/TFormMarkInput.h"
 #include "CRinkscore/marks/TFormViewMarks.h"
+#include "CRinkscore/remote/TFrmRemAddComp.h"
+#include "CRinkscore/remote/TFrmRemoteController.h"
 #include "CRinkscore/reports/TFormViewBitmap.h"
 #include "CRinkscore/reports/TTVHFormViewBitmap.h"
 #include "CRinkscore/reports/reportexportui.h"
@@ -315,13 +315,16 @@ void TFormApplication::createLayout()
     // a small window) scrolls to the field that takes the focus, also when
     // the page moves the focus itself after a typed mark.
     // The whole field is brought into view (ensureWidgetVisible would stop
-    // at a line edit's cursor).
+    // at a line edit's cursor), and with it the page's left edge wherever
+    // both fit, so the captions at the start of a line (A Mark, B Mark) are
+    // seen again when the typing goes back to the line's first field.
     connect(qApp, &QApplication::focusChanged, ScrollBox1, [this](QWidget *, QWidget *pNow) {
         if (!pNow || !PaneHost->isAncestorOf(pNow))
             return;
-        const QRect field(pNow->mapTo(PaneHost, QPoint(0, 0)), pNow->size());
-        ScrollBox1->ensureVisible(field.center().x(), field.center().y(), field.width() / 2 + 8,
-                                  field.height() / 2 + 8);
+        QRect wanted = QRect(pNow->mapTo(PaneHost, QPoint(0, 0)), pNow->size()).adjusted(-8, -8, 8, 8);
+        if (wanted.right() < ScrollBox1->viewport()->width())
+            wanted.setLeft(0);
+        ScrollBox1->ensureVisible(wanted.center().x(), wanted.center().y(), wanted.width() / 2, wanted.height() / 2);
     });
 
     Splitter2->addWidget(TreeView1);
@@ -850,8 +853,8 @@ void TFormApplication::enableNodeActions(TTreeViewHandler *pHandler)
 
 void TFormApplication::disableNodeActions()
 {
-    for (QAction *pAction : {Copy1, Print1, ExportPdf1, ToolButtonFirst, ToolButtonPrev, ToolButtonNext,
-                             ToolButtonLast, ToolButtonSeek, ToolButtonInjured})
+    for (QAction *pAction : {Copy1, Print1, ExportPdf1, ToolButtonFirst, ToolButtonPrev, ToolButtonNext, ToolButtonLast,
+                             ToolButtonSeek, ToolButtonInjured})
         pAction->setEnabled(false);
 }
 
@@ -946,8 +949,7 @@ void TFormApplication::ExportPdf1Click()
     TTreeViewHandler *pHandler = pItem ? m_model.handler(nodeOf(pItem)) : nullptr;
     if (pHandler == nullptr || m_pPaneWindow == FormLogoBlur ||
         !CanExportReportPdf(pHandler, m_model.currentCompetition())) {
-        rol::messageBox("Select a report to export it as PDF.", "Warning", rol::MsgButtons::Ok,
-                        rol::MsgIcon::Warning);
+        rol::messageBox("Select a report to export it as PDF.", "Warning", rol::MsgButtons::Ok, rol::MsgIcon::Warning);
         return;
     }
     if (ExportReportPdf(this, pHandler, m_model.currentCompetition()))

@@ -6,11 +6,11 @@
 #include "CRinkscore/marks/TFormViewMarks.h"
 #include "CRinkscore/marks/TMarksPanel.h"
 #include "CRinkscore/shell/TFormApplication.h"
-#include "mainwindowfixture.h"
 #include "config/roltexts.h"
+#include "mainwindowfixture.h"
 #include "marksfixture.h"
-#include "screenshot.h"
 #include "model/src/rolchampionship.h"
+#include "screenshot.h"
 #include "support/hookrecorder.h"
 #include "support/tempdir.h"
 
@@ -63,8 +63,8 @@ TEST_F(MainMarksTest, MarkInputNodesEnterMarksAndLeavingRecalculatesThePart)
     EXPECT_EQ(app->FormMarkInput->currentCompetitor(), 3); // the short order runs 3..1
     // The typing goes straight into the first mark field.
     EXPECT_EQ(QApplication::focusWidget(), app->FormMarkInput->EditMark[0][0]);
-    for (Qt::Key k : {Qt::Key_5, Qt::Key_0, Qt::Key_5, Qt::Key_1, Qt::Key_5, Qt::Key_2, Qt::Key_6, Qt::Key_0,
-                      Qt::Key_6, Qt::Key_1, Qt::Key_6, Qt::Key_2})
+    for (Qt::Key k : {Qt::Key_5, Qt::Key_0, Qt::Key_5, Qt::Key_1, Qt::Key_5, Qt::Key_2, Qt::Key_6, Qt::Key_0, Qt::Key_6,
+                      Qt::Key_1, Qt::Key_6, Qt::Key_2})
         key(k);
     key(Qt::Key_Return);
     EXPECT_EQ(app->FormMarkInput->currentCompetitor(), 2);
@@ -105,19 +105,30 @@ TEST_F(MainMarksTest, TheSmallestWindowScrollsToTheMarkBeingTyped)
     QScrollArea *pPane = app->ScrollBox1;
     ASSERT_GT(pPane->horizontalScrollBar()->maximum(), 0) << "the mark line fits; nothing to scroll";
 
-    for (int i = 0; i < 9; ++i) {
+    const auto inView = [pPane](QWidget *pWidget) {
+        return pPane->viewport()->rect().contains(
+            QRect(pWidget->mapTo(pPane->viewport(), QPoint(0, 0)), pWidget->size()));
+    };
+    // The A line, then the B line: every field in view as it is typed, and
+    // the line's caption too when its first field takes the focus.
+    for (int i = 0; i < 2 * 9; ++i) {
+        QLabel *pCaption = i == 0 ? app->FormMarkInput->LabelAMark : app->FormMarkInput->LabelBMark;
         for (Qt::Key k : {Qt::Key_5, Qt::Key_4}) {
             QWidget *pField = QApplication::focusWidget();
             ASSERT_NE(pField, nullptr);
             const QRect inPane(pField->mapTo(pPane->viewport(), QPoint(0, 0)), pField->size());
-            EXPECT_TRUE(pPane->viewport()->rect().contains(inPane))
-                << "judge " << i + 1 << ": field at " << inPane.x() << ".." << inPane.right() << ", pane "
-                << pPane->viewport()->width();
+            EXPECT_TRUE(inView(pField)) << "field " << i + 1 << " at " << inPane.x() << ".." << inPane.right()
+                                        << ", pane " << pPane->viewport()->width();
+            if (i % 9 == 0 && k == Qt::Key_5) {
+                EXPECT_TRUE(inView(pCaption)) << pCaption->text().toStdString() << " scrolled out of view";
+                if (i == 9)
+                    rol::test::saveScreenshot(app.get(), QStringLiteral("main-mark-input-800x600-nine-judges"));
+            }
+            if (i == 8 && k == Qt::Key_5)
+                EXPECT_GT(pPane->horizontalScrollBar()->value(), 0) << "the ninth judge's field needs scrolling";
             key(k);
         }
     }
-    EXPECT_GT(pPane->horizontalScrollBar()->value(), 0);
-    rol::test::saveScreenshot(app.get(), QStringLiteral("main-mark-input-800x600-nine-judges"));
 }
 
 TEST_F(MainMarksTest, TimerTickShowsTheCompetitorARemoteControllerSent)
