@@ -5,12 +5,14 @@
 #include "platform/rolplatform.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -59,6 +61,11 @@ TFormChampFldrNewNew::TFormChampFldrNewNew(_Championship &championship, const QS
     ShellTreeView1->setMinimumSize(320, 360);
     ShellTreeView1->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     ShellTreeView1->header()->setStretchLastSection(false);
+    // The tree keeps the selection at the top while the folders are read,
+    // until the user moves about in it.
+    ShellTreeView1->installEventFilter(this);
+    ShellTreeView1->viewport()->installEventFilter(this);
+    ShellTreeView1->verticalScrollBar()->installEventFilter(this);
 
     LabelPath = new QLabel(this);
     LabelPath->setObjectName("LabelPath");
@@ -91,18 +98,21 @@ TFormChampFldrNewNew::TFormChampFldrNewNew(_Championship &championship, const QS
     connect(BitBtnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ShellTreeView1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TFormChampFldrNewNew::updatePath);
-    // The model reads folders as they are opened; the selection is scrolled
-    // into view again once its parent's entries are there.
-    // Any folder on the way to it moves it when its entries arrive.
-    connect(FileSystemModel1, &QFileSystemModel::directoryLoaded, this, [this](const QString &folder) {
-        const QModelIndex current = ShellTreeView1->currentIndex();
-        if (!current.isValid())
-            return;
-        const QString path = FileSystemModel1->filePath(current);
-        const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-        if (path == folder || path.startsWith(prefix))
-            QTimer::singleShot(0, this, &TFormChampFldrNewNew::scrollToSelection);
-    });
+    // The model reads folders as they are opened and inserts and sorts their
+    // entries in batches; the selection is scrolled to the top again whenever
+    // the entries of a folder on the way to it (or its own) arrive or move,
+    // so it ends at the top however the reading is timed.
+    connect(FileSystemModel1, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &parent) { followSelection(parent); });
+    connect(FileSystemModel1, &QAbstractItemModel::layoutChanged, this,
+            [this](const QList<QPersistentModelIndex> &parents) {
+                if (parents.isEmpty())
+                    followSelection(QModelIndex());
+                for (const QPersistentModelIndex &parent : parents)
+                    followSelection(parent);
+            });
+    connect(FileSystemModel1, &QFileSystemModel::directoryLoaded, this,
+            [this](const QString &folder) { followSelection(FileSystemModel1->index(folder)); });
 
     selectFolder(m_startFolder);
 }
@@ -119,6 +129,41 @@ void TFormChampFldrNewNew::scrollToSelection()
     const QModelIndex current = ShellTreeView1->currentIndex();
     if (current.isValid())
         ShellTreeView1->scrollTo(current, QAbstractItemView::PositionAtTop);
+}
+
+void TFormChampFldrNewNew::followSelection(const QModelIndex &changed)
+{
+    const QModelIndex current = ShellTreeView1->currentIndex();
+    if (!m_bFollowSelection || !current.isValid() || m_bScrollPending)
+        return;
+    // An invalid index is the model's root, on the way to every folder.
+    if (changed.isValid()) {
+        QModelIndex onTheWay = current;
+        while (onTheWay.isValid() && onTheWay != changed)
+            onTheWay = onTheWay.parent();
+        if (!onTheWay.isValid())
+            return;
+    }
+    m_bScrollPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_bScrollPending = false;
+        if (m_bFollowSelection) // not when the user has moved meanwhile
+            scrollToSelection();
+    });
+}
+
+bool TFormChampFldrNewNew::eventFilter(QObject *pWatched, QEvent *pEvent)
+{
+    switch (pEvent->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+        m_bFollowSelection = false; // the user moves about the tree now
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(pWatched, pEvent);
 }
 
 void TFormChampFldrNewNew::showEvent(QShowEvent *pEvent)
@@ -146,6 +191,7 @@ void TFormChampFldrNewNew::selectFolder(const QString &path)
     ShellTreeView1->setCurrentIndex(index);
     // Its subfolders show below it, the folder itself at the top of the view.
     ShellTreeView1->expand(index);
+    m_bFollowSelection = true;
     scrollToSelection();
     updatePath();
 }

@@ -44,11 +44,19 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *pEvent) override;
+    bool eventFilter(QObject *pWatched, QEvent *pEvent) override;
 
 private:
     void updatePath();
     void scrollToSelection();
+    // Until the user scrolls, clicks or types in the tree: scrolls the
+    // selection to the top again, once the events at hand are done, when the
+    // entries of changed (or of the whole model, when it is invalid) can
+    // move it.
+    void followSelection(const QModelIndex &changed);
 
     _Championship &m_championship;
     QString m_startFolder;
+    bool m_bFollowSelection = true;
+    bool m_bScrollPending = false;
 };

@@ -19,10 +19,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -542,10 +544,14 @@ TEST_F(ChampFolderTest, StartsInTheDocumentsFolderUnlessToldOtherwise)
 
 TEST_F(ChampFolderTest, OpensWithTheFolderOpenAtTheTopAndItsPathShown)
 {
-    // A folder deep enough that the tree would otherwise show it at its foot.
+    // A folder deep enough that the tree would otherwise show it at its foot,
+    // with enough folders after it that the view can scroll it to the top
+    // whatever else the temporary folder's parent holds.
     const std::string deep = (dir.path() / "a/b/c/d/e/Championship 2024").string();
     for (const char *sub : {"Ladies", "Men"})
         std::filesystem::create_directories(deep + "/" + sub);
+    for (int n = 10; n < 50; ++n)
+        std::filesystem::create_directory(dir.path() / ("z" + std::to_string(n)));
     const QString start = QString::fromStdString(deep);
     TFormChampFldrNewNew form(champ, start);
     form.resize(480, 520);
@@ -569,6 +575,41 @@ TEST_F(ChampFolderTest, OpensWithTheFolderOpenAtTheTopAndItsPathShown)
     // Choosing another folder shows its path.
     form.selectFolder(start + "/Ladies");
     EXPECT_EQ(form.LabelPath->text(), QDir::toNativeSeparators(start + "/Ladies"));
+    form.reject();
+}
+
+// Once the user scrolls the tree, a folder appearing on the way to the
+// selection does not pull the view back to it.
+TEST_F(ChampFolderTest, TheViewStaysWhereTheUserScrolledIt)
+{
+    const std::string deep = (dir.path() / "a/b/c/d/e/Championship 2024").string();
+    fs::create_directories(deep);
+    for (int n = 10; n < 50; ++n)
+        fs::create_directory(dir.path() / ("z" + std::to_string(n)));
+    const QString start = QString::fromStdString(deep);
+    TFormChampFldrNewNew form(champ, start);
+    form.resize(480, 520);
+    form.show();
+    const QModelIndex index = form.FileSystemModel1->index(start);
+    const QModelIndex parent = form.FileSystemModel1->index(QString::fromStdString(dir.path().string()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.FileSystemModel1->rowCount(parent) == 42; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.ShellTreeView1->visualRect(index).top() == 0; }, 5000));
+
+    QScrollBar *pBar = form.ShellTreeView1->verticalScrollBar();
+    const int atTheFolder = pBar->value();
+    const QPoint centre = form.ShellTreeView1->viewport()->rect().center();
+    QWheelEvent up(centre, form.ShellTreeView1->viewport()->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(form.ShellTreeView1->viewport(), &up);
+    const int scrolled = pBar->value();
+    ASSERT_LT(scrolled, atTheFolder);
+
+    fs::create_directory(dir.path() / "b-new");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.FileSystemModel1->rowCount(parent) == 43; }, 10000))
+        << "the model never saw the new folder";
+    QTest::qWait(100);
+    EXPECT_EQ(pBar->value(), scrolled);
+    EXPECT_EQ(form.ShellTreeView1->currentIndex(), form.FileSystemModel1->index(start));
     form.reject();
 }
 
