@@ -124,8 +124,9 @@ TEST_F(MainMarksTest, TheSmallestWindowScrollsToTheMarkBeingTyped)
                 if (i == 9)
                     rol::test::saveScreenshot(app.get(), QStringLiteral("main-mark-input-800x600-nine-judges"));
             }
-            if (i == 8 && k == Qt::Key_5)
+            if (i == 8 && k == Qt::Key_5) {
                 EXPECT_GT(pPane->horizontalScrollBar()->value(), 0) << "the ninth judge's field needs scrolling";
+            }
             key(k);
         }
     }

@@ -161,14 +161,18 @@ TEST_F(CliExport, PdfOfEveryReport)
 // is not there (a closed remote session): the export needs none.
 TEST_F(CliExport, TheProgramExportsWhereTheNamedDisplayIsGone)
 {
+    const std::string expected = dir.file("in-process.pdf");
+    const CliRun inProcess = cli({"pdf", file, "result", "6", "-o", expected});
+    ASSERT_EQ(inProcess.rc, 0) << inProcess.err;
+
     const std::string output = dir.file("result.pdf");
     const std::string messages = dir.file("messages.txt");
     const std::string command = "env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:4711 '" ROL_CLI_PROGRAM "' pdf '" +
                                 file + "' result 6 -o '" + output + "' > '" + messages + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << fileText(messages);
-    const int cntPages = ReportPageCount(comp.get(), RK_RESULT, 6, PrintedPageGeometry(0, 0, 11906), 1200);
-    EXPECT_EQ(pdfPages(fileText(output)), cntPages);
-    EXPECT_EQ(fileText(messages), output + ": " + std::to_string(cntPages) + (cntPages == 1 ? " page\n" : " pages\n"));
+    EXPECT_GT(pdfPages(fileText(output)), 0);
+    EXPECT_EQ(pdfPages(fileText(output)), pdfPages(fileText(expected)));
+    EXPECT_EQ(fileText(messages), output + inProcess.out.substr(expected.size())) << "nothing but the page count";
 }
 
 // pdf --all: every report of a competition file, or of every competition of
