@@ -4,10 +4,11 @@
 // majority victories leave large tied groups for the tie-break rules.
 #include "largestcompetition.h"
 
-#include "model/src/rolJuryPlacement.h"
-#include "model/src/rolcalc.h"
-#include "model/src/roldrv.h"
-#include "model/src/roltypes.h"
+#include "model/calc/rolJuryPlacement.h"
+#include "model/calc/rolcalc.h"
+#include "model/calc/roldrv.h"
+#include "model/competition/rolcompcalc.h"
+#include "model/records/roltypes.h"
 
 #include <benchmark/benchmark.h>
 

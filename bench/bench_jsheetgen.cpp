@@ -3,7 +3,7 @@
 // the start of the Java runtime included. Prints the wall time of each run.
 #include "config/roltexts.h"
 #include "launcher/rolprocess.h"
-#include "model/src/rolforms.h"
+#include "model/forms/rolforms.h"
 #include "platform/fixedstr.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 
 #include "live/rollivedata.h"
 #include "live/rolliveserver.h"
-#include "model/src/rolchampionship.h"
+#include "model/competition/rolchampionship.h"
 #include "reports/rolreportresult.h"
 
 #include <QCoreApplication>

@@ -7,8 +7,8 @@
 // all marks already, so each entry replaces a performance and every result
 // is as large as it gets.
 #include "largestcompetition.h"
-#include "model/src/rolmarkop.h"
-#include "model/src/roltypes.h"
+#include "model/entry/rolmarkop.h"
+#include "model/records/roltypes.h"
 #include "platform/rolfileio.h"
 
 #include <benchmark/benchmark.h>

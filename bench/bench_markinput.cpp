@@ -4,7 +4,7 @@
 // digit. Runs offscreen.
 #include "CRinkscore/marks/TFormMarkInput.h"
 #include "largestcompetition.h"
-#include "model/src/roltypes.h"
+#include "model/records/roltypes.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -7,8 +7,8 @@
 #include "largestcompetition.h"
 
 #include "config/roltexts.h"
-#include "model/src/rolchampionship.h"
-#include "model/src/rolcompetition.h"
+#include "model/competition/rolchampionship.h"
+#include "model/competition/rolcompetition.h"
 #include "remote/roladaptor.h"
 #include "remote/rolmodremctrl.h"
 #include "remote/rolremlink.h"

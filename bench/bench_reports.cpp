@@ -3,7 +3,7 @@
 // drawn result page, as the preview and as a printer-resolution raster.
 #include "config/roltexts.h"
 #include "largestcompetition.h"
-#include "model/src/rolcompetition.h"
+#include "model/competition/rolcompetition.h"
 #include "reports/rolrender.h"
 #include "reports/rolreportexport.h"
 #include "reports/rolreportpage.h"

@@ -7,7 +7,7 @@
 #include "CRinkscore/shell/rolmain.h"
 #include "config/roltexts.h"
 #include "largestcompetition.h"
-#include "model/src/rolchampionship.h"
+#include "model/competition/rolchampionship.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -10,9 +10,9 @@
 #pragma once
 
 #include "config/roltexts.h"
-#include "model/src/rolcompetition.h"
-#include "model/src/roldrv.h"
-#include "model/src/roltypes.h"
+#include "model/competition/rolcompetition.h"
+#include "model/competition/rolcompcalc.h"
+#include "model/records/roltypes.h"
 #include "platform/fixedstr.h"
 
 #include <unistd.h>

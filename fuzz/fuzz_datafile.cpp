@@ -1,6 +1,6 @@
 // Competition data files as they come from disk: any bytes.
 #include "fuzzsupport.h"
-#include "model/src/rolfile.h"
+#include "model/file/rolfile.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
 #include "live/rollivestore.h"
 
 #include "live/rollivetext.h"
-#include "model/src/rolchampionship.h"
-#include "model/src/rolcompetition.h"
-#include "model/src/rolfile.h"
+#include "model/competition/rolchampionship.h"
+#include "model/competition/rolcompetition.h"
+#include "model/file/rolfile.h"
 
 #include <sys/stat.h>
 

@@ -86,5 +86,5 @@ AssertHandler setAssertHandler(AssertHandler handler);
 } // namespace rol
 
 // Every source file that asserts defines ROL_MODULE before it uses the macro,
-// naming itself the way the program's messages name it ("model/src/roldrv").
+// naming itself by its path without the extension ("model/calc/roldrv").
 #define ROL_ASSERT(cond) ((cond) ? (void)0 : ::rol::assertFailed(#cond, ROL_MODULE, __LINE__))

@@ -1,11 +1,11 @@
 // The assertions name this module the way the program's messages always have.
-#define ROL_MODULE "model/src/rolmodremctrl"
+#define ROL_MODULE "remote/rolmodremctrl"
 
 #include "remote/rolmodremctrl.h"
 
 #include "config/rolxml.h"
-#include "model/src/rolchampionship.h"
-#include "model/src/rolcompetition.h"
+#include "model/competition/rolchampionship.h"
+#include "model/competition/rolcompetition.h"
 #include "platform/codepage.h"
 #include "platform/fixedstr.h"
 #include "platform/rolfileio.h"

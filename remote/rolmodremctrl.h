@@ -4,15 +4,15 @@
 // are positions in this list (from 1); the list is kept in remctrl.xml in the
 // championship folder so that they stay the same from one run to the next.
 //
-// The list is changed on the main window's thread only (opening the remote
-// controller, connecting and disconnecting a link); the links' worker
-// threads read it through the competition data adaptor, which takes a
-// snapshot of the list for every call. Records are shared through
+// The list itself is replaced on the main window's thread only (opening the
+// remote controller); connecting a link binds its events from the thread
+// that runs the connect. The links' worker threads read the list through
+// the competition data adaptor, which takes a snapshot of it for every call. Records are shared through
 // shared_ptr, so a record that a reload replaces stays valid for a call that
 // still uses it, and each record guards its own fields.
 #pragma once
 
-#include "model/src/roltypes.h"
+#include "model/records/roltypes.h"
 
 #include <cstddef>
 #include <cstdint>

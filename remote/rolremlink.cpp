@@ -1,6 +1,6 @@
 #include "remote/rolremlink.h"
 
-#include "model/src/rolchampionship.h"
+#include "model/competition/rolchampionship.h"
 #include "remote/rolcompdata.h"
 #include "remote/rolmodremctrl.h"
 #include "remote/rolremproto.h"

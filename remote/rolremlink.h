@@ -8,7 +8,9 @@
 // the user chose; the default host is this computer's loopback name.
 //
 // The mapping, the adaptor and the championship must outlive the link.
-// connect and disconnect belong to one thread (the main window's); log lines
+// connect and disconnect of one link never run at once: the main window runs
+// connect on a thread of its own (it waits for the controller) and
+// disconnect on its own thread only after that thread has ended; log lines
 // and state changes are reported from the worker thread through the given
 // functions, which must be safe to call from any thread (cRemoteLogQueue is).
 #pragma once

@@ -1,6 +1,6 @@
 #include "remote/rolremproto.h"
 
-#include "model/src/rolchampionship.h"
+#include "model/competition/rolchampionship.h"
 #include "platform/codepage.h"
 #include "remote/rolcompdata.h"
 

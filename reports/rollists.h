@@ -13,7 +13,7 @@
 // as the long name of the abbreviations registry (the code when it has none).
 #pragma once
 
-#include "model/src/roltypes.h"
+#include "model/records/roltypes.h"
 #include "reports/rolreportbase.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 #include "reports/rolreportexport.h"
 
-#include "model/src/rolchampionship.h"
-#include "model/src/rolcompetition.h"
-#include "model/src/rolfile.h"
+#include "model/competition/rolchampionship.h"
+#include "model/competition/rolcompetition.h"
+#include "model/file/rolfile.h"
 #include "platform/fixedstr.h"
 #include "platform/rolplatform.h"
 #include "reports/rolrender.h"

@@ -1,8 +1,8 @@
 #include "reports/rolreportpage.h"
 
-#include "model/src/rolJuryPlacement.h"
-#include "model/src/rolcompetition.h"
-#include "model/src/roltovorder.h"
+#include "model/calc/rolJuryPlacement.h"
+#include "model/competition/rolcompetition.h"
+#include "model/calc/roltovorder.h"
 #include "platform/fixedstr.h"
 #include "platform/rolplatform.h"
 #include "reports/rollists.h"

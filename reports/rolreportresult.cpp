@@ -1,8 +1,8 @@
 #include "reports/rolreportresult.h"
 
-#include "model/src/rolcalc.h"
-#include "model/src/rolcompetition.h"
-#include "model/src/rolfile.h"
+#include "model/calc/rolcalc.h"
+#include "model/competition/rolcompetition.h"
+#include "model/file/rolfile.h"
 #include "platform/rolplatform.h"
 #include "reports/rollists.h"
 

@@ -4,8 +4,8 @@
 // same result.
 #pragma once
 
-#include "model/src/rolJuryPlacement.h"
-#include "model/src/roltypes.h"
+#include "model/calc/rolJuryPlacement.h"
+#include "model/records/roltypes.h"
 
 #include <memory>
 

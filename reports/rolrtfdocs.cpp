@@ -1,9 +1,9 @@
 #include "reports/rolrtfdocs.h"
 
 #include "config/roltexts.h"
-#include "model/src/rolJuryPlacement.h"
-#include "model/src/rolcompetition.h"
-#include "model/src/roltovorder.h"
+#include "model/calc/rolJuryPlacement.h"
+#include "model/competition/rolcompetition.h"
+#include "model/calc/roltovorder.h"
 #include "platform/fixedstr.h"
 #include "platform/rolplatform.h"
 #include "reports/rollists.h"

@@ -1,8 +1,8 @@
 #include "tools/cli_backup.h"
 
 #include "backup/rolbackup.h"
-#include "model/src/rolchampionship.h"
-#include "model/src/rolfile.h"
+#include "model/competition/rolchampionship.h"
+#include "model/file/rolfile.h"
 #include "tools/cli.h"
 #include "tools/cli_args.h"
 

@@ -1,8 +1,8 @@
 // add, import, order and withdraw: the competitors of a competition, their
 // skating order in each part, and calling a competitor back.
-#include "model/src/rolcompetition.h"
-#include "model/src/rolmodorder.h"
-#include "model/src/rolmodskater.h"
+#include "model/competition/rolcompetition.h"
+#include "model/editing/rolmodorder.h"
+#include "model/editing/rolmodskater.h"
 #include "platform/fixedstr.h"
 #include "tools/cli.h"
 #include "tools/cli_args.h"

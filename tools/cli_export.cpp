@@ -4,8 +4,8 @@
 // PDF file per report.
 #include "config/rolabbrv.h"
 #include "config/toparseini.h"
-#include "model/src/rolchampionship.h"
-#include "model/src/rolcompetition.h"
+#include "model/competition/rolchampionship.h"
+#include "model/competition/rolcompetition.h"
 #include "platform/fixedstr.h"
 #include "platform/rolplatform.h"
 #include "reports/rolrender.h"

@@ -1,7 +1,7 @@
 #include "tools/cli_forms.h"
 
-#include "model/src/rolcompetition.h"
-#include "model/src/rolforms.h"
+#include "model/competition/rolcompetition.h"
+#include "model/forms/rolforms.h"
 #include "tools/cli.h"
 #include "tools/cli_args.h"
 #include "tools/cli_util.h"

@@ -1,8 +1,8 @@
 #include "tools/cli_markwarnings.h"
 
-#include "model/src/rolcompetition.h"
-#include "model/src/rolinpututil.h"
-#include "model/src/roltovorder.h"
+#include "model/competition/rolcompetition.h"
+#include "model/entry/rolinpututil.h"
+#include "model/calc/roltovorder.h"
 #include "tools/cli_office.h"
 
 namespace rol::cli {

@@ -1,6 +1,6 @@
 // Helpers of the result-office commands: messages, record texts, part and
 // kind names.
-#include "model/src/rolcompetition.h"
+#include "model/competition/rolcompetition.h"
 #include "platform/codepage.h"
 #include "tools/cli.h"
 #include "tools/cli_office.h"

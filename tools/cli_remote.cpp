@@ -1,8 +1,8 @@
 // remote: serves one or two remote controller links for a championship
 // folder without the window: binds each link's competition, connects to its
 // controller and prints the log of every link until the controllers close.
-#include "model/src/rolchampionship.h"
-#include "model/src/rolcompetition.h"
+#include "model/competition/rolchampionship.h"
+#include "model/competition/rolcompetition.h"
 #include "platform/rolplatform.h"
 #include "remote/roladaptor.h"
 #include "remote/rolmodremctrl.h"

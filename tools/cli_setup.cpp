@@ -1,8 +1,8 @@
 // create, list, parts, figures and jury: creating the competitions of a
 // championship folder and setting each one up.
-#include "model/src/rolchampionship.h"
-#include "model/src/rolcompetition.h"
-#include "model/src/rolmodcomp.h"
+#include "model/competition/rolchampionship.h"
+#include "model/competition/rolcompetition.h"
+#include "model/editing/rolmodcomp.h"
 #include "platform/fixedstr.h"
 #include "tools/cli.h"
 #include "tools/cli_args.h"

@@ -1,6 +1,6 @@
 #include "tools/cli_util.h"
 
-#include "model/src/rolcompetition.h"
+#include "model/competition/rolcompetition.h"
 #include "platform/fixedstr.h"
 #include "tools/cli.h"
 

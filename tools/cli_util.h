@@ -2,7 +2,7 @@
 // message, text columns, display names.
 #pragma once
 
-#include "model/src/roltypes.h"
+#include "model/records/roltypes.h"
 #include "platform/rolplatform.h"
 
 #include <iosfwd>

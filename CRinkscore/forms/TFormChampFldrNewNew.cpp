@@ -1,7 +1,7 @@
 #include "CRinkscore/forms/TFormChampFldrNewNew.h"
 
 #include "CRinkscore/forms/rolselection.h"
-#include "model/src/rolchampionship.h"
+#include "model/competition/rolchampionship.h"
 #include "platform/rolplatform.h"
 
 #include <QDir>

@@ -2,9 +2,9 @@
 
 #include "CRinkscore/forms/rolgrid.h"
 #include "CRinkscore/shell/rolmainactions.h"
-#include "model/src/rolcompetition.h"
-#include "model/src/rolrelcandidates.h"
-#include "model/src/roltypes.h"
+#include "model/competition/rolcompetition.h"
+#include "model/calc/rolrelcandidates.h"
+#include "model/records/roltypes.h"
 #include "platform/rolplatform.h"
 
 #include <QCheckBox>

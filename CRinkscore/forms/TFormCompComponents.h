@@ -5,8 +5,8 @@
 #pragma once
 
 #include "CRinkscore/forms/rolpagehandler.h"
-#include "model/src/rolmodcomp.h"
-#include "model/src/rolrelation.h"
+#include "model/editing/rolmodcomp.h"
+#include "model/calc/rolrelation.h"
 
 #include <QWidget>
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "CRinkscore/forms/rolpagehandler.h"
-#include "model/src/rolmodcomp.h"
+#include "model/editing/rolmodcomp.h"
 
 #include <QWidget>
 

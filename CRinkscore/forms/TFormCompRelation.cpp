@@ -1,8 +1,8 @@
 #include "CRinkscore/forms/TFormCompRelation.h"
 
 #include "CRinkscore/shell/rolmainactions.h"
-#include "model/src/rolcompetition.h"
-#include "model/src/roltypes.h"
+#include "model/competition/rolcompetition.h"
+#include "model/records/roltypes.h"
 #include "platform/rolplatform.h"
 
 #include <QGridLayout>

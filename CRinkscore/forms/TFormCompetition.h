@@ -5,7 +5,7 @@
 #pragma once
 
 #include "CRinkscore/shell/TTreeViewHandler.h"
-#include "model/src/rolmodcomp.h"
+#include "model/editing/rolmodcomp.h"
 
 #include <QString>
 #include <QWidget>

@@ -4,8 +4,8 @@
 #include "CRinkscore/forms/roltextedge.h"
 #include "CRinkscore/shell/rolmainactions.h"
 #include "CRinkscore/widgets/rolfieldtext.h"
-#include "model/src/rolcompetition.h"
-#include "model/src/roltypes.h"
+#include "model/competition/rolcompetition.h"
+#include "model/records/roltypes.h"
 #include "platform/rolplatform.h"
 
 #include <QGridLayout>

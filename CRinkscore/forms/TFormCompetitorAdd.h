@@ -7,7 +7,7 @@
 #pragma once
 
 #include "CRinkscore/forms/rolpagehandler.h"
-#include "model/src/rolmodskater.h"
+#include "model/editing/rolmodskater.h"
 
 #include <QWidget>
 

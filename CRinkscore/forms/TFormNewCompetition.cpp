@@ -3,9 +3,9 @@
 #include "CRinkscore/forms/roltextedge.h"
 #include "CRinkscore/widgets/rolfieldtext.h"
 #include "CRinkscore/widgets/rollistdialog.h"
-#include "model/src/rolchampionship.h"
-#include "model/src/rolcompetition.h"
-#include "model/src/roltypes.h"
+#include "model/competition/rolchampionship.h"
+#include "model/competition/rolcompetition.h"
+#include "model/records/roltypes.h"
 #include "platform/rolplatform.h"
 
 #include <QComboBox>

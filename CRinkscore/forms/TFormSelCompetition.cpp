@@ -4,7 +4,7 @@
 #include "CRinkscore/forms/rolselection.h"
 #include "CRinkscore/forms/roltextedge.h"
 #include "CRinkscore/widgets/rollistdialog.h"
-#include "model/src/rolchampionship.h"
+#include "model/competition/rolchampionship.h"
 #include "platform/codepage.h"
 #include "platform/fixedstr.h"
 #include "platform/rolplatform.h"

@@ -4,7 +4,7 @@
 #include "CRinkscore/forms/roltextedge.h"
 #include "CRinkscore/forms/rolwithdraw.h"
 #include "CRinkscore/widgets/rollistdialog.h"
-#include "model/src/rolcompetition.h"
+#include "model/competition/rolcompetition.h"
 #include "platform/fixedstr.h"
 #include "platform/rolplatform.h"
 

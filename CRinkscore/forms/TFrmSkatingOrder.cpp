@@ -4,9 +4,9 @@
 #include "CRinkscore/forms/roltextedge.h"
 #include "CRinkscore/widgets/rolfieldtext.h"
 #include "CRinkscore/shell/rolmainactions.h"
-#include "model/src/rolcompetition.h"
-#include "model/src/rolorderdraw.h"
-#include "model/src/roltypes.h"
+#include "model/competition/rolcompetition.h"
+#include "model/editing/rolorderdraw.h"
+#include "model/records/roltypes.h"
 #include "platform/rolplatform.h"
 
 #include <QComboBox>

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "CRinkscore/shell/TTreeViewHandler.h"
-#include "model/src/rolmodorder.h"
+#include "model/editing/rolmodorder.h"
 
 #include <QWidget>
 

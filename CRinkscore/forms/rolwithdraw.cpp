@@ -2,8 +2,8 @@
 
 #include "CRinkscore/shell/rolmainactions.h"
 
-#include "model/src/rolcompetition.h"
-#include "model/src/roltypes.h"
+#include "model/competition/rolcompetition.h"
+#include "model/records/roltypes.h"
 #include "platform/fixedstr.h"
 #include "platform/rolplatform.h"
 

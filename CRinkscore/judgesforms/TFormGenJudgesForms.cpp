@@ -2,8 +2,8 @@
 
 #include "CRinkscore/forms/roltextedge.h"
 #include "launcher/rolsheetgenexec.h"
-#include "model/src/rolchampionship.h"
-#include "model/src/rolcompetition.h"
+#include "model/competition/rolchampionship.h"
+#include "model/competition/rolcompetition.h"
 #include "platform/rolplatform.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 // the program, which has the sheets made and shown.
 #pragma once
 
-#include "model/src/rolforms.h"
+#include "model/forms/rolforms.h"
 
 #include <QDialog>
 

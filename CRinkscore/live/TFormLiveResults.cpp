@@ -2,7 +2,7 @@
 
 #include "live/rolliveqr.h"
 #include "live/rolliveserver.h"
-#include "model/src/rolchampionship.h"
+#include "model/competition/rolchampionship.h"
 
 #include <QButtonGroup>
 #include <QDir>

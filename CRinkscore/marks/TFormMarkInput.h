@@ -12,7 +12,7 @@
 #pragma once
 
 #include "CRinkscore/shell/TTreeViewHandler.h"
-#include "model/src/rolmarkinput.h"
+#include "model/entry/rolmarkinput.h"
 
 #include <QWidget>
 

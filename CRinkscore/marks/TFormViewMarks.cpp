@@ -1,7 +1,7 @@
 #include "CRinkscore/marks/TFormViewMarks.h"
 
 #include "CRinkscore/marks/TMarksPanel.h"
-#include "model/src/rolcompetition.h"
+#include "model/competition/rolcompetition.h"
 
 #include <QVBoxLayout>
 

@@ -3,8 +3,8 @@
 #include "CRinkscore/forms/TFormSelectCompetitor.h"
 #include "CRinkscore/forms/rolgrid.h"
 #include "CRinkscore/forms/roltextedge.h"
-#include "model/src/rolcompetition.h"
-#include "model/src/rolmarksview.h"
+#include "model/competition/rolcompetition.h"
+#include "model/entry/rolmarksview.h"
 #include "platform/fixedstr.h"
 #include "platform/rolplatform.h"
 

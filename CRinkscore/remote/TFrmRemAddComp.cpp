@@ -2,7 +2,7 @@
 
 #include "CRinkscore/forms/roltextedge.h"
 #include "CRinkscore/widgets/rolduallist.h"
-#include "model/src/rolchampionship.h"
+#include "model/competition/rolchampionship.h"
 #include "platform/fixedstr.h"
 
 #include <QHBoxLayout>

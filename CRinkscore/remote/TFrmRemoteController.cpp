@@ -1,8 +1,8 @@
 #include "CRinkscore/remote/TFrmRemoteController.h"
 
 #include "CRinkscore/forms/roltextedge.h"
-#include "model/src/rolchampionship.h"
-#include "model/src/rolcompetition.h"
+#include "model/competition/rolchampionship.h"
+#include "model/competition/rolcompetition.h"
 #include "platform/rolplatform.h"
 #include "remote/roladaptor.h"
 #include "remote/rolmodremctrl.h"

@@ -2,8 +2,8 @@
 
 #include "CRinkscore/reports/TFormViewBitmap.h"
 #include "CRinkscore/reports/printdialog.h"
-#include "model/src/rolchampionship.h"
-#include "model/src/rolcompetition.h"
+#include "model/competition/rolchampionship.h"
+#include "model/competition/rolcompetition.h"
 #include "platform/rolplatform.h"
 #include "reports/rolrender.h"
 #include "reports/rolrtf.h"

@@ -1,8 +1,8 @@
 #include "CRinkscore/reports/reportexportui.h"
 
 #include "CRinkscore/reports/TTVHFormViewBitmap.h"
-#include "model/src/rolchampionship.h"
-#include "model/src/rolcompetition.h"
+#include "model/competition/rolchampionship.h"
+#include "model/competition/rolcompetition.h"
 #include "platform/codepage.h"
 #include "platform/fixedstr.h"
 #include "platform/rolplatform.h"

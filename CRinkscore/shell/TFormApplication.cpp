@@ -29,8 +29,8 @@
 #include "CRinkscore/shell/TFormLogo.h"
 #include "CRinkscore/shell/rolmainactions.h"
 #include "CRinkscore/widgets/rolicons.h"
-#include "model/src/rolchampionship.h"
-#include "model/src/rolfile.h"
+#include "model/competition/rolchampionship.h"
+#include "model/file/rolfile.h"
 #include "platform/rolplatform.h"
 #include "remote/rolmodremctrl.h"
 

@@ -5,7 +5,7 @@
 #include "CRinkscore/shell/rolstartup.h"
 #include "config/rolstatus.h"
 #include "config/roltexts.h"
-#include "model/src/rolchampionship.h"
+#include "model/competition/rolchampionship.h"
 #include "platform/rolplatform.h"
 
 #include <QThread>

@@ -1,9 +1,9 @@
 #include "CRinkscore/shell/rolmainactions.h"
 
 #include "CRinkscore/forms/rolwithdraw.h"
-#include "model/src/rolchampionship.h"
-#include "model/src/roldrv.h"
-#include "model/src/rolfile.h"
+#include "model/competition/rolchampionship.h"
+#include "model/competition/rolcompcalc.h"
+#include "model/file/rolfile.h"
 #include "platform/fixedstr.h"
 #include "platform/rolplatform.h"
 

@@ -1,6 +1,6 @@
 #include "CRinkscore/shell/rolnavigation.h"
 
-#include "model/src/roltypes.h"
+#include "model/records/roltypes.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "config/rolabbrv.h"
 #include "config/roltexts.h"
 #include "config/toparseini.h"
-#include "model/src/rolchampionship.h"
+#include "model/competition/rolchampionship.h"
 #include "platform/rolplatform.h"
 
 #include <QProcess>

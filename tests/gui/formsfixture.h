@@ -2,8 +2,8 @@
 // the model's own operations (support/competitionbuilder.h).
 #pragma once
 
-#include "model/src/rolcompetition.h"
-#include "model/src/roltypes.h"
+#include "model/competition/rolcompetition.h"
+#include "model/records/roltypes.h"
 #include "platform/fixedstr.h"
 #include "support/competitionbuilder.h"
 

@@ -7,7 +7,7 @@
 
 #include "CRinkscore/shell/TFormApplication.h"
 #include "config/roltexts.h"
-#include "model/src/rolchampionship.h"
+#include "model/competition/rolchampionship.h"
 #include "reports/reportfixture.h"
 #include "support/hookrecorder.h"
 #include "support/tempdir.h"

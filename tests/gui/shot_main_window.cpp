@@ -6,7 +6,7 @@
 #include "CRinkscore/shell/TFormApplication.h"
 #include "CRinkscore/shell/guiplatform.h"
 #include "config/roltexts.h"
-#include "model/src/rolchampionship.h"
+#include "model/competition/rolchampionship.h"
 
 #include <QApplication>
 #include <QPixmap>

@@ -19,7 +19,7 @@
 #include "CRinkscore/shell/TFormApplication.h"
 #include "CRinkscore/shell/guiplatform.h"
 #include "config/roltexts.h"
-#include "model/src/rolchampionship.h"
+#include "model/competition/rolchampionship.h"
 #include "platform/rolplatform.h"
 
 #include <QApplication>

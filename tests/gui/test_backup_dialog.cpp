@@ -6,7 +6,7 @@
 #include "CRinkscore/backup/TFrmDlgBackup.h"
 #include "CRinkscore/forms/rolgrid.h"
 #include "backup/zipreader.h"
-#include "model/src/rolchampionship.h"
+#include "model/competition/rolchampionship.h"
 #include "remote/remotetesthelp.h"
 #include "screenshot.h"
 #include "support/hookrecorder.h"

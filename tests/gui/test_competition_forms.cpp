@@ -4,7 +4,7 @@
 #include "CRinkscore/forms/TFormCompetition.h"
 #include "CRinkscore/forms/TFormNewCompetition.h"
 #include "formsfixture.h"
-#include "model/src/rolchampionship.h"
+#include "model/competition/rolchampionship.h"
 #include "support/hookrecorder.h"
 #include "support/tempdir.h"
 

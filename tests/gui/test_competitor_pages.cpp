@@ -4,7 +4,7 @@
 #include "CRinkscore/forms/TFormCompetitorAdd.h"
 #include "CRinkscore/forms/TFrmSkatingOrder.h"
 #include "formsfixture.h"
-#include "model/src/rolorderdraw.h"
+#include "model/editing/rolorderdraw.h"
 #include "support/hookrecorder.h"
 #include "support/tempdir.h"
 

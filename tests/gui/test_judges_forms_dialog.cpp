@@ -4,7 +4,7 @@
 // says when the launcher is missing or the skating order is empty.
 #include "../launcher/launchertesthelp.h"
 #include "CRinkscore/judgesforms/TFormGenJudgesForms.h"
-#include "model/src/rolchampionship.h"
+#include "model/competition/rolchampionship.h"
 #include "remote/remotetesthelp.h"
 #include "screenshot.h"
 #include "support/hookrecorder.h"

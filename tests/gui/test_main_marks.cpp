@@ -9,7 +9,7 @@
 #include "config/roltexts.h"
 #include "mainwindowfixture.h"
 #include "marksfixture.h"
-#include "model/src/rolchampionship.h"
+#include "model/competition/rolchampionship.h"
 #include "screenshot.h"
 #include "support/hookrecorder.h"
 #include "support/tempdir.h"

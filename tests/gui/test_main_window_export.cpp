@@ -7,7 +7,7 @@
 #include "mainwindowfixture.h"
 #include "support/scopedhook.h"
 #include "config/roltexts.h"
-#include "model/src/rolchampionship.h"
+#include "model/competition/rolchampionship.h"
 #include "reports/reportfixture.h"
 #include "reports/rolreportexport.h"
 #include "support/hookrecorder.h"

@@ -8,7 +8,7 @@
 #include "CRinkscore/remote/TFrmRemoteController.h"
 #include "CRinkscore/shell/TFormApplication.h"
 #include "mainwindowfixture.h"
-#include "model/src/rolchampionship.h"
+#include "model/competition/rolchampionship.h"
 #include "remote/remotetesthelp.h"
 #include "support/hookrecorder.h"
 #include "support/tempdir.h"

@@ -6,7 +6,7 @@
 #include "CRinkscore/marks/TMarksPanel.h"
 #include "config/roltexts.h"
 #include "marksfixture.h"
-#include "model/src/rolmarkop.h"
+#include "model/entry/rolmarkop.h"
 #include "support/clirun.h"
 #include "support/hookrecorder.h"
 #include "support/tempdir.h"

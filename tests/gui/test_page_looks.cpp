@@ -13,7 +13,7 @@
 #include "CRinkscore/widgets/rolfieldtext.h"
 #include "config/roltexts.h"
 #include "formsfixture.h"
-#include "model/src/rolchampionship.h"
+#include "model/competition/rolchampionship.h"
 #include "reports/reportfixture.h"
 #include "support/hookrecorder.h"
 #include "support/tempdir.h"

@@ -3,7 +3,7 @@
 // Latin-1 would show as a control character and UTF-8 as a broken sequence).
 #include "CRinkscore/backup/TFrmDlgBackup.h"
 #include "CRinkscore/remote/TFrmRemAddComp.h"
-#include "model/src/rolchampionship.h"
+#include "model/competition/rolchampionship.h"
 #include "remote/remotetesthelp.h"
 #include "support/hookrecorder.h"
 #include "support/tempdir.h"

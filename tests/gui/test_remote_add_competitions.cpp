@@ -1,7 +1,7 @@
 // The dialog that chooses the competitions for remote control: the folder's
 // competitions sorted on the left, moved to the right and back.
 #include "CRinkscore/remote/TFrmRemAddComp.h"
-#include "model/src/rolchampionship.h"
+#include "model/competition/rolchampionship.h"
 #include "remote/remotetesthelp.h"
 #include "screenshot.h"
 #include "support/tempdir.h"

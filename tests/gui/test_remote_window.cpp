@@ -2,7 +2,7 @@
 // the test on 127.0.0.1, the captions and enabling on connect, loss and
 // disconnect, the log, the competition choices and the settings.
 #include "CRinkscore/remote/TFrmRemoteController.h"
-#include "model/src/rolchampionship.h"
+#include "model/competition/rolchampionship.h"
 #include "remote/remotetesthelp.h"
 #include "remote/rolmodremctrl.h"
 #include "remote/rolremsettings.h"

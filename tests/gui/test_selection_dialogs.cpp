@@ -7,7 +7,7 @@
 #include "CRinkscore/forms/rolgrid.h"
 #include "CRinkscore/forms/rolselection.h"
 #include "formsfixture.h"
-#include "model/src/rolchampionship.h"
+#include "model/competition/rolchampionship.h"
 #include "support/hookrecorder.h"
 #include "support/tempdir.h"
 

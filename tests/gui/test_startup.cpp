@@ -7,7 +7,7 @@
 #include "CRinkscore/shell/rolstartup.h"
 #include "config/rolabbrv.h"
 #include "formsfixture.h"
-#include "model/src/rolchampionship.h"
+#include "model/competition/rolchampionship.h"
 #include "support/hookrecorder.h"
 #include "support/tempdir.h"
 

@@ -5,7 +5,7 @@
 #include "CRinkscore/forms/TFormSelectCompetitor.h"
 #include "CRinkscore/forms/rolwithdraw.h"
 #include "formsfixture.h"
-#include "model/src/rolinpututil.h"
+#include "model/entry/rolinpututil.h"
 #include "support/hookrecorder.h"
 #include "support/tempdir.h"
 

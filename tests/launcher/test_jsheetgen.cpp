@@ -2,8 +2,8 @@
 // sheets of the demo championship read back with pdftotext, damaged order
 // files, the viewer it opens, and one run through the console launcher.
 #include "launchertesthelp.h"
-#include "model/src/rolcompetition.h"
-#include "model/src/rolforms.h"
+#include "model/competition/rolcompetition.h"
+#include "model/forms/rolforms.h"
 #include "platform/codepage.h"
 #include "platform/fixedstr.h"
 #include "support/clirun.h"

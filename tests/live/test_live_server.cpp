@@ -3,8 +3,8 @@
 // reader, and requests it must refuse while it goes on serving.
 #include "livetesthelp.h"
 
-#include "model/src/rolchampionship.h"
-#include "model/src/rolcompetition.h"
+#include "model/competition/rolchampionship.h"
+#include "model/competition/rolcompetition.h"
 #include "tools/cli.h"
 #include "tools/cli_util.h"
 

@@ -5,7 +5,7 @@
 #include "livetesthelp.h"
 
 #include "config/roltexts.h"
-#include "model/src/rolchampionship.h"
+#include "model/competition/rolchampionship.h"
 
 #include <QAction>
 #include <QLabel>

@@ -3,7 +3,7 @@
 // and read places out by competitor number.
 #pragma once
 
-#include "model/src/roltypes.h"
+#include "model/records/roltypes.h"
 #include "support/competitionbuilder.h"
 
 #include <cstring>

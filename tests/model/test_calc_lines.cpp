@@ -1,7 +1,7 @@
 // The line tools of the ranking: swapping, sorting, numbering, shared places,
 // runs of tied lines and victories within a group.
 #include "calcfixture.h"
-#include "model/src/rolcalcutil.h"
+#include "model/calc/rolcalcutil.h"
 #include "support/hookrecorder.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Majority placement: CalcOneResult from marks, and the two legacy ranking
 // chains (WOK old, CIPA old) on hand-made criteria.
 #include "calcfixture.h"
-#include "model/src/rolcalc.h"
-#include "model/src/roldrv.h"
+#include "model/calc/rolcalc.h"
+#include "model/calc/roldrv.h"
 #include "support/hookrecorder.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "model/src/rolchampionship.h"
-#include "model/src/rolfile.h"
+#include "model/competition/rolchampionship.h"
+#include "model/file/rolfile.h"
 #include "platform/fixedstr.h"
 #include "support/hookrecorder.h"
 #include "support/tempdir.h"
@@ -221,7 +221,7 @@ TEST_F(ChampionshipTest, OpenListKeepsTabOrderAndComparesNamesWithoutCase)
         FAIL() << "no assertion";
     } catch (const AssertionFailed &e) {
         EXPECT_EQ(e.condition, "iCompNdx >= 0");
-        EXPECT_EQ(e.module, "model/src/rolchampionship");
+        EXPECT_EQ(e.module, "model/competition/rolchampionship");
     }
 
     _Competition stranger;

@@ -1,5 +1,5 @@
-#include "model/src/rolchampionship.h"
-#include "model/src/rolcompetition.h"
+#include "model/competition/rolchampionship.h"
+#include "model/competition/rolcompetition.h"
 #include "platform/fixedstr.h"
 #include "support/hookrecorder.h"
 #include "support/tempdir.h"
@@ -251,7 +251,7 @@ TEST_F(CompetitionTest, NullOutArgumentsAreProgrammingErrors)
         FAIL() << "no assertion";
     } catch (const AssertionFailed &e) {
         EXPECT_EQ(e.condition, "ppKDA != NULL");
-        EXPECT_EQ(e.module, "model/src/rolcompetition");
+        EXPECT_EQ(e.module, "model/competition/rolcompetition");
     }
     try {
         comp.getCompetitorList(nullptr);

@@ -1,7 +1,7 @@
-#include "model/src/rolcompetition.h"
-#include "model/src/rolmodcomp.h"
-#include "model/src/rolmodorder.h"
-#include "model/src/rolmodskater.h"
+#include "model/competition/rolcompetition.h"
+#include "model/editing/rolmodcomp.h"
+#include "model/editing/rolmodorder.h"
+#include "model/editing/rolmodskater.h"
 #include "platform/fixedstr.h"
 #include "support/competitionbuilder.h"
 #include "support/hookrecorder.h"
@@ -331,7 +331,7 @@ TEST_F(ModelTest, OrderPreconditionsQuoteTheirCondition)
             ADD_FAILURE() << "no assertion for " << c.condition;
         } catch (const AssertionFailed &e) {
             EXPECT_EQ(e.condition, c.condition);
-            EXPECT_EQ(e.module, "model/src/rolmodorder");
+            EXPECT_EQ(e.module, "model/editing/rolmodorder");
         }
     }
 }

@@ -2,8 +2,8 @@
 // bytes that matters (each block's first, second, middle and last byte), and
 // the old file must stay byte for byte as it was, loadable, with no new file
 // left beside it. Also the plain saves of the model under the same faults.
-#include "model/src/rolcompetition.h"
-#include "model/src/rolmarkop.h"
+#include "model/competition/rolcompetition.h"
+#include "model/entry/rolmarkop.h"
 #include "platform/fixedstr.h"
 #include "platform/rolfileio.h"
 #include "support/competitionbuilder.h"

@@ -1,5 +1,6 @@
-#include "model/src/rolcompetition.h"
-#include "model/src/rolinpututil.h"
+#include "model/competition/rolcompetition.h"
+#include "model/entry/rolinpututil.h"
+#include "model/competition/roltimelog.h"
 #include "platform/fixedstr.h"
 #include "support/fixedclock.h"
 #include "support/hookrecorder.h"

@@ -1,6 +1,6 @@
 #include "calcfixture.h"
-#include "model/src/rolJuryPlacement.h"
-#include "model/src/roldrv.h"
+#include "model/calc/rolJuryPlacement.h"
+#include "model/calc/roldrv.h"
 #include "support/hookrecorder.h"
 
 #include <gtest/gtest.h>
@@ -595,7 +595,7 @@ TEST(JudgesPlacementAccess, ChecksJudgeAndCompetitorNumbers)
             ADD_FAILURE() << k.judge << "/" << k.skater;
         } catch (const AssertionFailed &e) {
             EXPECT_EQ(e.condition, k.condition);
-            EXPECT_EQ(e.module, "model/src/rolJuryPlacement");
+            EXPECT_EQ(e.module, "model/calc/rolJuryPlacement");
         }
     }
     EXPECT_THROW(jp.GetJudgeStat(1, nullptr), AssertionFailed);

@@ -1,5 +1,5 @@
 #include "config/roltexts.h"
-#include "model/src/rolcompetition.h"
+#include "model/competition/rolcompetition.h"
 #include "platform/fixedstr.h"
 #include "support/competitionbuilder.h"
 #include "support/hookrecorder.h"

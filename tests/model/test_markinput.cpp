@@ -1,9 +1,9 @@
 // The mark fields without a window: typing, the validity rules and the key
 // table of the mark input.
-#include "model/src/rolmarkinput.h"
+#include "model/entry/rolmarkinput.h"
 
 #include "config/roltexts.h"
-#include "model/src/rolcompetition.h"
+#include "model/competition/rolcompetition.h"
 
 #include <gtest/gtest.h>
 

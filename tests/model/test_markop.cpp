@@ -1,7 +1,7 @@
 // The one operation for entering a competitor's marks: checks, one save of
 // marks and results together, the time log, and what a failure leaves.
-#include "model/src/rolcompetition.h"
-#include "model/src/rolmarkop.h"
+#include "model/competition/rolcompetition.h"
+#include "model/entry/rolmarkop.h"
 #include "platform/fixedstr.h"
 #include "platform/rolfileio.h"
 #include "support/competitionbuilder.h"

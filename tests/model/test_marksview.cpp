@@ -1,5 +1,5 @@
 // The contents of the marks grid of one competitor.
-#include "model/src/rolmarksview.h"
+#include "model/entry/rolmarksview.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "model/src/rolrelation.h"
+#include "model/calc/rolrelation.h"
 #include "support/hookrecorder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "model/src/rolfile.h"
+#include "model/file/rolfile.h"
 #include "platform/fixedstr.h"
 #include "support/hookrecorder.h"
 #include "support/tempdir.h"

@@ -1,4 +1,4 @@
-#include "model/src/rolforms.h"
+#include "model/forms/rolforms.h"
 
 #include "config/roltexts.h"
 #include "platform/fixedstr.h"

@@ -1,5 +1,5 @@
 #include "config/roltexts.h"
-#include "model/src/roltypes.h"
+#include "model/records/roltypes.h"
 #include "platform/codepage.h"
 #include "support/hookrecorder.h"
 
@@ -176,7 +176,7 @@ TEST_F(MarkLineTest, ArgumentChecksQuoteTheCondition)
             ADD_FAILURE() << "no assertion for " << c.condition;
         } catch (const AssertionFailed &e) {
             EXPECT_EQ(e.condition, c.condition);
-            EXPECT_EQ(e.module, "model/src/roltypes");
+            EXPECT_EQ(e.module, "model/records/roltypes");
         }
     }
 }

@@ -1,8 +1,8 @@
 // The rule-queue tie breaker of CIPA, WOK and WOK99: the queues per kind and
 // result, the ranking they produce, and the interpreter's internal errors.
 #include "calcfixture.h"
-#include "model/src/rolcalcutil.h"
-#include "model/src/roltiebreak.h"
+#include "model/calc/rolcalcutil.h"
+#include "model/calc/roltiebreak.h"
 #include "support/hookrecorder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "model/src/roltovorder.h"
+#include "model/calc/roltovorder.h"
 #include "support/hookrecorder.h"
 
 #include <gtest/gtest.h>

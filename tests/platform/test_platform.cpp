@@ -6,7 +6,7 @@
 
 #include <string>
 
-#define ROL_MODULE "tests/platform"
+#define ROL_MODULE "tests/platform/test_platform"
 
 using rol::test::HookRecorder;
 
@@ -38,7 +38,7 @@ TEST(Assertion, ReportsConditionModuleAndLine)
         FAIL() << "assertion did not stop";
     } catch (const rol::test::AssertionFailed &e) {
         EXPECT_EQ(e.condition, "1 + 1 == 3");
-        EXPECT_EQ(e.module, "tests/platform");
+        EXPECT_EQ(e.module, "tests/platform/test_platform");
         EXPECT_EQ(e.line, line);
     }
     EXPECT_NO_THROW(ROL_ASSERT(2 > 1));

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "config/roltexts.h"
-#include "model/src/rolcompetition.h"
-#include "model/src/rolfile.h"
+#include "model/competition/rolcompetition.h"
+#include "model/file/rolfile.h"
 #include "platform/fixedstr.h"
 #include "remote/rolremlink.h"
 #include "support/competitionbuilder.h"

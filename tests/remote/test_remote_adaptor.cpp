@@ -3,7 +3,7 @@
 // mark input enters them.
 #include "remote/roladaptor.h"
 
-#include "model/src/roltovorder.h"
+#include "model/calc/roltovorder.h"
 #include "remote/rolmodremctrl.h"
 #include "remotetesthelp.h"
 #include "support/hookrecorder.h"

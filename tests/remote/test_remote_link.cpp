@@ -2,7 +2,7 @@
 // loopback socket and checks every answer byte for byte.
 #include "remote/rolremlink.h"
 
-#include "model/src/rolchampionship.h"
+#include "model/competition/rolchampionship.h"
 #include "remote/roladaptor.h"
 #include "remote/rolmodremctrl.h"
 #include "remote/rolremproto.h"

@@ -2,7 +2,7 @@
 // written and read back, binding and unbinding by controller.
 #include "remote/rolmodremctrl.h"
 
-#include "model/src/rolchampionship.h"
+#include "model/competition/rolchampionship.h"
 
 #include "remotetesthelp.h"
 #include "support/hookrecorder.h"

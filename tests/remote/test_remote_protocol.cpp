@@ -3,7 +3,7 @@
 // over a scripted connection.
 #include "remote/rolremproto.h"
 
-#include "model/src/rolchampionship.h"
+#include "model/competition/rolchampionship.h"
 #include "remote/rolcompdata.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The report lists read from competitions held in memory: columns, cells,
 // headers, titles, fonts, line counts, the two languages and long club names.
 #include "config/roltexts.h"
-#include "model/src/rolJuryPlacement.h"
-#include "model/src/roltovorder.h"
+#include "model/calc/rolJuryPlacement.h"
+#include "model/calc/roltovorder.h"
 #include "reportfixture.h"
 #include "reports/rollists.h"
 #include "reports/rolreportpage.h"

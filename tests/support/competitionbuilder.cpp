@@ -1,7 +1,7 @@
 #include "competitionbuilder.h"
 
-#include "model/src/roldrv.h"
-#include "model/src/rolfile.h"
+#include "model/competition/rolcompcalc.h"
+#include "model/file/rolfile.h"
 
 #include <gtest/gtest.h>
 

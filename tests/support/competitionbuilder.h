@@ -11,8 +11,8 @@
 //                     .write(dir.file("DATA001B.ROL"));
 #pragma once
 
-#include "model/src/rolcompetition.h"
-#include "model/src/roltypes.h"
+#include "model/competition/rolcompetition.h"
+#include "model/records/roltypes.h"
 
 #include <functional>
 #include <memory>

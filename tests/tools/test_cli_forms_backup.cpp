@@ -1,7 +1,7 @@
 // forms and backup on a small demo championship: two competitions, a time
 // log and an abbreviations file.
 #include "backup/zipreader.h"
-#include "model/src/rolcompetition.h"
+#include "model/competition/rolcompetition.h"
 #include "platform/fixedstr.h"
 #include "support/clirun.h"
 #include "support/fixedclock.h"

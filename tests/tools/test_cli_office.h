@@ -2,7 +2,7 @@
 // in-process and a championship folder with competitions set up through it.
 #pragma once
 
-#include "model/src/rolcompetition.h"
+#include "model/competition/rolcompetition.h"
 #include "support/clirun.h"
 #include "support/hookrecorder.h"
 #include "support/tempdir.h"

@@ -1,7 +1,7 @@
 // add, import, order and withdraw of rinkscore-cli.
 #include "test_cli_office.h"
 
-#include "model/src/rolinpututil.h"
+#include "model/entry/rolinpututil.h"
 #include "platform/fixedstr.h"
 
 using rol::fieldStr;

@@ -1,7 +1,7 @@
 // create, list, parts, figures and jury of rinkscore-cli.
 #include "test_cli_office.h"
 
-#include "model/src/rolfile.h"
+#include "model/file/rolfile.h"
 #include "platform/fixedstr.h"
 #include "platform/rolfileio.h"
 

@@ -1,4 +1,4 @@
-#include "model/src/rolcompetition.h"
+#include "model/competition/rolcompetition.h"
 #include "platform/fixedstr.h"
 #include "support/clirun.h"
 #include "support/hookrecorder.h"

@@ -1,0 +1,241 @@
+#define ROL_MODULE "model/entry/rolmarkop"
+
+#include "model/entry/rolmarkop.h"
+
+#include "model/competition/rolcompetition.h"
+#include "model/calc/roltovorder.h"
+#include "platform/rolplatform.h"
+
+#include <cctype>
+#include <cstdio>
+#include <memory>
+
+namespace rol {
+
+namespace {
+
+std::string given(std::size_t n)
+{
+    return std::to_string(n) + (n == 1 ? " was" : " were") + " given";
+}
+
+// The competitor's place in result iResult as stored.
+int storedPlace(_Competition &comp, int iResult, int iSkater)
+{
+    auto erg = std::make_unique<Erg>();
+    if (comp.loadResult(iResult, erg.get(), nullptr) != RFC_OK)
+        return 0;
+    const int cntRated = erg->AnzGewLf < TMaxTene ? erg->AnzGewLf : TMaxTene;
+    for (int l = 0; l < cntRated; ++l) {
+        if (erg->Line[l].Skater == iSkater)
+            return erg->Line[l].Place;
+    }
+    return 0;
+}
+
+bool keepsStoredA(const MarkEntry &e)
+{
+    return e.iPart != PART_COMP && e.bKeepStoredA && e.a.empty();
+}
+
+// Stores, commits and recalculates; the places of the competitor in the
+// results the part feeds. The caller holds the transaction.
+bool store(_Competition &comp, const MarkEntry &e, std::vector<std::pair<int, int>> &places)
+{
+    const KDA &kda = comp.data();
+    const int cntJudges = kda.cntJudges;
+    const uint8_t *active = kda.bPartActive;
+    switch (e.iPart) {
+    case PART_COMP: {
+        comp.putFigureMarks(e.iSkater, e.iFigure, cntJudges, e.a.data());
+        if (!comp.commitComp(e.iSkater))
+            return false;
+        int p1 = 0, p4 = 0, p6 = 0;
+        comp.recalcComp(e.iSkater, &p1, &p4, &p6);
+        places.emplace_back(RES_COMP, p1);
+        if (active[PART_SHORT])
+            places.emplace_back(RES_COMP_SHORT, p4);
+        if (active[PART_LONG])
+            places.emplace_back(RES_COMBINED, p6);
+        return true;
+    }
+    case PART_SHORT: {
+        if (!keepsStoredA(e))
+            comp.putShortAMarks(e.iSkater, cntJudges, e.a.data());
+        comp.putShortBMarks(e.iSkater, cntJudges, e.b.data());
+        if (!comp.commitShort(e.iSkater))
+            return false;
+        int p2 = 0;
+        comp.recalcShort(e.iSkater, &p2);
+        places.emplace_back(RES_SHORT, p2);
+        for (const int r : {RES_COMP_SHORT, RES_SHORT_LONG, RES_COMBINED}) {
+            if (comp.hasResult(r))
+                places.emplace_back(r, storedPlace(comp, r, e.iSkater));
+        }
+        return true;
+    }
+    default: {
+        if (!keepsStoredA(e))
+            comp.putLongAMarks(e.iSkater, cntJudges, e.a.data());
+        comp.putLongBMarks(e.iSkater, cntJudges, e.b.data());
+        if (!comp.commitLong(e.iSkater))
+            return false;
+        int pLong = 0, p6 = 0;
+        comp.recalcLong(e.iSkater, &pLong, &p6);
+        // With a short part the place handed back is the one in short and long.
+        if (active[PART_SHORT]) {
+            places.emplace_back(RES_LONG, storedPlace(comp, RES_LONG, e.iSkater));
+            places.emplace_back(RES_SHORT_LONG, pLong);
+        } else {
+            places.emplace_back(RES_LONG, pLong);
+        }
+        if (active[PART_COMP])
+            places.emplace_back(RES_COMBINED, p6);
+        return true;
+    }
+    }
+}
+
+} // namespace
+
+bool parseMark(const std::string &text, int &tenths)
+{
+    const std::size_t sep = text.find_first_of(".,");
+    if (sep == std::string::npos || sep == 0 || sep > 2 || text.size() != sep + 2)
+        return false;
+    int value = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i == sep)
+            continue;
+        if (!std::isdigit(static_cast<unsigned char>(text[i])))
+            return false;
+        value = value * 10 + (text[i] - '0');
+    }
+    if (value > MAX_MARK_TENTHS)
+        return false;
+    tenths = value;
+    return true;
+}
+
+std::string formatMark(int tenths)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%d.%d", tenths / 10, tenths % 10);
+    return buf;
+}
+
+int MarkEntryResult::placeIn(int iResult) const
+{
+    for (const auto &[r, place] : places) {
+        if (r == iResult)
+            return place;
+    }
+    return 0;
+}
+
+std::string checkMarkEntry(_Competition &comp, MarkEntry &e, bool bAOnly)
+{
+    const KDA &kda = comp.data();
+    if (e.iPart < PART_COMP || e.iPart > PART_LONG)
+        return "there is no part " + std::to_string(e.iPart);
+    if (!kda.bPartActive[e.iPart])
+        return "the competition has no " + PartName(kda.Wettbewerb, e.iPart);
+    const int cntJudges = kda.cntJudges;
+    if (cntJudges < 1 || cntJudges > MaxJudges)
+        return "the competition has no jury";
+    if (e.iPosition != 0) {
+        const int cntPositions = OrderSize(&kda, e.iPart);
+        if (cntPositions <= 0)
+            return "the " + PartName(kda.Wettbewerb, e.iPart) + " has no skating order";
+        if (e.iPosition < 1 || e.iPosition > cntPositions || e.iPosition > TMaxTene)
+            return "there is no start position " + std::to_string(e.iPosition);
+        e.iSkater = kda.SkatingOrder[e.iPart - 1][e.iPosition - 1];
+    }
+    if (e.iSkater < 1 || e.iSkater > kda.cntSkater || e.iSkater > TMaxTene) {
+        return "competitor " + std::to_string(e.iSkater) + " does not exist (the competition has " +
+               std::to_string(kda.cntSkater) + ")";
+    }
+    if (e.iPart == PART_COMP && (e.iFigure < 1 || e.iFigure > kda.cntFigures || e.iFigure > CNT_MARKS_COMP)) {
+        return std::string(IsDanceKind(kda.Wettbewerb) ? "dance " : "figure ") + std::to_string(e.iFigure) +
+               " does not exist (the competition has " + std::to_string(kda.cntFigures) + ")";
+    }
+    const std::string judges = std::to_string(cntJudges) + (cntJudges == 1 ? " judge gives " : " judges give ");
+    const std::size_t n = static_cast<std::size_t>(cntJudges);
+    if (e.iPart == PART_COMP && (e.a.size() != n || !e.b.empty()))
+        return judges + std::to_string(cntJudges) + " marks, " + given(e.a.size() + e.b.size());
+    if (keepsStoredA(e)) {
+        if (e.b.size() != n)
+            return judges + std::to_string(cntJudges) + " B marks, " + given(e.b.size());
+    } else if (e.iPart != PART_COMP && bAOnly && e.a.size() != n) {
+        return judges + std::to_string(cntJudges) + " A marks, " + given(e.a.size());
+    } else if (e.iPart != PART_COMP && !bAOnly && (e.a.size() != n || e.b.size() != n)) {
+        return judges + std::to_string(cntJudges) + " A marks and " + std::to_string(cntJudges) + " B marks, " +
+               given(e.a.size() + e.b.size());
+    }
+    for (const std::vector<std::int32_t> *pMarks : {&e.a, &e.b}) {
+        for (const std::int32_t m : *pMarks) {
+            if (m < 0 || m > MAX_MARK_TENTHS)
+                return std::to_string(m) + " is not a mark from 0 to " + std::to_string(MAX_MARK_TENTHS) + " tenths";
+        }
+    }
+    return std::string();
+}
+
+std::string checkMarkEntryOnDisk(_Competition &comp, MarkEntry &entry, bool bAOnly, bool &bFileError)
+{
+    CompetitionTransaction tx(comp);
+    bFileError = !tx.ok();
+    if (!tx.ok())
+        return "the marks were not stored: " + tx.error();
+    return checkMarkEntry(comp, entry, bAOnly);
+}
+
+MarkEntryResult enterMarks(_Competition &comp, const MarkEntry &request)
+{
+    MarkEntry entry = request;
+    MarkEntryResult result;
+    {
+        CompetitionTransaction tx(comp);
+        if (!tx.ok()) {
+            result.bFileError = true;
+            result.error = "the marks were not stored: " + tx.error();
+            return result;
+        }
+        result.error = checkMarkEntry(comp, entry);
+        if (!result.error.empty())
+            return result;
+        try {
+            if (!store(comp, entry, result.places) || !tx.commit()) {
+                result.places.clear();
+                result.bFileError = true;
+                result.error = "the marks were not stored: " +
+                               (tx.error().empty() ? _Competition::lastFileError() : tx.error());
+                return result;
+            }
+        } catch (const ModelError &e) {
+            result.places.clear();
+            result.error = std::string("the marks were not stored: ") + e.what();
+            return result;
+        }
+        result.bStored = true;
+        result.iSkater = entry.iSkater;
+    }
+    // The time log after the locks are given back.
+    bool bLogged = false;
+    switch (entry.iPart) {
+    case PART_COMP:
+        bLogged = comp.logComp(entry.iSkater, entry.iFigure, &result.logError);
+        break;
+    case PART_SHORT:
+        bLogged = comp.logShort(entry.iSkater, &result.logError);
+        break;
+    default:
+        bLogged = comp.logLong(entry.iSkater, &result.logError);
+        break;
+    }
+    if (!bLogged && result.logError.empty())
+        result.logError = "the time log could not be written";
+    return result;
+}
+
+} // namespace rol
