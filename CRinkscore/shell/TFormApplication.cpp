@@ -29,6 +29,7 @@
 #include "CRinkscore/shell/TFormLogo.h"
 #include "CRinkscore/shell/rolmainactions.h"
 #include "CRinkscore/widgets/rolicons.h"
+#include "CRinkscore/widgets/roltreeselection.h"
 #include "model/competition/rolchampionship.h"
 #include "model/file/rolfile.h"
 #include "platform/rolplatform.h"
@@ -38,23 +39,17 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
-#include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyle>
-#include <QStyleOptionTab>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include <exception>
 
@@ -66,41 +61,6 @@ TFormApplication *s_pInstance = nullptr;
 const QEvent::Type kUpdateDataPaneEvent = static_cast<QEvent::Type>(QEvent::User + 1);
 
 constexpr int kTreeWidth = 185;
-constexpr int kTabTextLeft = 10;
-
-// The tree's selection refuses to move while the owner says no.
-class TRolTreeSelection : public QItemSelectionModel
-{
-public:
-    TRolTreeSelection(QAbstractItemModel *pModel, QObject *parent, std::function<bool()> mayChange)
-        : QItemSelectionModel(pModel, parent)
-        , m_mayChange(std::move(mayChange))
-    {
-    }
-
-    void setCurrentIndex(const QModelIndex &index, QItemSelectionModel::SelectionFlags command) override
-    {
-        if (index != currentIndex() && !m_mayChange())
-            return;
-        QItemSelectionModel::setCurrentIndex(index, command);
-    }
-    void select(const QModelIndex &index, QItemSelectionModel::SelectionFlags command) override
-    {
-        QItemSelectionModel::select(index, command);
-    }
-    void select(const QItemSelection &selection, QItemSelectionModel::SelectionFlags command) override
-    {
-        // A selection of another item than the current one follows a refused
-        // change of the current item.
-        if (!selection.isEmpty() && selection.first().topLeft() != currentIndex() &&
-            (command & QItemSelectionModel::Select))
-            return;
-        QItemSelectionModel::select(selection, command);
-    }
-
-private:
-    std::function<bool()> m_mayChange;
-};
 
 QString competitionTabText(const _Competition &comp)
 {
@@ -110,108 +70,6 @@ QString competitionTabText(const _Competition &comp)
 }
 
 } // namespace
-
-// ---- the tab bar ------------------------------------------------------------------------
-
-TRolTabBar::TRolTabBar(QWidget *parent)
-    : QTabBar(parent)
-{
-    setObjectName(QStringLiteral("TabControl1"));
-    setDrawBase(true);
-    setExpanding(false);
-    setUsesScrollButtons(true);
-    setElideMode(Qt::ElideNone);
-    connect(this, &QTabBar::currentChanged, this, [this] { forgetCloseBox(); });
-}
-
-QRect TRolTabBar::closeBoxRect(int i) const
-{
-    const QRect tab = tabRect(i);
-    if (i == currentIndex())
-        return QRect(QPoint(tab.right() + 1 - 12, tab.top() + 4), QPoint(tab.right() + 1 - 4, tab.top() + 12));
-    return QRect(QPoint(tab.right() + 1 - 8, tab.top() + 2), QPoint(tab.right() + 1 - 1, tab.top() + 9));
-}
-
-QSize TRolTabBar::tabSizeHint(int index) const
-{
-    const QSize base = QTabBar::tabSizeHint(index);
-    const int width = kTabTextLeft + fontMetrics().horizontalAdvance(tabText(index)) + 18;
-    return QSize(width, qMax(base.height(), fontMetrics().height() + 10));
-}
-
-void TRolTabBar::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    const int current = currentIndex();
-    // The active tab is drawn last, so the box stored is the one the user
-    // sees on the active tab.
-    auto drawTab = [&](int i) {
-        QStyleOptionTab option;
-        initStyleOption(&option, i);
-        option.text.clear();
-        style()->drawControl(QStyle::CE_TabBarTabShape, &option, &painter, this);
-        const QRect tab = tabRect(i);
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(QRect(tab.left() + kTabTextLeft, tab.top(), tab.width() - kTabTextLeft, tab.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, tabText(i));
-        const QRect box = closeBoxRect(i);
-        const bool bActive = i == current;
-        painter.fillRect(box, bActive ? QColor(Qt::red) : QColor(Qt::gray));
-        painter.setPen(QPen(bActive ? Qt::white : Qt::black, 1));
-        painter.drawLine(box.topLeft() + QPoint(1, 1), box.bottomRight() - QPoint(1, 1));
-        painter.drawLine(box.topRight() + QPoint(-1, 1), box.bottomLeft() + QPoint(1, -1));
-        m_closeBox = box;
-        m_bBoxDrawn = true;
-    };
-    for (int i = 0; i < count(); ++i) {
-        if (i != current)
-            drawTab(i);
-    }
-    if (current >= 0)
-        drawTab(current);
-}
-
-bool TRolTabBar::mayChangeTo(int index) const
-{
-    return index < 0 || index == currentIndex() || !m_mayChange || m_mayChange(index);
-}
-
-void TRolTabBar::mousePressEvent(QMouseEvent *pEvent)
-{
-    if (pEvent->button() == Qt::LeftButton && !mayChangeTo(tabAt(pEvent->position().toPoint()))) {
-        pEvent->accept();
-        return;
-    }
-    QTabBar::mousePressEvent(pEvent);
-}
-
-void TRolTabBar::keyPressEvent(QKeyEvent *pEvent)
-{
-    const int key = pEvent->key();
-    if ((key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home || key == Qt::Key_End) && m_mayChange &&
-        !m_mayChange(-2)) {
-        pEvent->accept();
-        return;
-    }
-    QTabBar::keyPressEvent(pEvent);
-}
-
-void TRolTabBar::wheelEvent(QWheelEvent *pEvent)
-{
-    if (m_mayChange && !m_mayChange(-2)) {
-        pEvent->accept();
-        return;
-    }
-    QTabBar::wheelEvent(pEvent);
-}
-
-void TRolTabBar::mouseReleaseEvent(QMouseEvent *pEvent)
-{
-    QTabBar::mouseReleaseEvent(pEvent);
-    const QPoint pos = pEvent->position().toPoint();
-    // Edges included: QRect::contains counts its right and bottom edges.
-    emit released(m_bBoxDrawn && m_closeBox.contains(pos));
-}
 
 // ---- the main window ------------------------------------------------------------------------
 
@@ -561,66 +419,80 @@ void TFormApplication::createForms()
     FrmDlgBackup = new TFrmDlgBackup(m_championship, this);
 }
 
-// The node table. Pages not listed here show the placeholder page; a new
-// page binds its nodes here with one bind line each (window created in
-// createForms, handler owned by the table).
+// Binds every node of the navigation's node table to its window and a
+// handler of its own (the table owns the handlers); a node not in the table
+// shows the placeholder page. The windows are created in createForms.
 void TFormApplication::createMenuMapping()
 {
     m_model.reset();
-    auto bind = [this](int iNode, QWidget *pWindow, TTreeViewHandler *pHandler) {
-        m_model.bind(iNode, pWindow, std::unique_ptr<TTreeViewHandler>(pHandler));
-    };
     TFormViewBitmap *pView = FormViewBitmap;
-
-    bind(NAV_NODE_ROOT, FormLogoInfo, nullptr);
-    bind(4, FormCompetition, new TTVHFormCompetition(FormCompetition));
-    bind(46, FormJury, new TTVHFormJury(FormJury));
-    bind(5, FormCompetitorAdd, new TTVHFormCompetitorAdd(FormCompetitorAdd));
-    bind(36, FormCompComponents, new TTVHFormCompComponents(FormCompComponents));
-    for (int iNode : {43, 44})
-        bind(iNode, FormCompFigsNames, new TTVHFormCompFigsNames(FormCompFigsNames));
-    // Skating order of each part: the singles and pairs node, then the dance node.
-    const int skatingOrderNodes[3][2] = {{13, 20}, {14, 21}, {15, 23}};
-    for (int part = 1; part <= 3; ++part) {
-        for (int iNode : skatingOrderNodes[part - 1])
-            bind(iNode, FrmSkatingOrder, new TTVHFrmSkatingOrder(FrmSkatingOrder, part));
-    }
-    // Mark input: singles and pairs nodes, then dance nodes.
-    for (int iNode : {48, 51})
-        bind(iNode, FormMarkInput, new TTVHFormMarkInputComp(FormMarkInput));
-    for (int iNode : {49, 52})
-        bind(iNode, FormMarkInput, new TTVHFormMarkInputShort(FormMarkInput));
-    for (int iNode : {50, 54})
-        bind(iNode, FormMarkInput, new TTVHFormMarkInputLong(FormMarkInput));
-    bind(145, FormViewMarks, new TTVHFormViewMarks(FormViewMarks));
-
-    bind(56, pView, new TTVHFormViewBitmapCompetitors(pView));
-    const int orderNodes[3][2] = {{58, 61}, {59, 62}, {60, 64}};
-    for (int part = 1; part <= 3; ++part) {
-        for (int iNode : orderNodes[part - 1])
-            bind(iNode, pView, new TTVHFormViewBitmapOrder(pView, part));
-    }
-    // Singles and pairs nodes, then dance nodes, for results 1..6.
-    const int resultNodes[6][2] = {{66, 72}, {67, 73}, {68, 75}, {69, 76}, {70, 78}, {71, 80}};
-    const int placemarkNodes[6][2] = {{84, 90}, {85, 91}, {86, 93}, {87, 94}, {88, 96}, {89, 98}};
-    const int pointNodes[6][2] = {{105, 111}, {106, 112}, {107, 114}, {108, 115}, {109, 117}, {110, 119}};
-    const int tovNodes[6][2] = {{121, 127}, {122, 128}, {123, 130}, {124, 131}, {125, 133}, {126, 135}};
-    for (int r = 1; r <= 6; ++r) {
-        for (int k = 0; k < 2; ++k) {
-            bind(resultNodes[r - 1][k], pView, new TTVHFormViewBitmapResult(pView, r));
-            bind(placemarkNodes[r - 1][k], pView, new TTVHFormViewBitmapPlacemarks(pView, r));
-            bind(pointNodes[r - 1][k], pView, new TTVHFormViewBitmapPoints(pView, r));
-            bind(tovNodes[r - 1][k], pView, new TTVHFormViewBitmapTov(pView, r));
+    for (const sNavBinding &b : NavBindings()) {
+        auto bind = [this, &b](QWidget *pWindow, TTreeViewHandler *pHandler) {
+            m_model.bind(b.iNode, pWindow, std::unique_ptr<TTreeViewHandler>(pHandler));
+        };
+        switch (b.page) {
+        case eNavPage::Information:
+            bind(FormLogoInfo, nullptr);
+            break;
+        case eNavPage::CompetitionDetails:
+            bind(FormCompetition, new TTVHFormCompetition(FormCompetition));
+            break;
+        case eNavPage::Competitors:
+            bind(FormCompetitorAdd, new TTVHFormCompetitorAdd(FormCompetitorAdd));
+            break;
+        case eNavPage::Components:
+            bind(FormCompComponents, new TTVHFormCompComponents(FormCompComponents));
+            break;
+        case eNavPage::FigureNames:
+            bind(FormCompFigsNames, new TTVHFormCompFigsNames(FormCompFigsNames));
+            break;
+        case eNavPage::Jury:
+            bind(FormJury, new TTVHFormJury(FormJury));
+            break;
+        case eNavPage::SkatingOrder:
+            bind(FrmSkatingOrder, new TTVHFrmSkatingOrder(FrmSkatingOrder, b.iArg));
+            break;
+        case eNavPage::MarkInputCompulsory:
+            bind(FormMarkInput, new TTVHFormMarkInputComp(FormMarkInput));
+            break;
+        case eNavPage::MarkInputShort:
+            bind(FormMarkInput, new TTVHFormMarkInputShort(FormMarkInput));
+            break;
+        case eNavPage::MarkInputLong:
+            bind(FormMarkInput, new TTVHFormMarkInputLong(FormMarkInput));
+            break;
+        case eNavPage::ViewMarks:
+            bind(FormViewMarks, new TTVHFormViewMarks(FormViewMarks));
+            break;
+        case eNavPage::ReportCompetitors:
+            bind(pView, new TTVHFormViewBitmapCompetitors(pView));
+            break;
+        case eNavPage::ReportOrder:
+            bind(pView, new TTVHFormViewBitmapOrder(pView, b.iArg));
+            break;
+        case eNavPage::ReportResult:
+            bind(pView, new TTVHFormViewBitmapResult(pView, b.iArg));
+            break;
+        case eNavPage::ReportPlacemarks:
+            bind(pView, new TTVHFormViewBitmapPlacemarks(pView, b.iArg));
+            break;
+        case eNavPage::ReportPoints:
+            bind(pView, new TTVHFormViewBitmapPoints(pView, b.iArg));
+            break;
+        case eNavPage::ReportVictories:
+            bind(pView, new TTVHFormViewBitmapTov(pView, b.iArg));
+            break;
+        case eNavPage::ReportCeremony:
+            bind(pView, new TTVHFormViewBitmapCeremony(pView, b.iArg));
+            break;
+        case eNavPage::ReportJury:
+            bind(pView, new TTVHFormViewBitmapJury(pView));
+            break;
+        case eNavPage::ReportMarkList:
+            bind(pView, new TTVHFormViewBitmapMarkList(pView));
+            break;
         }
-        bind(146 + r, pView, new TTVHFormViewBitmapCeremony(pView, r));
     }
-    for (int figure = 1; figure <= 4; ++figure)
-        bind(99 + figure, pView, new TTVHFormViewBitmapPlacemarks(pView, 6 + figure));
-    bind(81, pView, new TTVHFormViewBitmapJury(pView));
-    bind(137, pView, new TTVHFormViewBitmapMarkList(pView));
-    const int ceremonyDanceNodes[4] = {153, 154, 156, 157};
-    for (int r = 1; r <= 4; ++r)
-        bind(ceremonyDanceNodes[r - 1], pView, new TTVHFormViewBitmapCeremony(pView, r));
 }
 
 void TFormApplication::setVersion(const QString &versionText, const QString &buildDate, const QString &buildTime)

@@ -181,6 +181,106 @@ const std::vector<sNavNode> kDance = {
     {3, 152, "Dance Final"},
 };
 
+// The node table: what each node of the trees shows. Singles and pairs trees
+// share their identifiers; the dance tree has its own for the same pages.
+const std::vector<sNavBinding> kBindings = {
+    {NAV_NODE_ROOT, eNavPage::Information, 0},
+    // Administration
+    {4, eNavPage::CompetitionDetails, 0},
+    {5, eNavPage::Competitors, 0},
+    {36, eNavPage::Components, 0},
+    {43, eNavPage::FigureNames, 0},
+    {44, eNavPage::FigureNames, 0},
+    {46, eNavPage::Jury, 0},
+    {13, eNavPage::SkatingOrder, 1},
+    {20, eNavPage::SkatingOrder, 1},
+    {14, eNavPage::SkatingOrder, 2},
+    {21, eNavPage::SkatingOrder, 2},
+    {15, eNavPage::SkatingOrder, 3},
+    {23, eNavPage::SkatingOrder, 3},
+    // Mark input (compulsory, short, long; singles and pairs node, then dance node)
+    {48, eNavPage::MarkInputCompulsory, 0},
+    {51, eNavPage::MarkInputCompulsory, 0},
+    {49, eNavPage::MarkInputShort, 0},
+    {52, eNavPage::MarkInputShort, 0},
+    {50, eNavPage::MarkInputLong, 0},
+    {54, eNavPage::MarkInputLong, 0},
+    {145, eNavPage::ViewMarks, 0},
+    // Reports: the argument is the part, the result 1..6 or, for the figure
+    // analysis, 6 + the figure
+    {56, eNavPage::ReportCompetitors, 0},
+    {58, eNavPage::ReportOrder, 1},
+    {61, eNavPage::ReportOrder, 1},
+    {59, eNavPage::ReportOrder, 2},
+    {62, eNavPage::ReportOrder, 2},
+    {60, eNavPage::ReportOrder, 3},
+    {64, eNavPage::ReportOrder, 3},
+    {66, eNavPage::ReportResult, 1},
+    {72, eNavPage::ReportResult, 1},
+    {67, eNavPage::ReportResult, 2},
+    {73, eNavPage::ReportResult, 2},
+    {68, eNavPage::ReportResult, 3},
+    {75, eNavPage::ReportResult, 3},
+    {69, eNavPage::ReportResult, 4},
+    {76, eNavPage::ReportResult, 4},
+    {70, eNavPage::ReportResult, 5},
+    {78, eNavPage::ReportResult, 5},
+    {71, eNavPage::ReportResult, 6},
+    {80, eNavPage::ReportResult, 6},
+    {84, eNavPage::ReportPlacemarks, 1},
+    {90, eNavPage::ReportPlacemarks, 1},
+    {85, eNavPage::ReportPlacemarks, 2},
+    {91, eNavPage::ReportPlacemarks, 2},
+    {86, eNavPage::ReportPlacemarks, 3},
+    {93, eNavPage::ReportPlacemarks, 3},
+    {87, eNavPage::ReportPlacemarks, 4},
+    {94, eNavPage::ReportPlacemarks, 4},
+    {88, eNavPage::ReportPlacemarks, 5},
+    {96, eNavPage::ReportPlacemarks, 5},
+    {89, eNavPage::ReportPlacemarks, 6},
+    {98, eNavPage::ReportPlacemarks, 6},
+    {105, eNavPage::ReportPoints, 1},
+    {111, eNavPage::ReportPoints, 1},
+    {106, eNavPage::ReportPoints, 2},
+    {112, eNavPage::ReportPoints, 2},
+    {107, eNavPage::ReportPoints, 3},
+    {114, eNavPage::ReportPoints, 3},
+    {108, eNavPage::ReportPoints, 4},
+    {115, eNavPage::ReportPoints, 4},
+    {109, eNavPage::ReportPoints, 5},
+    {117, eNavPage::ReportPoints, 5},
+    {110, eNavPage::ReportPoints, 6},
+    {119, eNavPage::ReportPoints, 6},
+    {121, eNavPage::ReportVictories, 1},
+    {127, eNavPage::ReportVictories, 1},
+    {122, eNavPage::ReportVictories, 2},
+    {128, eNavPage::ReportVictories, 2},
+    {123, eNavPage::ReportVictories, 3},
+    {130, eNavPage::ReportVictories, 3},
+    {124, eNavPage::ReportVictories, 4},
+    {131, eNavPage::ReportVictories, 4},
+    {125, eNavPage::ReportVictories, 5},
+    {133, eNavPage::ReportVictories, 5},
+    {126, eNavPage::ReportVictories, 6},
+    {135, eNavPage::ReportVictories, 6},
+    {100, eNavPage::ReportPlacemarks, 7},
+    {101, eNavPage::ReportPlacemarks, 8},
+    {102, eNavPage::ReportPlacemarks, 9},
+    {103, eNavPage::ReportPlacemarks, 10},
+    {81, eNavPage::ReportJury, 0},
+    {137, eNavPage::ReportMarkList, 0},
+    {147, eNavPage::ReportCeremony, 1},
+    {148, eNavPage::ReportCeremony, 2},
+    {149, eNavPage::ReportCeremony, 3},
+    {150, eNavPage::ReportCeremony, 4},
+    {151, eNavPage::ReportCeremony, 5},
+    {152, eNavPage::ReportCeremony, 6},
+    {153, eNavPage::ReportCeremony, 1},
+    {154, eNavPage::ReportCeremony, 2},
+    {156, eNavPage::ReportCeremony, 3},
+    {157, eNavPage::ReportCeremony, 4},
+};
+
 } // namespace
 
 eNavTree NavTreeOfKind(int iKind)
@@ -210,4 +310,9 @@ const std::vector<sNavNode> &NavTreeNodes(eNavTree tree)
         break;
     }
     return kSingles;
+}
+
+const std::vector<sNavBinding> &NavBindings()
+{
+    return kBindings;
 }

@@ -1,7 +1,8 @@
 // The navigation trees of the main window: one per family of competition
-// kinds, with the captions and node identifiers the node table binds. Every
-// node exists whatever parts and data the competition has; whether a node
-// shows its page is decided when it is selected.
+// kinds, with the captions and node identifiers, and the one table that says
+// which page each node shows. Every node exists whatever parts and data the
+// competition has; whether a node shows its page is decided when it is
+// selected.
 #pragma once
 
 #include <vector>
@@ -32,3 +33,36 @@ eNavTree NavTreeOfKind(int iKind);
 
 // The nodes of a tree in display order (depth first), the root first.
 const std::vector<sNavNode> &NavTreeNodes(eNavTree tree);
+
+// What a node shows in the data pane.
+enum class eNavPage {
+    Information,        // the competition's information page (the root)
+    CompetitionDetails, // administration pages
+    Competitors,
+    Components,
+    FigureNames,
+    Jury,
+    SkatingOrder,        // argument: the part 1..3
+    MarkInputCompulsory, // mark input of a part
+    MarkInputShort,
+    MarkInputLong,
+    ViewMarks,
+    ReportCompetitors, // report pages
+    ReportOrder,       // argument: the part 1..3
+    ReportResult,      // argument: the result 1..6
+    ReportPlacemarks,  // argument: the result 1..6, or 6 + the figure 1..4
+    ReportPoints,      // argument: the result 1..6
+    ReportVictories,   // argument: the result 1..6
+    ReportCeremony,    // argument: the result 1..6
+    ReportJury,
+    ReportMarkList,
+};
+
+struct sNavBinding {
+    int iNode;
+    eNavPage page;
+    int iArg; // 0 where the page takes none
+};
+
+// Every bound node once; a node not listed shows the placeholder page.
+const std::vector<sNavBinding> &NavBindings();

@@ -12,6 +12,7 @@
 #include "CRinkscore/reports/TTVHFormViewBitmap.h"
 #include "CRinkscore/shell/TFormApplication.h"
 #include "CRinkscore/shell/TFormLogo.h"
+#include "CRinkscore/shell/rolnavigation.h"
 #include "mainwindowfixture.h"
 #include "config/roltexts.h"
 #include "model/competition/rolchampionship.h"
@@ -37,6 +38,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <typeinfo>
@@ -345,6 +347,26 @@ TEST_F(MainWindowTest, NodesAreBoundAsTheTableSays)
     EXPECT_EQ(model.handler(2), nullptr);
     // One handler per node.
     EXPECT_NE(model.handler(58), model.handler(61));
+}
+
+// A bound node that no tree shows, or a node bound twice, would be a page
+// nobody reaches or one whose binding depends on the table's order.
+TEST(NavigationTable, EveryBindingNamesOneNodeThatATreeShows)
+{
+    std::set<int> treeNodes;
+    for (eNavTree tree : {eNavTree::Single, eNavTree::Pairs, eNavTree::Dance}) {
+        for (const sNavNode &node : NavTreeNodes(tree))
+            treeNodes.insert(node.iNode);
+    }
+    std::set<int> bound;
+    for (const sNavBinding &b : NavBindings()) {
+        SCOPED_TRACE(b.iNode);
+        EXPECT_GE(b.iNode, 0);
+        EXPECT_LT(b.iNode, NAV_NODE_COUNT);
+        EXPECT_TRUE(treeNodes.count(b.iNode));
+        EXPECT_TRUE(bound.insert(b.iNode).second) << "bound twice";
+    }
+    EXPECT_FALSE(bound.count(NAV_NODE_EMPTY_ROOT));
 }
 
 // ---- showing nodes -----------------------------------------------------------------------
