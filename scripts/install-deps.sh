@@ -3,19 +3,20 @@
 # that are missing. Runs as root or through sudo.
 #   install-deps.sh           what the programs and the tests build and run with
 #   install-deps.sh --tests   also what only the tests use (LibreOffice, which
-#                             opens the exported RTF documents)
+#                             opens the exported RTF documents; clang-format,
+#                             which checks the sources' layout)
 set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev libexpat1-dev libzip-dev zlib1g-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-liberation xvfb unzip python3 poppler-utils
-    qt6-httpserver-dev libqrencode-dev libcli11-dev
+    qt6-base-dev libexpat1-dev libzip-dev
+    libgtest-dev libbenchmark-dev
+    fonts-liberation xvfb python3 poppler-utils
+    libqrencode-dev libcli11-dev
     openjdk-17-jdk-headless libpdfbox2-java
 )
 if [ "${1:-}" = "--tests" ]; then
-    packages+=(libreoffice-writer-nogui)
+    packages+=(libreoffice-writer-nogui clang-format)
 fi
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test; then builds
-# the libraries and their tests once more with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs those tests again.
+# Installs what is missing, builds everything and runs every test (the format
+# check among them); then builds the libraries and their tests once more with
+# AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors, and
+# runs those tests again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,7 +15,7 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build --parallel "$jobs"
 ctest --test-dir build --output-on-failure --parallel "$jobs"
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DROL_SANITIZE=ON -DROL_BUILD_GUI=OFF
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DROL_SANITIZE=ON -DROL_WERROR=ON -DROL_BUILD_GUI=OFF
 cmake --build build-asan --parallel "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure --parallel "$jobs" -L core
