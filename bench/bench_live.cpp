@@ -140,9 +140,8 @@ struct Readers {
                             const std::size_t end = data.find("\r\n\r\n");
                             if (need == std::string::npos && end != std::string::npos) {
                                 const std::size_t cl = data.find("Content-Length: ");
-                                const std::size_t len = cl != std::string::npos && cl < end
-                                                            ? std::stoul(data.substr(cl + 16))
-                                                            : 0;
+                                const std::size_t len =
+                                    cl != std::string::npos && cl < end ? std::stoul(data.substr(cl + 16)) : 0;
                                 need = end + 4 + (data.compare(9, 3, "304") == 0 ? 0 : len);
                             }
                         }

@@ -16,9 +16,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <vector>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -104,7 +104,8 @@ void BM_SaveUnchanged(benchmark::State &state)
             return;
         }
         times.push_back(
-            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count() / 1e6);
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count() /
+            1e6);
     }
     state.counters["median_ms"] = medianMs(times);
 }

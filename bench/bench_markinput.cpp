@@ -84,7 +84,11 @@ void BM_EnterFullPage(benchmark::State &state)
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
 }
-BENCHMARK(BM_EnterFullPage)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40)->Repetitions(5)
+BENCHMARK(BM_EnterFullPage)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
 void BM_TypeOneDigit(benchmark::State &state)

@@ -10,8 +10,8 @@
 #pragma once
 
 #include "config/roltexts.h"
-#include "model/competition/rolcompetition.h"
 #include "model/competition/rolcompcalc.h"
+#include "model/competition/rolcompetition.h"
 #include "model/records/roltypes.h"
 #include "platform/fixedstr.h"
 
@@ -166,9 +166,9 @@ inline bool WriteLargestResultFile(const std::string &path, int iKind)
     for (int n = 1; n <= TMaxTene; ++n) {
         Teilnehmer &t = tene[n - 1];
         for (int s = 0; s < cntSlots; ++s) {
-            rol::setField(t.szName[s], cntSlots == 1 ? "Competitor " + std::to_string(n)
-                                                     : "Competitor " + std::to_string(n) + " Member " +
-                                                           std::to_string(s + 1));
+            rol::setField(t.szName[s], cntSlots == 1
+                                           ? "Competitor " + std::to_string(n)
+                                           : "Competitor " + std::to_string(n) + " Member " + std::to_string(s + 1));
             rol::setField(t.szNation[s], "GER");
         }
         rol::setField(t.szAssoc, "NRW");

@@ -5,8 +5,8 @@
 #include "config/roltexts.h"
 #include "live/rollivetext.h"
 #include "model/calc/rolJuryPlacement.h"
-#include "model/competition/rolcompetition.h"
 #include "model/calc/roltovorder.h"
+#include "model/competition/rolcompetition.h"
 #include "model/records/roltypes.h"
 #include "platform/codepage.h"
 #include "platform/fixedstr.h"
@@ -22,14 +22,30 @@ namespace rol::live {
 namespace {
 
 const LiveTexts kFirst = {
-    "Live-Ergebnisse", "Wettbewerbe", "Auf der Fläche", "Als Nächstes", "bewertet", "zurückgezogen",
-    "Ergebnisse",      "Noch kein Ergebnis berechnet", "Die Wettbewerbsdatei kann gerade nicht gelesen werden",
-    "Pflicht #",       "Alle Wettbewerbe",
+    "Live-Ergebnisse",
+    "Wettbewerbe",
+    "Auf der Fläche",
+    "Als Nächstes",
+    "bewertet",
+    "zurückgezogen",
+    "Ergebnisse",
+    "Noch kein Ergebnis berechnet",
+    "Die Wettbewerbsdatei kann gerade nicht gelesen werden",
+    "Pflicht #",
+    "Alle Wettbewerbe",
 };
 const LiveTexts kSecond = {
-    "Résultats en direct", "Compétitions", "Sur la piste", "Ensuite", "noté", "retiré",
-    "Résultats",           "Aucun résultat calculé", "Le fichier de la compétition ne peut pas être lu",
-    "Imposé #",            "Toutes les compétitions",
+    "Résultats en direct",
+    "Compétitions",
+    "Sur la piste",
+    "Ensuite",
+    "noté",
+    "retiré",
+    "Résultats",
+    "Aucun résultat calculé",
+    "Le fichier de la compétition ne peut pas être lu",
+    "Imposé #",
+    "Toutes les compétitions",
 };
 
 std::string utf8(const std::string &cp1252)
@@ -432,13 +448,15 @@ LiveCompetition BuildLiveCompetition(_Competition &comp, int iNumber)
 
     const std::string num = std::to_string(iNumber);
     std::string body = "<header><p class=\"nav\"><a href=\"/\">&larr; " + htmlEscape(texts.back) + "</a></p><h1>" +
-                       htmlEscape(live.name) + "</h1><p class=\"champ\">" + htmlEscape(live.championship) + "</p></header>";
-    std::string json = "{\"number\":" + num + ",\"name\":" + jsonString(live.name) +
-                       ",\"championship\":" + jsonString(live.championship) + ",\"venue\":" + jsonString(live.venue) +
-                       ",\"date\":" + jsonString(live.date) + ",\"kind\":" + jsonString(CompetitionKindName(kda.Wettbewerb)) +
-                       ",\"language\":\"" + (live.bSecondLanguage ? "fr" : "de") +
-                       "\",\"judges\":" + std::to_string(std::clamp<int>(kda.cntJudges, 0, MaxJudges)) +
-                       ",\"competitors\":" + std::to_string(std::clamp<int>(kda.cntSkater, 0, TMaxTene)) + ",\"parts\":[";
+                       htmlEscape(live.name) + "</h1><p class=\"champ\">" + htmlEscape(live.championship) +
+                       "</p></header>";
+    std::string json =
+        "{\"number\":" + num + ",\"name\":" + jsonString(live.name) +
+        ",\"championship\":" + jsonString(live.championship) + ",\"venue\":" + jsonString(live.venue) +
+        ",\"date\":" + jsonString(live.date) + ",\"kind\":" + jsonString(CompetitionKindName(kda.Wettbewerb)) +
+        ",\"language\":\"" + (live.bSecondLanguage ? "fr" : "de") +
+        "\",\"judges\":" + std::to_string(std::clamp<int>(kda.cntJudges, 0, MaxJudges)) +
+        ",\"competitors\":" + std::to_string(std::clamp<int>(kda.cntSkater, 0, TMaxTene)) + ",\"parts\":[";
     // Parts still being skated come first, then the results, then the
     // orders of the parts that are over.
     std::string finishedHtml;
@@ -475,7 +493,8 @@ LiveCompetition BuildLiveCompetition(_Competition &comp, int iNumber)
                 std::to_string(std::max(part.cntTotal, 1)) + "\" value=\"" + std::to_string(part.cntDone) +
                 "\"></progress> " + std::to_string(part.cntDone) + " / " + std::to_string(part.cntTotal);
         if (part.iOnFloor != 0)
-            item += " &middot; " + htmlEscape(texts.onFloor) + ": " + htmlEscape(displayName(kda, pTene[part.iOnFloor - 1]));
+            item += " &middot; " + htmlEscape(texts.onFloor) + ": " +
+                    htmlEscape(displayName(kda, pTene[part.iOnFloor - 1]));
         item += "</li>";
     }
     summary += "],\"results\":" + std::to_string(live.cntResults) + ",\"page\":\"/c/" + num +
@@ -506,7 +525,8 @@ std::string IndexBodyHtml(const LiveChampionshipHead &head, const std::vector<co
     std::string html = "<header><h1>" + htmlEscape(head.championship.empty() ? texts.title : head.championship) +
                        "</h1><p class=\"champ\">" + htmlEscape(head.venue) +
                        (head.venue.empty() || head.date.empty() ? "" : " &middot; ") + htmlEscape(head.date) +
-                       "</p></header><h2 class=\"sect\">" + htmlEscape(texts.competitions) + "</h2><ul class=\"comps\">";
+                       "</p></header><h2 class=\"sect\">" + htmlEscape(texts.competitions) +
+                       "</h2><ul class=\"comps\">";
     for (const LiveCompetition *c : list)
         html += c->summaryHtml;
     return html + "</ul>";

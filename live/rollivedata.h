@@ -34,29 +34,29 @@ const LiveTexts &TextsFor(bool bSecondLanguage);
 // One part of a competition (1 compulsory, 2 short, 3 long).
 struct LivePart {
     int iPart = 0;
-    std::string title;   // the skating order list's title, UTF-8
-    int cntTotal = 0;    // performances of the part
-    int cntDone = 0;     // performances marked (or not skated: called back)
-    int iOnFloor = 0;    // competitor whose marks are due, 0 when the part is complete
+    std::string title;    // the skating order list's title, UTF-8
+    int cntTotal = 0;     // performances of the part
+    int cntDone = 0;      // performances marked (or not skated: called back)
+    int iOnFloor = 0;     // competitor whose marks are due, 0 when the part is complete
     int iOnFloorItem = 0; // its figure or dance (compulsory part), else 0
-    int iNext = 0;       // the one after, 0 when there is none
+    int iNext = 0;        // the one after, 0 when there is none
 };
 
 // A competition as the pages and the API show it.
 struct LiveCompetition {
-    int iNumber = 0;           // the number of the data file DATA%03dB.ROL
-    bool bReadable = false;    // false: only number and error are set
-    std::string error;         // why the file could not be read
-    std::string name;          // competition name, UTF-8
+    int iNumber = 0;                       // the number of the data file DATA%03dB.ROL
+    bool bReadable = false;                // false: only number and error are set
+    std::string error;                     // why the file could not be read
+    std::string name;                      // competition name, UTF-8
     std::string championship, venue, date; // the file's head texts, UTF-8
     bool bSecondLanguage = false;
     std::vector<LivePart> parts;
-    int cntResults = 0;        // calculated results
+    int cntResults = 0; // calculated results
 
-    std::string json;          // the competition document of the API
-    std::string summaryJson;   // its entry in the championship document
-    std::string summaryHtml;   // its entry on the index page
-    std::string bodyHtml;      // the live part of its page
+    std::string json;        // the competition document of the API
+    std::string summaryJson; // its entry in the championship document
+    std::string summaryHtml; // its entry on the index page
+    std::string bodyHtml;    // the live part of its page
 };
 
 // Builds from a loaded competition; reads, never changes it.

@@ -107,7 +107,8 @@ HttpParseResult ParseHttpRequest(std::string_view buffer, const HttpLimits &limi
 
     const std::size_t sp1 = line.find(' ');
     const std::size_t sp2 = sp1 == std::string_view::npos ? sp1 : line.find(' ', sp1 + 1);
-    if (sp1 == std::string_view::npos || sp2 == std::string_view::npos || line.find(' ', sp2 + 1) != std::string_view::npos)
+    if (sp1 == std::string_view::npos || sp2 == std::string_view::npos ||
+        line.find(' ', sp2 + 1) != std::string_view::npos)
         return bad(400);
     const std::string_view method = line.substr(0, sp1);
     const std::string_view target = line.substr(sp1 + 1, sp2 - sp1 - 1);
@@ -142,8 +143,8 @@ HttpParseResult ParseHttpRequest(std::string_view buffer, const HttpLimits &limi
 
     while (pos != std::string_view::npos) {
         const std::size_t next = head.find("\r\n", pos + 2);
-        const std::string_view field = head.substr(pos + 2, next == std::string_view::npos ? std::string_view::npos
-                                                                                           : next - pos - 2);
+        const std::string_view field =
+            head.substr(pos + 2, next == std::string_view::npos ? std::string_view::npos : next - pos - 2);
         pos = next;
         if (field.empty())
             return bad(400);

@@ -39,8 +39,8 @@ enum class HttpParse {
 
 struct HttpParseResult {
     HttpParse state = HttpParse::Incomplete;
-    int status = 0;            // for Bad: 400, 405, 413, 414, 431, 501, 505
-    std::size_t consumed = 0;  // for Complete: bytes of the request
+    int status = 0;           // for Bad: 400, 405, 413, 414, 431, 501, 505
+    std::size_t consumed = 0; // for Complete: bytes of the request
 };
 
 // Reads one request from the front of buffer.

@@ -8,8 +8,8 @@
 namespace rol::live {
 
 struct QrMatrix {
-    int width = 0;            // modules per side, 0 when the text could not be encoded
-    std::vector<bool> dark;   // row by row, width * width modules
+    int width = 0;          // modules per side, 0 when the text could not be encoded
+    std::vector<bool> dark; // row by row, width * width modules
     bool at(int x, int y) const { return dark[static_cast<std::size_t>(y * width + x)]; }
 };
 

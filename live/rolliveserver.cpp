@@ -270,9 +270,9 @@ void LiveServer::onReadyRead(QTcpSocket *socket)
 
     while (!conn->bClosing && !conn->buffer.isEmpty()) {
         HttpRequest request;
-        const HttpParseResult r = ParseHttpRequest(
-            std::string_view(conn->buffer.constData(), static_cast<std::size_t>(conn->buffer.size())), m_limits.http,
-            request);
+        const HttpParseResult r =
+            ParseHttpRequest(std::string_view(conn->buffer.constData(), static_cast<std::size_t>(conn->buffer.size())),
+                             m_limits.http, request);
         if (r.state == HttpParse::Incomplete)
             break;
         if (r.state == HttpParse::Bad) {
@@ -295,7 +295,8 @@ void LiveServer::onReadyRead(QTcpSocket *socket)
         }
     }
     // Pipelined requests beyond the buffer are read once this one is answered.
-    if (!conn->bClosing && socket->bytesAvailable() > 0 && conn->buffer.size() < qsizetype(m_limits.http.maxRequestBytes))
+    if (!conn->bClosing && socket->bytesAvailable() > 0 &&
+        conn->buffer.size() < qsizetype(m_limits.http.maxRequestBytes))
         QTimer::singleShot(0, this, [this, socket] { onReadyRead(socket); });
 }
 
@@ -313,7 +314,8 @@ void LiveServer::sweep()
     }
     // Buckets that are full again carry no information.
     for (auto it = m_buckets.begin(); it != m_buckets.end();) {
-        if ((now - it.value().lastMs) * m_limits.requestsPerSecond / 1000.0 + it.value().tokens >= m_limits.requestBurst)
+        if ((now - it.value().lastMs) * m_limits.requestsPerSecond / 1000.0 + it.value().tokens >=
+            m_limits.requestBurst)
             it = m_buckets.erase(it);
         else
             ++it;
@@ -376,10 +378,11 @@ bool LiveServer::answer(Connection &conn, const HttpRequest &request)
     int number = 0;
     bool bFound = true;
     if (path == "/live.css") {
-        send(conn.socket, 200, "text/css; charset=utf-8", StyleSheet(), bHead, "Cache-Control: max-age=300\r\n", bClose);
+        send(conn.socket, 200, "text/css; charset=utf-8", StyleSheet(), bHead, "Cache-Control: max-age=300\r\n",
+             bClose);
     } else if (path == "/live.js") {
-        send(conn.socket, 200, "text/javascript; charset=utf-8", PollScript(), bHead,
-             "Cache-Control: max-age=300\r\n", bClose);
+        send(conn.socket, 200, "text/javascript; charset=utf-8", PollScript(), bHead, "Cache-Control: max-age=300\r\n",
+             bClose);
     } else {
         m_store.refresh();
         if (path == "/" || path == "/index.html") {

@@ -31,12 +31,12 @@ namespace rol::live {
 
 struct LiveLimits {
     HttpLimits http;
-    int maxConnections = 200;           // open connections in all
-    int maxConnectionsPerClient = 16;   // per client address
-    double requestsPerSecond = 10.0;    // per client address, on average ...
-    double requestBurst = 40.0;         // ... with this many at once
-    int requestTimeoutMs = 10000;       // from the first byte of a request to its end
-    int idleTimeoutMs = 30000;          // a kept-alive connection without requests
+    int maxConnections = 200;         // open connections in all
+    int maxConnectionsPerClient = 16; // per client address
+    double requestsPerSecond = 10.0;  // per client address, on average ...
+    double requestBurst = 40.0;       // ... with this many at once
+    int requestTimeoutMs = 10000;     // from the first byte of a request to its end
+    int idleTimeoutMs = 30000;        // a kept-alive connection without requests
     int maxRequestsPerConnection = 1000;
     qint64 maxPendingWriteBytes = 4 * 1024 * 1024; // a client that does not read is dropped
 };

@@ -17,7 +17,8 @@ namespace {
 
 bool statFile(const std::string &path, int64_t &size, int64_t &mtime)
 {
-    struct stat st {};
+    struct stat st {
+    };
     if (::stat(path.c_str(), &st) != 0)
         return false;
     size = static_cast<int64_t>(st.st_size);

@@ -16,8 +16,8 @@
 #if defined(_WIN32)
 #include <fcntl.h>
 #include <io.h>
-#include <sys/stat.h>
 #include <process.h>
+#include <sys/stat.h>
 #include <windows.h>
 #else
 #include <dirent.h>
@@ -74,7 +74,8 @@ long callWrite(int fd, const void *pData, std::size_t size)
 int syncCall(int fd)
 {
 #if defined(__linux__)
-    struct stat st {};
+    struct stat st {
+    };
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
         return ::fdatasync(fd);
 #endif
@@ -253,7 +254,8 @@ bool readWholeFile(const std::string &path, std::vector<unsigned char> &bytes, s
         error = failed(path, errno);
         return false;
     }
-    struct stat st {};
+    struct stat st {
+    };
     if (::fstat(fd, &st) == 0 && st.st_size > 0)
         bytes.reserve(static_cast<std::size_t>(st.st_size));
     unsigned char buffer[65536];
@@ -283,7 +285,8 @@ bool replaceFile(const std::string &path, const void *pData, std::size_t size, s
 
     mode_t mode = 0666;
     bool bUmask = true;
-    struct stat st {};
+    struct stat st {
+    };
     if (::stat(path.c_str(), &st) == 0) {
         // The old file refuses writing: so does its replacement.
         if (::access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
@@ -354,7 +357,8 @@ bool appendToFile(const std::string &path, const std::string &text, std::string 
 FileStamp fileStamp(const std::string &path)
 {
     FileStamp stamp;
-    struct stat st {};
+    struct stat st {
+    };
     if (::stat(path.c_str(), &st) != 0)
         return stamp;
     stamp.bExists = true;
@@ -399,8 +403,7 @@ bool replaceFile(const std::string &path, const void *pData, std::size_t size, s
     const BOOL bWritten = ::WriteFile(h, pData, static_cast<DWORD>(size), &written, nullptr) && written == size;
     const BOOL bFlushed = bWritten && ::FlushFileBuffers(h);
     ::CloseHandle(h);
-    if (!bFlushed ||
-        !::MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!bFlushed || !::MoveFileExA(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         error = path + ": cannot be written (error " + std::to_string(::GetLastError()) + ")";
         ::DeleteFileA(temp.c_str());
         return false;
@@ -509,13 +512,14 @@ bool FileLock::acquire(const std::string &path, int waitMs, std::string &error)
         }
         while (g_locks.count(key) != 0) {
             if (g_lockFreed.wait_until(lock, deadline) == std::cv_status::timeout && g_locks.count(key) != 0) {
-                error = refusal(path, programName() + " (this program, process " + std::to_string(
+                error = refusal(path, programName() + " (this program, process " +
+                                          std::to_string(
 #if defined(_WIN32)
-                                                                                      ::_getpid()
+                                              ::_getpid()
 #else
-                                                                                      ::getpid()
+                                              ::getpid()
 #endif
-                                                                                          ) +
+                                                  ) +
                                           ")");
                 return false;
             }
@@ -582,7 +586,8 @@ bool FileLock::acquire(const std::string &path, int waitMs, std::string &error)
         }
         // The holder before us removes the lock file when it is done; a lock
         // on a removed file locks nothing, so take the one that is there now.
-        struct stat held {}, there {};
+        struct stat held {
+        }, there{};
         if (::fstat(fd, &held) == 0 && ::stat(key.c_str(), &there) == 0 && held.st_ino == there.st_ino &&
             held.st_dev == there.st_dev)
             break;
@@ -591,7 +596,8 @@ bool FileLock::acquire(const std::string &path, int waitMs, std::string &error)
     if (fd >= 0) {
         // Cut only what a killed holder left: truncating a file costs a flush.
         const std::string holder = programName() + "\n" + std::to_string(::getpid()) + "\n";
-        struct stat st {};
+        struct stat st {
+        };
         const bool bCut = ::fstat(fd, &st) == 0 && st.st_size > static_cast<off_t>(holder.size());
         if (::pwrite(fd, holder.data(), holder.size(), 0) < 0 ||
             (bCut && ::ftruncate(fd, static_cast<off_t>(holder.size())) != 0))

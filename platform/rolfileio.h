@@ -58,8 +58,7 @@ struct FileStamp {
 
     bool operator==(const FileStamp &o) const
     {
-        return bExists == o.bExists && device == o.device && inode == o.inode && size == o.size &&
-               mtimeNs == o.mtimeNs;
+        return bExists == o.bExists && device == o.device && inode == o.inode && size == o.size && mtimeNs == o.mtimeNs;
     }
     bool operator!=(const FileStamp &o) const { return !(*this == o); }
 };

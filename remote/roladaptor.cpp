@@ -2,10 +2,10 @@
 
 #include "remote/roladaptor.h"
 
-#include "model/competition/rolcompetition.h"
-#include "model/file/rolfile.h"
-#include "model/entry/rolmarkop.h"
 #include "model/calc/roltovorder.h"
+#include "model/competition/rolcompetition.h"
+#include "model/entry/rolmarkop.h"
+#include "model/file/rolfile.h"
 #include "platform/codepage.h"
 #include "platform/fixedstr.h"
 #include "platform/rolplatform.h"

@@ -1,8 +1,8 @@
 // The table lists of the reports.
 #include "config/roltexts.h"
 #include "model/calc/rolJuryPlacement.h"
-#include "model/competition/rolchampionship.h"
 #include "model/calc/roltovorder.h"
+#include "model/competition/rolchampionship.h"
 #include "platform/fixedstr.h"
 #include "platform/rolplatform.h"
 #include "reports/rollists.h"

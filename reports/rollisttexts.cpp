@@ -2,9 +2,9 @@
 // start-order footnotes.
 #include "config/rolabbrv.h"
 #include "config/roltexts.h"
+#include "model/calc/roltovorder.h"
 #include "model/competition/rolchampionship.h"
 #include "model/competition/rolcompetition.h"
-#include "model/calc/roltovorder.h"
 #include "platform/fixedstr.h"
 #include "platform/rolplatform.h"
 #include "reports/rollists.h"

@@ -1,8 +1,8 @@
 #include "reports/rolreportpage.h"
 
 #include "model/calc/rolJuryPlacement.h"
-#include "model/competition/rolcompetition.h"
 #include "model/calc/roltovorder.h"
+#include "model/competition/rolcompetition.h"
 #include "platform/fixedstr.h"
 #include "platform/rolplatform.h"
 #include "reports/rollists.h"
@@ -99,8 +99,14 @@ public:
     {
         m_base.getCellData(text, m_columns[iColumn], iRow, iLine);
     }
-    void getHeaderText(int iColumn, std::string &text) const override { m_base.getHeaderText(m_columns[iColumn], text); }
-    void getFooterText(int iColumn, std::string &text) const override { m_base.getFooterText(m_columns[iColumn], text); }
+    void getHeaderText(int iColumn, std::string &text) const override
+    {
+        m_base.getHeaderText(m_columns[iColumn], text);
+    }
+    void getFooterText(int iColumn, std::string &text) const override
+    {
+        m_base.getFooterText(m_columns[iColumn], text);
+    }
 
 private:
     const TTblDtaCntainr &m_base;

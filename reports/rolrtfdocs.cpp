@@ -2,8 +2,8 @@
 
 #include "config/roltexts.h"
 #include "model/calc/rolJuryPlacement.h"
-#include "model/competition/rolcompetition.h"
 #include "model/calc/roltovorder.h"
+#include "model/competition/rolcompetition.h"
 #include "platform/fixedstr.h"
 #include "platform/rolplatform.h"
 #include "reports/rollists.h"

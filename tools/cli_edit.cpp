@@ -1,8 +1,8 @@
 #include "tools/cli_edit.h"
 
 #include "config/roltexts.h"
-#include "model/competition/rolcompetition.h"
 #include "model/competition/rolcompcalc.h"
+#include "model/competition/rolcompetition.h"
 #include "model/competition/roltimelog.h"
 #include "model/editing/rolmodskater.h"
 #include "platform/fixedstr.h"

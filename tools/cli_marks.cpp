@@ -2,10 +2,10 @@
 // mark input (rol::enterMarks): marks, totals, flags and the recalculated
 // results reach the file in one save, then the time-log line follows; the
 // competitor's places and the next proposal are printed.
+#include "model/calc/roltovorder.h"
 #include "model/competition/rolcompetition.h"
 #include "model/entry/rolinpututil.h"
 #include "model/entry/rolmarkop.h"
-#include "model/calc/roltovorder.h"
 #include "platform/fixedstr.h"
 #include "tools/cli.h"
 #include "tools/cli_args.h"

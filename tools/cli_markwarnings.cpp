@@ -1,8 +1,8 @@
 #include "tools/cli_markwarnings.h"
 
+#include "model/calc/roltovorder.h"
 #include "model/competition/rolcompetition.h"
 #include "model/entry/rolinpututil.h"
-#include "model/calc/roltovorder.h"
 #include "tools/cli_office.h"
 
 namespace rol::cli {

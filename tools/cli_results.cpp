@@ -1,8 +1,8 @@
 // calc and show: recalculating and printing the results of competition files.
 #include "config/roltexts.h"
 #include "model/calc/rolJuryPlacement.h"
-#include "model/competition/rolcompetition.h"
 #include "model/competition/rolcompcalc.h"
+#include "model/competition/rolcompetition.h"
 #include "platform/fixedstr.h"
 #include "tools/cli.h"
 #include "tools/cli_args.h"

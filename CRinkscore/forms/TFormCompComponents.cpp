@@ -2,8 +2,8 @@
 
 #include "CRinkscore/forms/rolgrid.h"
 #include "CRinkscore/shell/rolmainactions.h"
-#include "model/competition/rolcompetition.h"
 #include "model/calc/rolrelcandidates.h"
+#include "model/competition/rolcompetition.h"
 #include "model/records/roltypes.h"
 #include "platform/rolplatform.h"
 

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "CRinkscore/forms/rolpagehandler.h"
-#include "model/editing/rolmodcomp.h"
 #include "model/calc/rolrelation.h"
+#include "model/editing/rolmodcomp.h"
 
 #include <QWidget>
 

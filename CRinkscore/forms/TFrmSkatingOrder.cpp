@@ -2,8 +2,8 @@
 
 #include "CRinkscore/forms/rolgrid.h"
 #include "CRinkscore/forms/roltextedge.h"
-#include "CRinkscore/widgets/rolfieldtext.h"
 #include "CRinkscore/shell/rolmainactions.h"
+#include "CRinkscore/widgets/rolfieldtext.h"
 #include "model/competition/rolcompetition.h"
 #include "model/editing/rolorderdraw.h"
 #include "model/records/roltypes.h"

@@ -144,9 +144,8 @@ void TFormLiveResults::BtnStartClick()
     QString error;
     const bool bLan = RadioLan->isChecked();
     if (!server->start(bLan, static_cast<quint16>(SpinPort->value()), &error)) {
-        LabelStatus->setText(QStringLiteral("The live results cannot start on port %1: %2")
-                                 .arg(SpinPort->value())
-                                 .arg(error));
+        LabelStatus->setText(
+            QStringLiteral("The live results cannot start on port %1: %2").arg(SpinPort->value()).arg(error));
         showState();
         return;
     }
@@ -162,8 +161,7 @@ void TFormLiveResults::BtnStartClick()
                         .arg(others.join(QStringLiteral(", ")))
                         .arg(m_server->port());
         LabelStatus->setText(text);
-    }
-    else
+    } else
         LabelStatus->setText(QStringLiteral("Only this computer can open the address."));
     showState();
 }

@@ -4,10 +4,10 @@
 #include "CRinkscore/forms/roltextedge.h"
 #include "CRinkscore/forms/rolwithdraw.h"
 #include "CRinkscore/marks/TFormGDS.h"
+#include "model/calc/roltovorder.h"
 #include "model/competition/rolcompetition.h"
 #include "model/entry/rolinpututil.h"
 #include "model/entry/rolmarkop.h"
-#include "model/calc/roltovorder.h"
 #include "platform/fixedstr.h"
 #include "platform/rolplatform.h"
 

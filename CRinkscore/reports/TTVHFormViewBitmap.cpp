@@ -221,8 +221,8 @@ void TTVHFormViewBitmap::doPrint(_Competition *pComp)
         return;
     // Counted on A4 at the printer's usual resolution; the print run counts
     // again on the printer chosen.
-    const int cntPages = ReportPageCount(pComp, m_kind, iPartNum, PrintedPageGeometry(0, 0, A4_WIDTH_TWIPS),
-                                         PRINT_COUNT_DPI);
+    const int cntPages =
+        ReportPageCount(pComp, m_kind, iPartNum, PrintedPageGeometry(0, 0, A4_WIDTH_TWIPS), PRINT_COUNT_DPI);
     sPrintDialogSetup setup;
     setup.pParent = m_pForm->window();
     setup.iMinPage = 1;
@@ -243,8 +243,8 @@ void TTVHFormViewBitmap::doCopy(_Competition *pComp)
     std::string rtf;
     try {
         TRtfBuffer buffer(m_kind == RK_MARKLIST ? RTF_MARKLIST_BUFFER_SIZE : RTF_BUFFER_SIZE);
-        BuildReportRtf(&buffer, pComp, m_kind, iPartNum, m_kind == RK_MARKLIST ? m_iPage : 0, GetDisplayOption(DO_RESULT_INFORMATION),
-                       RURADA_RTF);
+        BuildReportRtf(&buffer, pComp, m_kind, iPartNum, m_kind == RK_MARKLIST ? m_iPage : 0,
+                       GetDisplayOption(DO_RESULT_INFORMATION), RURADA_RTF);
         rtf = buffer.text();
     } catch (const std::bad_alloc &) {
         // No memory for the document: nothing is copied.

@@ -115,8 +115,8 @@ bool ExportReportPdf(QWidget *pParent, TTreeViewHandler *pHandler, _Competition 
     const std::string dataFile = fileNameOf(pComp);
     const sReportRef report{pReport->reportKind(), pReport->getPartNum()};
     const QString folder = QFileInfo(local(dataFile)).absolutePath();
-    const QString suggested =
-        QDir(folder).filePath(local(ReportPdfFileName(pComp, QFileInfo(local(dataFile)).fileName().toStdString(), report)));
+    const QString suggested = QDir(folder).filePath(
+        local(ReportPdfFileName(pComp, QFileInfo(local(dataFile)).fileName().toStdString(), report)));
     QString path = askSaveFile(pParent, QStringLiteral("Export PDF"), suggested);
     if (path.isEmpty())
         return false;
@@ -242,8 +242,8 @@ bool TFormExportReports::exportReports()
     else
         files = CompetitionFilesOf(m_folder);
     if (files.empty()) {
-        rol::messageBox("The championship folder holds no competition:\r" + boxText(m_folder), "Error", rol::MsgButtons::Ok,
-                        rol::MsgIcon::Error);
+        rol::messageBox("The championship folder holds no competition:\r" + boxText(m_folder), "Error",
+                        rol::MsgButtons::Ok, rol::MsgIcon::Error);
         return false;
     }
 
@@ -269,9 +269,8 @@ bool TFormExportReports::exportReports()
     BitBtnCancel->setText(QStringLiteral("Close"));
     LabelStatus->setText(QStringLiteral("%1 files, %2 pages").arg(summary.cntFiles).arg(summary.cntPages));
 
-    const std::string written = std::to_string(summary.cntFiles) + " PDF files (" +
-                                std::to_string(summary.cntPages) + " pages) written into\r" +
-                                boxText(outFolder);
+    const std::string written = std::to_string(summary.cntFiles) + " PDF files (" + std::to_string(summary.cntPages) +
+                                " pages) written into\r" + boxText(outFolder);
     if (!summary.errors.empty()) {
         std::string text = written + "\r\rThese failed:";
         for (const std::string &error : summary.errors)

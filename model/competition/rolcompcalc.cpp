@@ -28,8 +28,7 @@ void CalcCallResults(_Competition *pCompetition)
     // The data file traces its own result codes; a failed store does not keep
     // the other results from being computed.
     CalcAllResults(&pCompetition->data(), pCompetition->competitors(), &pCompetition->result(),
-                   pCompetition->victories(), szTitle,
-                   [pCompetition](int r, const Erg *pErg, const TovRow *pTovTable) {
+                   pCompetition->victories(), szTitle, [pCompetition](int r, const Erg *pErg, const TovRow *pTovTable) {
                        return pCompetition->saveResult(r, pErg, pTovTable);
                    });
 }

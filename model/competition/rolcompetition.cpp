@@ -294,9 +294,8 @@ int _Competition::save()
 {
     GuardScope guard(this, "_Competition::save: Enter", "_Competition::save: Leave");
     const char *pszPath = m_pFileInformation->fullName();
-    const int rc = writeAlone(pszPath, m_stamp, m_cntTransactions > 0, [&] {
-        return SaveCompetition(pszPath, m_pToc.get(), m_pKDA.get(), m_pTene.get());
-    });
+    const int rc = writeAlone(pszPath, m_stamp, m_cntTransactions > 0,
+                              [&] { return SaveCompetition(pszPath, m_pToc.get(), m_pKDA.get(), m_pTene.get()); });
     copyCompetitionName();
     char szText[DEBUG_PRINT_BUFFER];
     std::snprintf(szText, sizeof szText, "SaveCompetition %d %s", rc, pszPath);

@@ -4,9 +4,9 @@
 #define ROL_MODULE "model/competition/rolmarkentry"
 
 #include "config/roltexts.h"
-#include "model/competition/rolcompetition.h"
 #include "model/calc/roldrv.h"
 #include "model/competition/rolcompcalc.h"
+#include "model/competition/rolcompetition.h"
 #include "model/competition/roltimelog.h"
 #include "platform/rolplatform.h"
 
@@ -176,9 +176,8 @@ bool _Competition::logComp(int iSkater, int iFigure, std::string *pError)
     const int iNumber = pKda->FigureNo[iFigure - 1];
     const std::string item =
         bDance ? compulsoryDanceName(iNumber) : figureName(iNumber, pKda->FigureVariant[iFigure - 1]);
-    return RolInputUtil::WriteTimeLog(this, bDance ? "Compulsory Dance" : "Compulsory Figures",
-                                      number(iFigure).c_str(), item.c_str(), number(iSkater).c_str(), pKda->cntJudges,
-                                      pError);
+    return RolInputUtil::WriteTimeLog(this, bDance ? "Compulsory Dance" : "Compulsory Figures", number(iFigure).c_str(),
+                                      item.c_str(), number(iSkater).c_str(), pKda->cntJudges, pError);
 }
 
 bool _Competition::logShort(int iSkater, std::string *pError)

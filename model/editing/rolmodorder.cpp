@@ -87,9 +87,8 @@ void cModOrder::load(_Competition *pComp, int iIdx)
         const int r = candidate.iResult;
         if (r == iIdx)
             continue;
-        const bool bQualifies = r == RES_COMP_SHORT
-                                    ? (m_eKind == CK_Dance && kda.bPartActive[1] && kda.bPartActive[2])
-                                    : kda.bPartActive[r] != 0;
+        const bool bQualifies = r == RES_COMP_SHORT ? (m_eKind == CK_Dance && kda.bPartActive[1] && kda.bPartActive[2])
+                                                    : kda.bPartActive[r] != 0;
         if (!bQualifies || m_cntLists >= CN_MAX)
             continue;
         pComp->loadResult(r, erg.get(), nullptr);

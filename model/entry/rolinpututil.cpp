@@ -2,8 +2,8 @@
 
 #include "model/entry/rolinpututil.h"
 
-#include "model/competition/rolcompetition.h"
 #include "model/calc/roltovorder.h"
+#include "model/competition/rolcompetition.h"
 #include "platform/rolplatform.h"
 
 namespace {

@@ -167,7 +167,10 @@ public:
     void setCurrent(int iLine, int iField);
     // The current field after a click on cell iCell of field iField of line iLine.
     void clickField(int iLine, int iField, int iCell);
-    const TOneMarkInpWin &currentField() const { return m_lines[m_iCurrentLine].field(m_lines[m_iCurrentLine].current()); }
+    const TOneMarkInpWin &currentField() const
+    {
+        return m_lines[m_iCurrentLine].field(m_lines[m_iCurrentLine].current());
+    }
 
     // Empties line iLine and makes its first field current.
     void clearLine(int iLine);

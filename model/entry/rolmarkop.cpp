@@ -2,8 +2,8 @@
 
 #include "model/entry/rolmarkop.h"
 
-#include "model/competition/rolcompetition.h"
 #include "model/calc/roltovorder.h"
+#include "model/competition/rolcompetition.h"
 #include "platform/rolplatform.h"
 
 #include <cctype>
@@ -208,8 +208,8 @@ MarkEntryResult enterMarks(_Competition &comp, const MarkEntry &request)
             if (!store(comp, entry, result.places) || !tx.commit()) {
                 result.places.clear();
                 result.bFileError = true;
-                result.error = "the marks were not stored: " +
-                               (tx.error().empty() ? _Competition::lastFileError() : tx.error());
+                result.error =
+                    "the marks were not stored: " + (tx.error().empty() ? _Competition::lastFileError() : tx.error());
                 return result;
             }
         } catch (const ModelError &e) {

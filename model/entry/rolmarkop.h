@@ -60,11 +60,11 @@ struct MarkEntry {
 };
 
 struct MarkEntryResult {
-    bool bStored = false; // marks, totals, flags and recalculated results are in the file
-    int iSkater = 0;      // the competitor (found by the start position when one was given)
-    std::string error;    // why nothing was stored
+    bool bStored = false;    // marks, totals, flags and recalculated results are in the file
+    int iSkater = 0;         // the competitor (found by the start position when one was given)
+    std::string error;       // why nothing was stored
     bool bFileError = false; // the file was the cause (locked, unreadable, not writable)
-    std::string logError; // stored, but the time-log line could not be written
+    std::string logError;    // stored, but the time-log line could not be written
     // Result number and the competitor's place in it (0: not placed), in the
     // order: the part's own result, then the combined results it feeds.
     std::vector<std::pair<int, int>> places;

@@ -5,9 +5,9 @@
 namespace {
 
 const char *const kCaptionsDance[MARKS_VIEW_ROWS] = {
-    "Comp. Dance 1",  "Comp. Dance 2",    "Comp. Dance 3",  "Comp. Dance 4",   "O.S.P./O.D. A",
-    "O.S.P./O.D. B",  "Free Dance A",     "Free Dance B",   "Sum Comp Dance",  "Sum O.S.P./O.D.",
-    "Sum Free Dance", "Sum CD+OSP/OD",    "Sum OSP/OD+FD",  "Sum Comb. Dance",
+    "Comp. Dance 1",  "Comp. Dance 2", "Comp. Dance 3", "Comp. Dance 4",   "O.S.P./O.D. A",
+    "O.S.P./O.D. B",  "Free Dance A",  "Free Dance B",  "Sum Comp Dance",  "Sum O.S.P./O.D.",
+    "Sum Free Dance", "Sum CD+OSP/OD", "Sum OSP/OD+FD", "Sum Comb. Dance",
 };
 
 const char *const kCaptionsOther[MARKS_VIEW_ROWS] = {

@@ -32,6 +32,9 @@ const char *MarksViewCaption(int iKind, int iRow);
 // The 14 rows of competitor rec in the competition kda.
 MarksViewRows MarksViewContents(const KDA &kda, const Teilnehmer &rec);
 // Data rows drawn in the highlighted colours (red on yellow): the odd ones.
-inline bool IsMarksViewHighlighted(int iRow) { return iRow % 2 == 1; }
+inline bool IsMarksViewHighlighted(int iRow)
+{
+    return iRow % 2 == 1;
+}
 
 } // namespace rol

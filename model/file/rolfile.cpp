@@ -297,7 +297,8 @@ private:
     void noteStamp()
     {
 #if !defined(_WIN32)
-        struct stat st {};
+        struct stat st {
+        };
         if (::fstat(fileno(m_pFile), &st) != 0)
             return;
         rol::FileStamp stamp;
@@ -311,7 +312,10 @@ private:
         t_lastStamp = rol::fileStamp(m_path);
 #endif
     }
-    void noteStamp(const rol::FileStamp &stamp) { t_lastStamp = stamp; }
+    void noteStamp(const rol::FileStamp &stamp)
+    {
+        t_lastStamp = stamp;
+    }
 
     std::string m_path;
     bool m_bWrite = false;
@@ -324,7 +328,10 @@ private:
     Bytes m_original;
     rol::FileLock m_lock;
 
-    bool hasOriginal() const { return !m_original.empty(); }
+    bool hasOriginal() const
+    {
+        return !m_original.empty();
+    }
 };
 
 // ---- base header ----------------------------------------------------------------------------

@@ -137,4 +137,3 @@ void toFileInformation::getFullName(char *pszBuffer, std::size_t Max) const
     ROL_ASSERT(l + 1 < Max);
     std::memcpy(pszBuffer, szFullName, l + 1);
 }
-

@@ -272,7 +272,8 @@ std::string noticeLine(const KDA &kda)
     std::string line = "   Jury:     ";
     for (int j = 0; j < cntJudges; ++j) {
         appendf(line, "%s{%i, \"%s\", \"%s\"}", j == 0 ? "" : " ", j + 1,
-                quoted(rol::fieldStr(kda.Judge[j].szName)).c_str(), quoted(rol::fieldStr(kda.Judge[j].szNation)).c_str());
+                quoted(rol::fieldStr(kda.Judge[j].szName)).c_str(),
+                quoted(rol::fieldStr(kda.Judge[j].szNation)).c_str());
     }
     return line + "\n";
 }

@@ -87,9 +87,8 @@ int main(int argc, char **argv)
     }
     rol::gui::InstallGuiPlatformHooks();
     // Questions a page asks while it is shown are answered No; nothing changes.
-    rol::setMessageHandler([](const std::string &, const std::string &, rol::MsgButtons, rol::MsgIcon) {
-        return rol::MsgAnswer::No;
-    });
+    rol::setMessageHandler(
+        [](const std::string &, const std::string &, rol::MsgButtons, rol::MsgIcon) { return rol::MsgAnswer::No; });
     LoadBuiltinTables();
     g_out = QString::fromLocal8Bit(argv[2]);
     QDir().mkpath(g_out);

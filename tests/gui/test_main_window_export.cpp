@@ -4,13 +4,13 @@
 #include "CRinkscore/reports/TTVHFormViewBitmap.h"
 #include "CRinkscore/reports/reportexportui.h"
 #include "CRinkscore/shell/TFormApplication.h"
-#include "mainwindowfixture.h"
-#include "support/scopedhook.h"
 #include "config/roltexts.h"
+#include "mainwindowfixture.h"
 #include "model/competition/rolchampionship.h"
 #include "reports/reportfixture.h"
 #include "reports/rolreportexport.h"
 #include "support/hookrecorder.h"
+#include "support/scopedhook.h"
 #include "support/tempdir.h"
 
 #include <QAction>

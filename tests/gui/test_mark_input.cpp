@@ -131,6 +131,8 @@ struct PageKeyCase {
 TEST_F(MarkInputTest, KeyTableOnThePage)
 {
     const auto N = Qt::NoModifier;
+    // One case a line, so that the table reads as a table.
+    // clang-format off
     const std::vector<PageKeyCase> cases = {
         {"digit", {{Qt::Key_6, N}}, "Edit4@3", "_5,4 _7,0 10,0 _6,_ __,_", "__,_ __,_ __,_ __,_ __,_", 0, ""},
         {"blank is a zero", {{Qt::Key_Space, N}}, "Edit4@1", "_5,4 _7,0 10,0 0_,_ __,_", nullptr, 0, ""},
@@ -168,6 +170,7 @@ TEST_F(MarkInputTest, KeyTableOnThePage)
           {Qt::Key_Backtab, Qt::ShiftModifier}},
          "Edit4@0", "_5,4 _7,0 10,0 __,_ __,_", "__,_ __,_ __,_ __,_ __,_", 0, ""},
     };
+    // clang-format on
     open(CK_Single, 3, 5, 0, MIP_SHORT);
     for (const PageKeyCase &c : cases) {
         SCOPED_TRACE(c.name);

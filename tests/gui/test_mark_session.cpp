@@ -58,8 +58,8 @@ protected:
     void typeMark(int tenths)
     {
         const std::string digits = tenths >= 10 && tenths < 100 ? std::to_string(tenths)
-                                   : tenths == 100               ? "100"
-                                                                 : "00" + std::to_string(tenths);
+                                   : tenths == 100              ? "100"
+                                                                : "00" + std::to_string(tenths);
         for (char c : digits)
             key(static_cast<Qt::Key>(Qt::Key_0 + (c - '0')));
     }

@@ -21,13 +21,13 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
 #include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>

@@ -231,8 +231,7 @@ TEST_F(WithdrawalTest, DeletingThirdOfFiveRenumbersAndNamesTheDeletedCompetitor)
             EXPECT_EQ(rol::fieldStr(c->competitors()[n - 1].szName[0]), names[n - 1]) << n;
         for (int part = 0; part < 3; ++part)
             for (int k = 0; k < 5; ++k)
-                EXPECT_EQ(c->data().SkatingOrder[part][k], expected[part][k])
-                    << "part " << part << " position " << k;
+                EXPECT_EQ(c->data().SkatingOrder[part][k], expected[part][k]) << "part " << part << " position " << k;
     }
 }
 

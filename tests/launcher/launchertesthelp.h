@@ -2,8 +2,8 @@
 // programs written as shell scripts, environment changes undone at the end.
 #pragma once
 
-#include "launcher/rolprocess.h"
 #include "launcher/rollookups.h"
+#include "launcher/rolprocess.h"
 #include "support/envguard.h"
 #include "support/tempdir.h"
 

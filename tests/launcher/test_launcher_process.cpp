@@ -14,10 +14,10 @@
 
 namespace fs = std::filesystem;
 using rol::test::EnvGuard;
-using rol::test::RunResult;
-using rol::test::runProgram;
 using rol::test::readLines;
 using rol::test::readText;
+using rol::test::runProgram;
+using rol::test::RunResult;
 using rol::test::touchFile;
 using rol::test::writeScript;
 
@@ -192,9 +192,9 @@ struct Executor : ::testing::Test {
     // marks its end.
     void writeLauncher()
     {
-        writeScript(launcher, rol::test::recordArgsScript(args) + "while [ ! -e '" + trigger.string() + "' ] && [ -d '" +
-                                  tmp.path().string() + "' ]; do sleep 0.01; done\necho done > '" + marker.string() +
-                                  "'\n");
+        writeScript(launcher, rol::test::recordArgsScript(args) + "while [ ! -e '" + trigger.string() +
+                                  "' ] && [ -d '" + tmp.path().string() + "' ]; do sleep 0.01; done\necho done > '" +
+                                  marker.string() + "'\n");
     }
 };
 

@@ -132,7 +132,7 @@ inline std::string readUntilClosed(int fd, bool *pClosed = nullptr)
 }
 
 struct HttpReply {
-    int status = 0; // 0: no answer
+    int status = 0;                             // 0: no answer
     std::map<std::string, std::string> headers; // names in lower case
     std::string body;
     bool bClosed = false; // the server closed the connection

@@ -129,8 +129,8 @@ TEST(LiveServer, IndexAndCompetitionPagesOfTheDemoChampionship)
     ASSERT_EQ(index.status, 200);
     EXPECT_EQ(index.headers.at("content-type"), "text/html; charset=utf-8");
     EXPECT_NE(index.headers.at("content-security-policy").find("default-src 'none'"), std::string::npos);
-    for (const char *text : {"Nordwind-Pokal 2024", "href=\"/c/1\"", "Damen Meisterklasse", "href=\"/c/2\"",
-                             "Paarlauf", "href=\"/c/3\"", "Paartanz Junioren", "16 / 16", "<script src=\"/live.js\">"})
+    for (const char *text : {"Nordwind-Pokal 2024", "href=\"/c/1\"", "Damen Meisterklasse", "href=\"/c/2\"", "Paarlauf",
+                             "href=\"/c/3\"", "Paartanz Junioren", "16 / 16", "<script src=\"/live.js\">"})
         EXPECT_NE(index.body.find(text), std::string::npos) << text;
     // Nothing is loaded from outside the program.
     EXPECT_EQ(index.body.find("http://"), std::string::npos);
@@ -140,10 +140,12 @@ TEST(LiveServer, IndexAndCompetitionPagesOfTheDemoChampionship)
     ASSERT_EQ(page.status, 200);
     // Pairs: both names of a couple, the list's columns in the report
     // language (an international competition: second language first).
-    for (const char *text : {"Giulia Ferrante", "Luca Bellandi", "Chlo\xC3\xA9 Vernier", "ITA", "<table class=\"order\">",
-                             "<table class=\"res\">", "Toutes les comp\xC3\xA9titions", "data-src=\"/live/c/2\""})
+    for (const char *text :
+         {"Giulia Ferrante", "Luca Bellandi", "Chlo\xC3\xA9 Vernier", "ITA", "<table class=\"order\">",
+          "<table class=\"res\">", "Toutes les comp\xC3\xA9titions", "data-src=\"/live/c/2\""})
         EXPECT_NE(page.body.find(text), std::string::npos) << text;
-    EXPECT_EQ(page.body.find("Sur la piste</span> <b>"), std::string::npos) << "a finished competition has nobody on the floor";
+    EXPECT_EQ(page.body.find("Sur la piste</span> <b>"), std::string::npos)
+        << "a finished competition has nobody on the floor";
 
     const HttpReply head = httpGet(server.port(), "/c/2", "", "HEAD");
     EXPECT_EQ(head.status, 200);
@@ -289,8 +291,7 @@ TEST(LiveServer, ACompetitionOpenHereIsReadUnderItsLock)
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     auto reply = std::async(std::launch::async, [&] { return httpGet(server.port(), "/api/competition/1"); });
     // ... and the server waits for the entry to finish before it reads.
-    const bool bAnsweredWhileLocked =
-        reply.wait_for(std::chrono::milliseconds(700)) == std::future_status::ready;
+    const bool bAnsweredWhileLocked = reply.wait_for(std::chrono::milliseconds(700)) == std::future_status::ready;
     pComp->unlock();
     ASSERT_EQ(reply.wait_for(std::chrono::seconds(3)), std::future_status::ready);
     const HttpReply r = reply.get();
@@ -559,7 +560,8 @@ TEST(LiveServer, AThousandConnectionsAtOnce)
             }
         }
     } while (cntHeld > limits.maxConnectionsPerClient && std::chrono::steady_clock::now() < answerDeadline);
-    EXPECT_LE(cntHeld, limits.maxConnectionsPerClient) << "server holds " << server.connectionCount() << ", refused " << cntRefused;
+    EXPECT_LE(cntHeld, limits.maxConnectionsPerClient)
+        << "server holds " << server.connectionCount() << ", refused " << cntRefused;
     EXPECT_EQ(cntHeld + cntRefused, static_cast<int>(fds.size()));
     // The held ones are served.
     ASSERT_FALSE(held.empty());
@@ -609,7 +611,8 @@ TEST(LiveServer, ServeCommandPrintsTheAddressAndServes)
     TempDir dir;
     copyDemo(dir);
     QProcess proc;
-    proc.start(ROL_CLI_PROGRAM, {"serve", QString::fromStdString(dir.path().string()), "--port", "0", "--seconds", "30"});
+    proc.start(ROL_CLI_PROGRAM,
+               {"serve", QString::fromStdString(dir.path().string()), "--port", "0", "--seconds", "30"});
     ASSERT_TRUE(proc.waitForStarted());
     ASSERT_TRUE(proc.waitForReadyRead(10000));
     std::string line = proc.readLine().toStdString();

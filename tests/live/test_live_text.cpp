@@ -2,8 +2,8 @@
 #include "live/rolliveqr.h"
 #include "live/rollivetext.h"
 
-#include <QJsonDocument>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonValue>
 
 #include <gtest/gtest.h>

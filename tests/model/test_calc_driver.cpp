@@ -1,9 +1,9 @@
 // The calculation driver: part and combined totals, who takes part in which
 // result, and the recalculation of every result of a competition.
 #include "calcfixture.h"
-#include "model/competition/rolcompetition.h"
 #include "model/calc/roldrv.h"
 #include "model/competition/rolcompcalc.h"
+#include "model/competition/rolcompetition.h"
 #include "support/hookrecorder.h"
 #include "support/tempdir.h"
 

@@ -62,9 +62,8 @@ std::vector<std::string> entries(const std::filesystem::path &folder)
 // every block the table of contents lists, and around the file's end.
 std::set<long> cutPoints(const tsToc &toc, long fileSize)
 {
-    std::vector<std::pair<long, long>> blocks = {{toc.BaseHeaderStart, toc.BaseHeaderSize},
-                                                 {toc.TocStart, toc.Size},
-                                                 {toc.ExtHeaderStart, toc.ExtHeaderSize}};
+    std::vector<std::pair<long, long>> blocks = {
+        {toc.BaseHeaderStart, toc.BaseHeaderSize}, {toc.TocStart, toc.Size}, {toc.ExtHeaderStart, toc.ExtHeaderSize}};
     for (const tsTocEntry &e : toc.OrderToc)
         blocks.emplace_back(e.Start, e.Size);
     for (int n = 0; n < toc.CompetitorNoUsed; ++n)

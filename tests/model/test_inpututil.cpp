@@ -1,6 +1,6 @@
 #include "model/competition/rolcompetition.h"
-#include "model/entry/rolinpututil.h"
 #include "model/competition/roltimelog.h"
+#include "model/entry/rolinpututil.h"
 #include "platform/fixedstr.h"
 #include "support/fixedclock.h"
 #include "support/hookrecorder.h"

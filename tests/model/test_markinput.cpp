@@ -31,9 +31,9 @@ TEST(MarkField, TypingFillsFromTheLeftAndShiftsADigitTooBigForTheFirstCell)
         const char *keys;
         const char *text;
     } cases[] = {
-        {"", "__,_"},    {"5", "_5,_"},     {"54", "_5,4"},  {"1", "1_,_"},  {"10", "10,_"},
-        {"100", "10,0"}, {"101", "10,_"},   {"11", "1_,_"},  {"0", "0_,_"},  {"054", "05,4"},
-        {" 54", "05,4"}, {"9", "_9,_"},     {"99", "_9,9"},  {"1000", "10,0"},
+        {"", "__,_"},    {"5", "_5,_"},   {"54", "_5,4"}, {"1", "1_,_"},    {"10", "10,_"},
+        {"100", "10,0"}, {"101", "10,_"}, {"11", "1_,_"}, {"0", "0_,_"},    {"054", "05,4"},
+        {" 54", "05,4"}, {"9", "_9,_"},   {"99", "_9,9"}, {"1000", "10,0"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(typed(c.keys), c.text) << "keys '" << c.keys << "'";
@@ -63,9 +63,9 @@ TEST(MarkField, ValueAndValidity)
         int value;
         bool valid;
     } cases[] = {
-        {-1, 5, 4, 54, true},     {0, 5, 4, 54, true},       {1, 0, 0, 100, true},   {1, 0, 1, 101, false},
-        {5, -1, 4, 504, false},   {-1, -1, 4, 4, false},     {5, 5, -1, 550, false}, {-1, -1, -1, 0, false},
-        {0, 0, 0, 0, true},       {-1, 0, 0, 0, true},       {9, 9, 9, 999, false},  {-1, 9, 9, 99, true},
+        {-1, 5, 4, 54, true},   {0, 5, 4, 54, true},   {1, 0, 0, 100, true},   {1, 0, 1, 101, false},
+        {5, -1, 4, 504, false}, {-1, -1, 4, 4, false}, {5, 5, -1, 550, false}, {-1, -1, -1, 0, false},
+        {0, 0, 0, 0, true},     {-1, 0, 0, 0, true},   {9, 9, 9, 999, false},  {-1, 9, 9, 99, true},
     };
     for (const Case &c : cases) {
         TOneMarkInpWin f;
@@ -166,6 +166,8 @@ TEST(MarkKeyTable, EveryKeyOfTheTable)
 {
     using K = eMarkKey;
     using A = eMarkKeyAction;
+    // One case a line, so that the table reads as a table.
+    // clang-format off
     const std::vector<KeyCase> cases = {
         {"digit overwrites the cell and moves on", 2, 5, {0, 0, 1}, {{K::Digit, '6'}}, A::Redraw, {0, 0, 3}, {"06,4"}, ""},
         {"blank types a zero", 2, 5, {0, 0, 1}, {{K::Digit, ' '}}, A::Redraw, {0, 0, 3}, {"00,4"}, ""},
@@ -195,6 +197,7 @@ TEST(MarkKeyTable, EveryKeyOfTheTable)
         {"end with three judges", 2, 3, {0, 0, 0}, {{K::End, 0}}, A::Redraw, {0, 2, 3}, {}, ""},
         {"last field of the last line filled stays", 2, 5, {1, 4, 3}, {{K::Digit, '2'}}, A::Redraw, {1, 4, 3}, {}, ""},
     };
+    // clang-format on
     for (const KeyCase &c : cases) {
         SCOPED_TRACE(c.name);
         TInputMultipleMarkLines m;

@@ -104,9 +104,9 @@ TEST(MarkText, ParseAndFormat)
         int tenths;
     };
     const Case cases[] = {
-        {"5.4", true, 54},   {"05,4", true, 54},  {"10.0", true, 100}, {"0.0", true, 0},   {"9,9", true, 99},
-        {"10.1", false, 0},  {"5.45", false, 0},  {"54", false, 0},    {".4", false, 0},   {"100.0", false, 0},
-        {"-1.0", false, 0},  {"5.", false, 0},    {"a.4", false, 0},   {"5.x", false, 0},  {"", false, 0},
+        {"5.4", true, 54},  {"05,4", true, 54}, {"10.0", true, 100}, {"0.0", true, 0},  {"9,9", true, 99},
+        {"10.1", false, 0}, {"5.45", false, 0}, {"54", false, 0},    {".4", false, 0},  {"100.0", false, 0},
+        {"-1.0", false, 0}, {"5.", false, 0},   {"a.4", false, 0},   {"5.x", false, 0}, {"", false, 0},
     };
     for (const Case &c : cases) {
         int tenths = -1;

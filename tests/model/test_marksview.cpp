@@ -72,10 +72,10 @@ TEST(MarksView, SumRowsShowThreeDecimalsAndTheCompleteFlag)
 
 TEST(MarksView, CaptionsPerKind)
 {
-    const char *dance[] = {"Comp. Dance 1",  "Comp. Dance 2",   "Comp. Dance 3", "Comp. Dance 4", "O.S.P./O.D. A",
-                           "O.S.P./O.D. B",  "Free Dance A",    "Free Dance B",  "Sum Comp Dance", "Sum O.S.P./O.D.",
-                           "Sum Free Dance", "Sum CD+OSP/OD",   "Sum OSP/OD+FD", "Sum Comb. Dance"};
-    const char *other[] = {"Marks Fig 1", "Marks Fig 2", "Marks Fig 3", "Marks Fig 4", "Marks Shrt A",
+    const char *dance[] = {"Comp. Dance 1",  "Comp. Dance 2", "Comp. Dance 3", "Comp. Dance 4",  "O.S.P./O.D. A",
+                           "O.S.P./O.D. B",  "Free Dance A",  "Free Dance B",  "Sum Comp Dance", "Sum O.S.P./O.D.",
+                           "Sum Free Dance", "Sum CD+OSP/OD", "Sum OSP/OD+FD", "Sum Comb. Dance"};
+    const char *other[] = {"Marks Fig 1",  "Marks Fig 2", "Marks Fig 3", "Marks Fig 4", "Marks Shrt A",
                            "Marks Shrt B", "Marks Lng A", "Marks Lng B", "Sum Comp",    "Sum Shrt",
                            "Sum Lng",      "Sum Co+Sh",   "Sum Sh+Lo",   "Sum Comb."};
     for (int r = 1; r <= MARKS_VIEW_ROWS; ++r) {

@@ -1,10 +1,10 @@
 // Proposals for a skating order (draw by lot, reverse of an earlier result),
 // the order model taking a whole order, and the weighting candidates the
 // components page offers.
+#include "model/calc/rolrelcandidates.h"
 #include "model/competition/rolcompetition.h"
 #include "model/editing/rolmodorder.h"
 #include "model/editing/rolorderdraw.h"
-#include "model/calc/rolrelcandidates.h"
 #include "platform/fixedstr.h"
 #include "support/competitionbuilder.h"
 #include "support/hookrecorder.h"

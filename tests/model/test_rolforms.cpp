@@ -523,14 +523,16 @@ TEST_F(OrderFileTest, HeaderNamesTheJury)
     c.kda.cntJudges = 2;
     rol::setField(c.kda.Judge[0].szName, "J\xFCrgen \"Jo\" K\xF6hler");
     rol::setField(c.kda.Judge[0].szNation, "GER");
-    rol::setField(c.kda.Judge[1].szName, "Ana Pe\xF1" "a");
+    rol::setField(c.kda.Judge[1].szName, "Ana Pe\xF1"
+                                         "a");
     rol::setField(c.kda.Judge[1].szNation, "ESP");
     rol::setField(c.kda.Judge[2].szName, "Not Counted");
     ASSERT_TRUE(write(c, 3));
 
     std::string expected = kHeader;
     expected.replace(expected.find("   Order file"), expected.find("\n\n") - expected.find("   Order file"),
-                     "   Jury:     {1, \"J\xFCrgen \"\"Jo\"\" K\xF6hler\", \"GER\"} {2, \"Ana Pe\xF1" "a\", \"ESP\"}");
+                     "   Jury:     {1, \"J\xFCrgen \"\"Jo\"\" K\xF6hler\", \"GER\"} {2, \"Ana Pe\xF1"
+                     "a\", \"ESP\"}");
     EXPECT_EQ(text().substr(0, expected.size()), expected);
 }
 

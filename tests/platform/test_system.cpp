@@ -15,7 +15,8 @@ using rol::test::TempDir;
 
 namespace {
 
-void writeFile(const fs::path &path, const std::string &text, fs::perms perms = fs::perms::owner_read | fs::perms::owner_write)
+void writeFile(const fs::path &path, const std::string &text,
+               fs::perms perms = fs::perms::owner_read | fs::perms::owner_write)
 {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;

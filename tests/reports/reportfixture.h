@@ -4,9 +4,9 @@
 #pragma once
 
 #include "config/rolabbrv.h"
+#include "model/calc/roldrv.h"
 #include "model/competition/rolchampionship.h"
 #include "model/competition/rolcompetition.h"
-#include "model/calc/roldrv.h"
 #include "platform/fixedstr.h"
 #include "support/competitionbuilder.h"
 #include "support/tempdir.h"

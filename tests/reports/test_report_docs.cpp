@@ -1,7 +1,7 @@
 // The RTF result documents, byte for byte on small competitions, and whole
 // for the largest one.
-#include "model/competition/rolcompetition.h"
 #include "model/competition/rolcompcalc.h"
+#include "model/competition/rolcompetition.h"
 #include "reportfixture.h"
 #include "reports/rolrtfdocs.h"
 #include "support/hookrecorder.h"

@@ -5,8 +5,8 @@
 // were.
 #include "reportfixture.h"
 #include "reports/rollists.h"
-#include "reports/rolreportexport.h"
 #include "reports/rolrender.h"
+#include "reports/rolreportexport.h"
 #include "reports/rolreportpage.h"
 #include "support/hookrecorder.h"
 
@@ -249,7 +249,7 @@ TEST_F(LargePairs, EveryReportHoldsEveryCoupleAndJudgeOnItsPages)
 // the preview and on the printed page: no row is cut at the paper's edge.
 TEST_F(LargePairs, NothingReachesBelowThePagesBottom)
 {
-    const sReportRef reports[] = {{RK_COMPETITORS, 0}, {RK_RESULT, 5}, {RK_PLACEMARKS, 5}, {RK_POINTS, 3},
+    const sReportRef reports[] = {{RK_COMPETITORS, 0}, {RK_RESULT, 5},   {RK_PLACEMARKS, 5}, {RK_POINTS, 3},
                                   {RK_TOV, 5},         {RK_MARKLIST, 0}, {RK_ORDER, 2}};
     for (const bool bPrinted : {false, true}) {
         const sPageGeometry geometry = bPrinted ? PrintedPageGeometry(0, 0, 11906) : PreviewPageGeometry();
@@ -335,8 +335,8 @@ TEST(WideTexts, NameLeavesTheNationColumnAlone)
         int iArg;
         int iCharsPerInch;
     };
-    const Case cases[] = {{RK_RESULT, 3, 18}, {RK_TOV, 3, 18}, {RK_POINTS, 3, 10},
-                          {RK_ORDER, 3, 10},  {RK_COMPETITORS, 0, 10}};
+    const Case cases[] = {
+        {RK_RESULT, 3, 18}, {RK_TOV, 3, 18}, {RK_POINTS, 3, 10}, {RK_ORDER, 3, 10}, {RK_COMPETITORS, 0, 10}};
     rol::test::TempDir dir;
     reporttest::CompetitionSpec spec;
     spec.cntSkater = 6;
@@ -437,8 +437,8 @@ TEST(WideTexts, RunOnOverEmptyCellsOnly)
     TRenderTable layout;
     const QImage alone = drawTable(TwoCells("", "GER"), dpi, &layout);
     const QImage beside = drawTable(TwoCells(wide, "GER"), dpi, &layout);
-    const QRect second((layout.columnLeft(1) - 50) * dpi / 1440 + 1, 0,
-                       (layout.columnWidth(1) + 100) * dpi / 1440 - 2, alone.height());
+    const QRect second((layout.columnLeft(1) - 50) * dpi / 1440 + 1, 0, (layout.columnWidth(1) + 100) * dpi / 1440 - 2,
+                       alone.height());
     const QRect first(layout.columnLeft(0) * dpi / 1440, 0, layout.columnWidth(0) * dpi / 1440, alone.height());
     EXPECT_EQ(alone.copy(second), beside.copy(second));
     EXPECT_TRUE(hasInk(beside, first));

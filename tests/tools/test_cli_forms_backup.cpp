@@ -22,8 +22,8 @@
 
 namespace fs = std::filesystem;
 using rol::test::cli;
-using rol::test::FixedClock;
 using rol::test::CliRun;
+using rol::test::FixedClock;
 using rol::test::HookRecorder;
 using rol::test::readBytes;
 using rol::test::readText;
