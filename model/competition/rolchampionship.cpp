@@ -6,13 +6,10 @@
 #include "platform/rolplatform.h"
 #include "platform/rolsystem.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <string>
 #include <string_view>
