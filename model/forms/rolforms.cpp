@@ -281,7 +281,7 @@ std::string noticeLine(const KDA &kda)
 std::string orderFileText(const KDA &kda, const Teilnehmer *pTene, const sSheetTemplate &tmpl, int n, int cntItems)
 {
     const bool bPerFigure = IsSheetPerFigure(tmpl.iType);
-    const int cntPasses = bPerFigure ? cntItems : 1;
+    const int cntPasses = bPerFigure ? OrderFilePasses(kda, tmpl.iType) : 1;
     const int cntItemsOnPage = bPerFigure ? 1 : cntItems;
     const int P = tmpl.cntPerPage;
     const eFigureRotation variant = FigureRotationOf(kda.CalcMethod);
@@ -348,6 +348,19 @@ const sSheetTemplate *FindSheetTemplate(int iFormType)
 bool IsSheetPerFigure(int iFormType)
 {
     return iFormType >= 36 && iFormType <= 39;
+}
+
+int OrderFilePasses(const KDA &kda, int iFormType)
+{
+    if (!IsSheetPerFigure(iFormType))
+        return 1;
+    const int cntFigures = kda.cntFigures < 0 ? 0 : kda.cntFigures;
+    // The sheets per dance are the compulsory dances' own. The original set
+    // pattern dance that a dance competition counts with them is printed on
+    // the sheets of all compulsory items at once and on the short part's.
+    if (IsDanceKind(kda.Wettbewerb))
+        return cntFigures;
+    return cntFigures + (kda.bCompShortCombined != 0 ? 1 : 0);
 }
 
 // ---- cRolForms ------------------------------------------------------------------------------

@@ -25,6 +25,11 @@ const sSheetTemplate *FindSheetTemplate(int iFormType);
 // Types 36 to 39 print one sheet per compulsory figure or dance.
 bool IsSheetPerFigure(int iFormType);
 
+// How often the order file lists the skaters for form type iFormType: once,
+// or for the sheets per figure once per compulsory figure or dance. A dance
+// competition's original set pattern dance gets no sheet of its own there.
+int OrderFilePasses(const KDA &kda, int iFormType);
+
 // ---- the list of forms offered for a competition -------------------------------------------
 
 constexpr int ROL_FORMS_MAX = 64;       // entries of the list

@@ -567,12 +567,79 @@ TEST_F(OrderFileTest, DanceCountsItsOriginalSetPatternWithTheCompulsoryDances)
                                                         "\n\nend .\n\n";
     EXPECT_EQ(text(), expected);
 
-    // One sheet per dance: the third is the original set pattern dance.
+    // One sheet per compulsory dance, none for the original set pattern
+    // dance; the second dance starts where the mark input starts it.
     ASSERT_TRUE(write(c, 38));
-    EXPECT_NE(text().find("\nfigure  0        = { 7, \"Tango\"};\n\nfigure title     = \"Dance 3\";\n\n"
-                          "skater   0  = { 1, \"Skater 1\", \"\"};\nskater   1  = { 2, \"Skater 4\", \"\"};\n"
-                          "skater   2  = { 3, \"Skater 3\", \"\"};\n"),
-              std::string::npos);
+    const std::string t = text();
+    EXPECT_NE(t.find("\nfigure  0        = {14, \"Argentinischer Tango\"};\n\nfigure title     = \"Dance 2\";\n\n"
+                     "skater   0  = { 1, \"Skater 2\", \"\"};\nskater   1  = { 2, \"Skater 1\", \"\"};\n"
+                     "skater   2  = { 3, \"Skater 4\", \"\"};\n"),
+              std::string::npos)
+        << t;
+    EXPECT_EQ(t.find("Dance 3"), std::string::npos);
+    EXPECT_EQ(t.find("\"Tango\""), std::string::npos);
+}
+
+TEST_F(OrderFileTest, SheetsPerFigureOnePassPerCompulsoryItemOfTheKind)
+{
+    // The figure kinds count an item joined to the compulsory part (only a
+    // foreign file sets the flag for them); the dance kinds print their
+    // compulsory dances alone.
+    struct Case {
+        const char *pszName;
+        int iKind;
+        int cntFigures;
+        int bCombined;
+        int iFormType;
+        int cntPasses;
+    };
+    const Case cases[] = {
+        {"singles", CK_Single, 3, 0, 36, 3},
+        {"singles with a joined item", CK_Single, 2, 1, 37, 3},
+        {"pairs", CK_Pairs, 2, 0, 36, 2},
+        {"pairs with a joined item", CK_Pairs, 2, 1, 36, 3},
+        {"quartets", CK_Quartets, 1, 0, 37, 1},
+        {"precision", CK_Precision, 4, 0, 36, 4},
+        {"show with a joined item", CK_Show, 3, 1, 36, 4},
+        {"dance", CK_Dance, 3, 0, 39, 3},
+        {"dance with its original set pattern", CK_Dance, 2, 1, 38, 2},
+        {"solo dance", CK_SoloDance, 2, 0, 38, 2},
+        {"solo dance with the flag set", CK_SoloDance, 2, 1, 39, 2},
+        {"dance, all items on one sheet", CK_Dance, 2, 1, 31, 1},
+        {"singles, all figures on one sheet", CK_Single, 3, 0, 34, 1},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.pszName);
+        Competition c(k.iKind, CM_WOK99, 3);
+        c.kda.bPartActive[1] = 1;
+        c.kda.bPartActive[2] = k.bCombined ? 1 : 0;
+        c.kda.cntFigures = static_cast<int16_t>(k.cntFigures);
+        c.kda.bCompShortCombined = static_cast<int16_t>(k.bCombined);
+        c.setOrder(1, {3, 1, 2});
+        EXPECT_EQ(OrderFilePasses(c.kda, k.iFormType), k.cntPasses);
+        ASSERT_TRUE(write(c, k.iFormType));
+
+        // Three skaters fit one page: one page header and one page end per pass.
+        const std::string t = text();
+        auto count = [&t](const std::string &what) {
+            int n = 0;
+            for (auto at = t.find(what); at != std::string::npos; at = t.find(what, at + 1))
+                ++n;
+            return n;
+        };
+        EXPECT_EQ(count("\nsheetgen "), k.cntPasses);
+        EXPECT_EQ(count("typeset page;"), k.cntPasses);
+        EXPECT_EQ(count("skater "), 3 * k.cntPasses);
+        if (IsSheetPerFigure(k.iFormType)) {
+            const std::string title = IsDanceKind(k.iKind) ? "Dance " : "Figure ";
+            for (int i = 1; i <= k.cntPasses + 1; ++i) {
+                const std::string line = "figure title     = \"" + title + std::to_string(i) + "\";";
+                EXPECT_EQ(count(line), i <= k.cntPasses ? 1 : 0) << line;
+            }
+        } else {
+            EXPECT_EQ(count("figure title"), 0);
+        }
+    }
 }
 
 TEST_F(OrderFileTest, SoloDanceListsOnlyItsCompulsoryDances)
