@@ -21,6 +21,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <string>
+
 namespace {
 
 const char *const kNoStart = "<doesn't skate>";
@@ -443,6 +445,30 @@ void TFrmSkatingOrder::BitBtnReverseClick()
     StringGrid1->setFocus();
 }
 
+int TFrmSkatingOrder::countUnnumbered() const
+{
+    int cnt = 0;
+    for (int c = 1; c <= m_model.count(); ++c) {
+        if (m_model.startNumberOf(c) == 0 && !m_bNoStart[c])
+            ++cnt;
+    }
+    return cnt;
+}
+
+bool TFrmSkatingOrder::confirmUnnumbered()
+{
+    // An order without gaps may leave competitors out, and 0 says so on
+    // purpose. A competitor merely not reached yet would silently not skate:
+    // ask first, No being the answer that stores nothing.
+    const int cnt = countUnnumbered();
+    if (cnt == 0)
+        return true;
+    const std::string text = std::to_string(cnt) + (cnt == 1 ? " competitor has" : " competitors have") +
+                             " no start number and will not skate this part. Save?";
+    return rol::messageBox(text, "Warning", rol::MsgButtons::YesNoDefaultNo, rol::MsgIcon::Warning) ==
+           rol::MsgAnswer::Yes;
+}
+
 void TFrmSkatingOrder::BitBtnSaveClick()
 {
     if (!m_pComp)
@@ -451,6 +477,8 @@ void TFrmSkatingOrder::BitBtnSaveClick()
         BitBtnSave->setEnabled(false);
         return;
     }
+    if (!confirmUnnumbered())
+        return;
     m_model.save(m_pComp);
     if (!rol::SaveCompetitionReported(m_pComp))
         return;

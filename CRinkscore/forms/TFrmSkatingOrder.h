@@ -2,7 +2,8 @@
 // the "Order" column of a grid whose rows follow the chosen list (the
 // registration order or the ranking of a result already calculated). The
 // model refuses a number another competitor holds; the order is saved only
-// when it is complete. "Draw" fills the numbers by lot from a seed that is
+// when it is complete, and only after a question when it leaves competitors
+// without a number that were not entered with 0. "Draw" fills the numbers by lot from a seed that is
 // shown (and can be typed to repeat a draw); "Reverse of result" fills them
 // from an earlier part's ranking, the last placed first. Either only fills
 // the grid: the user checks it and saves.
@@ -65,6 +66,11 @@ private:
     void markEdited();
     void sortChosen(int iIndex);
     void applyOrder(const std::vector<int> &order, bool bUnlistedDoNotSkate);
+    // Competitors without a start number that were not entered with 0.
+    int countUnnumbered() const;
+    // Asks before an order is saved that leaves such competitors out; true
+    // when it may be saved.
+    bool confirmUnnumbered();
 
     _Competition *m_pComp = nullptr;
     cModOrder m_model;

@@ -420,6 +420,56 @@ TEST_F(OrderPageTest, SaveOnlyWhenCompleteAndSortKeepsNumbers)
     EXPECT_EQ((std::vector<int>(order, order + 5)), (std::vector<int>{5, 4, 3, 2, 1}));
 }
 
+TEST_F(OrderPageTest, SavingAnOrderThatLeavesCompetitorsOutAsksFirst)
+{
+    auto comp = makeOrder(8);
+    TFrmSkatingOrder form;
+    form.resize(600, 500);
+    form.show();
+    TTVHFrmSkatingOrder handler(&form, PART_SHORT);
+    handler.doBefore(comp.get());
+    form.StringGrid1->setFocus();
+    const std::string before = fileBytes(path);
+
+    // S1 gets number 1, S2 does not skate: six are simply left without one.
+    enter(form, "1");
+    enter(form, "0");
+    ASSERT_TRUE(form.BitBtnSave->isEnabled()) << "numbers 1..1 without gaps";
+    hooks.clear();
+    hooks.queueAnswer(rol::MsgAnswer::No);
+    QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
+    ASSERT_EQ(hooks.messages().size(), 1u);
+    EXPECT_EQ(hooks.messages()[0].text, "6 competitors have no start number and will not skate this part. Save?");
+    EXPECT_EQ(hooks.messages()[0].buttons, rol::MsgButtons::YesNoDefaultNo);
+    EXPECT_EQ(fileBytes(path), before) << "No stores nothing";
+    EXPECT_FALSE(comp->queryAllowChange()) << "the page keeps its unsaved numbers";
+    EXPECT_TRUE(form.BitBtnSave->isEnabled());
+    EXPECT_EQ(form.model().startNumberOf(1), 1);
+
+    // Five more entered with 0 leave one competitor without a number.
+    for (int i = 0; i < 5; ++i)
+        enter(form, "0");
+    hooks.clear();
+    hooks.queueAnswer(rol::MsgAnswer::Yes);
+    QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
+    ASSERT_EQ(hooks.messages().size(), 1u);
+    EXPECT_EQ(hooks.messages()[0].text, "1 competitor has no start number and will not skate this part. Save?");
+    EXPECT_TRUE(comp->queryAllowChange());
+    EXPECT_FALSE(form.BitBtnSave->isEnabled());
+    auto stored = rol::test::loadCompetition(path);
+    const int16_t *order = stored->data().SkatingOrder[PART_SHORT - 1];
+    EXPECT_EQ((std::vector<int>(order, order + 8)), (std::vector<int>{1, 0, 0, 0, 0, 0, 0, 0}));
+
+    // Everyone with a number or a 0: saved without a question.
+    form.StringGrid1->setCurrentCell(7, TFrmSkatingOrder::COL_ORDER);
+    enter(form, "2");
+    hooks.clear();
+    QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
+    EXPECT_TRUE(hooks.messages().empty());
+    stored = rol::test::loadCompetition(path);
+    EXPECT_EQ(stored->data().SkatingOrder[PART_SHORT - 1][1], 8);
+}
+
 TEST_F(OrderPageTest, ClearDrawAndReverse)
 {
     auto comp = makeOrder(6);
