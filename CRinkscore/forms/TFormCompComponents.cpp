@@ -101,6 +101,12 @@ TFormCompComponents::TFormCompComponents(QWidget *parent)
                              QString(), QStringLiteral("Comp."), QStringLiteral("Short"), QStringLiteral("Long")},
                             {70, 55, 55, 55, 55, 55, 55, 55}, false);
 
+    LabelStored = new QLabel(this);
+    LabelStored->setObjectName("LabelStored");
+    LabelStored->setWordWrap(true);
+    LabelStored->setStyleSheet(QStringLiteral("color: red"));
+    LabelStored->setVisible(false);
+
     BitBtnSave = new QPushButton(QStringLiteral("Save"), this);
     BitBtnSave->setObjectName("BitBtnSave");
 
@@ -117,6 +123,7 @@ TFormCompComponents::TFormCompComponents(QWidget *parent)
     pLayout->addLayout(pTop);
     pLayout->addWidget(new QLabel(QStringLiteral("Weightings for these parts (choose one):"), this));
     pLayout->addWidget(StringGrid1, 1);
+    pLayout->addWidget(LabelStored);
     pLayout->addLayout(pButtons);
 
     setTabOrder(CheckBox1, CheckBox2);
@@ -188,18 +195,39 @@ void TFormCompComponents::setCompetition(_Competition *pComp)
     m_model.setChanged(false);
     updatePage();
     // The only weighting that fits is shown at once. When the file holds
-    // another one, "Save" stores what the page shows; merely looking at the
-    // page is no edit, so leaving it asks nothing.
+    // another one, the page differs from the file: it says so, and counts as
+    // changed, so that "Save" stores it and leaving the page asks first.
     bool bTaken = false;
     for (int p = 0; p < CNT_PARTS; ++p) {
         int n = 0, d = 1;
         m_model.getWeighting(p, &n, &d);
         bTaken = bTaken || n != loaded[p][0] || d != loaded[p][1];
     }
-    m_model.setChanged(false);
+    bTaken = bTaken && pComp != nullptr;
+    m_model.setChanged(bTaken);
     if (pComp)
-        pComp->setAllowChange(true);
-    BitBtnSave->setEnabled(bTaken && pComp != nullptr && m_model.validate());
+        pComp->setAllowChange(!bTaken);
+    LabelStored->setVisible(bTaken);
+    if (bTaken) {
+        int fitting[CNT_PARTS][2];
+        for (int p = 0; p < CNT_PARTS; ++p)
+            m_model.getWeighting(p, &fitting[p][0], &fitting[p][1]);
+        LabelStored->setText(QStringLiteral("The stored weighting (%1) does not fit these parts; the only one that "
+                                            "fits (%2) is shown. \"Save\" stores it.")
+                                 .arg(weightingText(loaded), weightingText(fitting)));
+    } else {
+        LabelStored->clear();
+    }
+    BitBtnSave->setEnabled(bTaken && m_model.validate());
+}
+
+QString TFormCompComponents::weightingText(const int weighting[CNT_PARTS][2]) const
+{
+    const QLabel *const names[CNT_PARTS] = {Label9, Label10, Label11};
+    QStringList parts;
+    for (int p = 0; p < CNT_PARTS; ++p)
+        parts << names[p]->text() + QLatin1Char(' ') + factorText(weighting[p][0], weighting[p][1]);
+    return parts.join(QStringLiteral(", "));
 }
 
 void TFormCompComponents::partToggled(int iPart, bool bOn)
@@ -299,4 +327,5 @@ void TFormCompComponents::BitBtnSaveClick()
     }
     m_pComp->setAllowChange(true);
     BitBtnSave->setEnabled(false);
+    LabelStored->setVisible(false);
 }

@@ -1,7 +1,9 @@
 // "Competition Components": which parts the competition has, the number of
 // compulsory figures or dances, and the weighting of each part, chosen from
 // the candidates that fit the kind and the parts. A single candidate is
-// taken at once; from two or more the user picks one in the grid.
+// taken at once; from two or more the user picks one in the grid. When that
+// single candidate is not the weighting the file holds, the page says so and
+// counts as changed.
 #pragma once
 
 #include "CRinkscore/forms/rolpagehandler.h"
@@ -38,6 +40,8 @@ public:
     QLabel *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr, *Label6 = nullptr, *Label7 = nullptr,
            *Label8 = nullptr;
     QLabel *Label9 = nullptr, *Label10 = nullptr, *Label11 = nullptr;
+    // Says that the stored weighting does not fit the parts and which one does.
+    QLabel *LabelStored = nullptr;
     QPushButton *BitBtnSave = nullptr;
 
     // "%d", "%d/%d", "0" or "inf." as the page shows a factor.
@@ -50,6 +54,8 @@ private:
     void updatePage();
     void updateCompPartsFromRelation(int iIndex);
     void partToggled(int iPart, bool bOn);
+    // "Compulsory 1, Short 1/2, Long 3": each part's factor as the page names it.
+    QString weightingText(const int weighting[CNT_PARTS][2]) const;
 
     _Competition *m_pComp = nullptr;
     cModCompParts m_model;

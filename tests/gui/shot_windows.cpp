@@ -86,9 +86,13 @@ int main(int argc, char **argv)
         return 2;
     }
     rol::gui::InstallGuiPlatformHooks();
-    // Questions a page asks while it is shown are answered No; nothing changes.
-    rol::setMessageHandler(
-        [](const std::string &, const std::string &, rol::MsgButtons, rol::MsgIcon) { return rol::MsgAnswer::No; });
+    // Questions a page asks while it is shown are answered No; nothing
+    // changes. Leaving a page that shows something not yet stored (the only
+    // weighting that fits, say) drops it: Yes, so that every node is shown.
+    rol::setMessageHandler([](const std::string &text, const std::string &, rol::MsgButtons, rol::MsgIcon) {
+        return text.rfind("Data has been changed and not yet saved!", 0) == 0 ? rol::MsgAnswer::Yes
+                                                                              : rol::MsgAnswer::No;
+    });
     LoadBuiltinTables();
     g_out = QString::fromLocal8Bit(argv[2]);
     QDir().mkpath(g_out);

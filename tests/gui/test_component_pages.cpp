@@ -196,6 +196,45 @@ TEST_F(ComponentPagesTest, PairsShortAndLongTakeTheirOnlyWeightingAtOnce)
     EXPECT_EQ(stored->data().MultComp, 0);
 }
 
+TEST_F(ComponentPagesTest, AStoredWeightingThatDoesNotFitIsNamedAndCountsAsAChange)
+{
+    // Stored: every part weighs 1. Pairs with short and long fit only 1 and 3.
+    auto comp = make(CK_Pairs, false, true, true);
+    TFormCompComponents form;
+    form.resize(800, 500);
+    form.show();
+    TTVHFormCompComponents handler(&form);
+    handler.doBefore(comp.get());
+    EXPECT_FALSE(form.LabelStored->isHidden());
+    EXPECT_EQ(form.LabelStored->text(), "The stored weighting (Compulsory 0, Short 1, Long 1) does not fit these "
+                                        "parts; the only one that fits (Compulsory 0, Short 1, Long 3) is shown. "
+                                        "\"Save\" stores it.");
+    EXPECT_TRUE(form.model().getChanged());
+    EXPECT_FALSE(comp->queryAllowChange());
+    ASSERT_TRUE(form.BitBtnSave->isEnabled());
+
+    QTest::mouseClick(form.BitBtnSave, Qt::LeftButton);
+    EXPECT_TRUE(form.LabelStored->isHidden());
+    EXPECT_TRUE(comp->queryAllowChange());
+    EXPECT_EQ(rol::test::loadCompetition(path)->data().MultLong, 3);
+
+    // Once stored, the page shows the file as it is: nothing to say, no change.
+    handler.doBefore(comp.get());
+    EXPECT_TRUE(form.LabelStored->isHidden());
+    EXPECT_FALSE(form.model().getChanged());
+    EXPECT_TRUE(comp->queryAllowChange());
+    EXPECT_FALSE(form.BitBtnSave->isEnabled());
+
+    // A dance competition names its parts as the page does; its original
+    // and free dance fit only the weights 1 and 1.
+    auto dance = make(CK_Dance, false, true, true);
+    dance->data().MultLong = 3;
+    handler.doBefore(dance.get());
+    EXPECT_EQ(form.LabelStored->text(), "The stored weighting (Comp. D. 0, OSP/OD 1, Free D. 3) does not fit these "
+                                        "parts; the only one that fits (Comp. D. 0, OSP/OD 1, Free D. 1) is shown. "
+                                        "\"Save\" stores it.");
+}
+
 TEST_F(ComponentPagesTest, DanceTextsAndAtMostThreeDances)
 {
     auto comp = make(CK_Dance, true, true, true, 2, CM_WOK);

@@ -3,6 +3,7 @@
 // close boxes, the unsaved-data question, node actions, the Debug entries
 // and closing while the remote controller is connected.
 #include "CRinkscore/forms/TFormChampFldrNewNew.h"
+#include "CRinkscore/forms/TFormCompComponents.h"
 #include "CRinkscore/forms/TFormCompetition.h"
 #include "CRinkscore/forms/TFormCompetitorAdd.h"
 #include "CRinkscore/forms/TFormJury.h"
@@ -21,6 +22,7 @@
 #include "support/tempdir.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -615,6 +617,34 @@ TEST_F(MainWindowTest, UnsavedDetailsRefuseATabChangeAndAskOnATreeChange)
     EXPECT_TRUE(pComp->queryAllowChange());
     clickTab(0);
     EXPECT_EQ(app->TabControl1->currentIndex(), 0);
+}
+
+TEST_F(MainWindowTest, AComponentsPageThatShowsAnotherWeightingAsksBeforeItIsLeft)
+{
+    // Short and long programme stored with the weights 1 and 1; the only
+    // weighting that fits them is 1 and 3.
+    CompetitionSpec spec;
+    spec.bShort = true;
+    const std::string path = makeFile("DATA001B.ROL", spec);
+    open(path);
+    const std::string before = readAll(path);
+    clickNode(36);
+    ASSERT_EQ(app->paneWindow(), app->FormCompComponents);
+    EXPECT_FALSE(app->FormCompComponents->LabelStored->isHidden());
+    EXPECT_FALSE(champ.get(0)->queryAllowChange());
+    EXPECT_TRUE(hooks.messages().empty());
+
+    hooks.queueAnswer(MsgAnswer::No);
+    clickNode(4);
+    ASSERT_EQ(hooks.messages().size(), 1u);
+    EXPECT_EQ(hooks.messages()[0].text,
+              "Data has been changed and not yet saved!\rDiscard all changes you have been made so far?");
+    EXPECT_EQ(selectedNode(), 36);
+
+    hooks.queueAnswer(MsgAnswer::Yes);
+    clickNode(4);
+    EXPECT_EQ(selectedNode(), 4);
+    EXPECT_EQ(readAll(path), before) << "looking at the page stores nothing";
 }
 
 TEST_F(MainWindowTest, ClosingATabWithUnsavedEditsAsksFirst)
