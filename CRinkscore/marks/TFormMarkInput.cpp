@@ -472,6 +472,9 @@ void TFormMarkInput::fillForm(bool bPropose)
         LabelMark[j]->setText(bJudge ? recordText(pKda->Judge[j].szNation, SZ_NATION, 4) : QString());
     }
     redrawFields();
+    // No cursor in fields that take nothing.
+    if (m_bComplete)
+        EditMark[0][0]->deselect();
 }
 
 void TFormMarkInput::validateForm()

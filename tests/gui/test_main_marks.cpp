@@ -6,6 +6,7 @@
 #include "CRinkscore/marks/TFormViewMarks.h"
 #include "CRinkscore/marks/TMarksPanel.h"
 #include "CRinkscore/shell/TFormApplication.h"
+#include "CRinkscore/shell/guiplatform.h"
 #include "config/roltexts.h"
 #include "mainwindowfixture.h"
 #include "marksfixture.h"
@@ -14,11 +15,14 @@
 #include "screenshot.h"
 #include "support/clirun.h"
 #include "support/hookrecorder.h"
+#include "support/scopedhook.h"
 #include "support/tempdir.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -34,6 +38,47 @@ using rol::test::HookRecorder;
 using rol::test::TempDir;
 
 namespace {
+
+// For looking at a question with the page behind it: with ROL_SCREENSHOT_DIR
+// set, each message box is also shown for real over the main window and the
+// screen saved as name-N.png before the recorded answer is given.
+class MessageBoxShots
+{
+public:
+    explicit MessageBoxShots(const QString &name)
+        : m_hook(rol::setMessageHandler)
+    {
+        const QString folder = qEnvironmentVariable("ROL_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        rol::MessageHandler recorded = rol::setMessageHandler(rol::MessageHandler());
+        m_hook.set([folder, name, recorded, n = 0](const std::string &text, const std::string &caption,
+                                                   rol::MsgButtons buttons, rol::MsgIcon icon) mutable {
+            QWidget *pActive = QApplication::activeWindow();
+            QWidget *pFocus = QApplication::focusWidget();
+            QMessageBox box(pActive);
+            rol::gui::SetUpMessageBox(box, text, caption, buttons, icon);
+            box.show();
+            if (QTest::qWaitForWindowExposed(&box)) {
+                QTest::qWait(200);
+                QDir().mkpath(folder);
+                QGuiApplication::primaryScreen()->grabWindow(0).save(
+                    QDir(folder).filePath(QStringLiteral("%1-%2.png").arg(name).arg(++n)));
+            }
+            box.close();
+            if (pActive != nullptr) {
+                pActive->activateWindow();
+                (void)QTest::qWaitForWindowActive(pActive);
+            }
+            if (pFocus != nullptr)
+                pFocus->setFocus();
+            return recorded(text, caption, buttons, icon);
+        });
+    }
+
+private:
+    rol::test::ScopedHook<rol::MessageHandler> m_hook;
+};
 
 class MainMarksTest : public rol::test::MainWindowFixture
 {
@@ -192,7 +237,10 @@ TEST_F(MainMarksTest, MarksEnteredMeanwhileAreReplacedOnlyAfterTheQuestion)
 
     hooks.clear();
     hooks.queueAnswer(rol::MsgAnswer::No);
-    key(Qt::Key_Return);
+    {
+        const MessageBoxShots shots(QStringLiteral("main-mark-input-entered-meanwhile"));
+        key(Qt::Key_Return);
+    }
     auto messages = hooks.messages();
     ASSERT_EQ(messages.size(), 1u);
     const std::string &text = messages[0].text;
@@ -202,7 +250,6 @@ TEST_F(MainMarksTest, MarksEnteredMeanwhileAreReplacedOnlyAfterTheQuestion)
     EXPECT_NE(text.find(" UTC).\rReplace them with the marks typed here?"), std::string::npos) << text;
     EXPECT_EQ(messages[0].caption, "Warning");
     EXPECT_EQ(messages[0].buttons, rol::MsgButtons::YesNoDefaultNo);
-    rol::test::saveScreenshot(app.get(), QStringLiteral("main-mark-input-entered-meanwhile"));
     // No: the other program's marks stay, the page moves on with nothing typed.
     EXPECT_EQ(storedShortA(3), 45);
     EXPECT_EQ(timeLogLines(), 1u);
