@@ -278,6 +278,25 @@ TEST_F(MainMarksTest, MarksEnteredMeanwhileAreReplacedOnlyAfterTheQuestion)
     EXPECT_EQ(storedShortA(1), 55);
 }
 
+// With nothing typed the page follows the file: the main window's disk
+// check reads it again and the page proposes the next competitor due.
+TEST_F(MainMarksTest, AnIdlePageProposesAfreshWhenAnotherProgramEntersItsCompetitor)
+{
+    ASSERT_TRUE(app->selectNode(49));
+    ASSERT_EQ(app->FormMarkInput->currentCompetitor(), 3);
+    enterElsewhere(3, 45);
+    app->checkFilesOnDisk();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(app->FormMarkInput->currentCompetitor(), 2);
+    // Typed marks keep the page as it is; Enter asks.
+    type("5");
+    enterElsewhere(2, 45);
+    app->checkFilesOnDisk();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(app->FormMarkInput->currentCompetitor(), 2);
+    EXPECT_EQ(app->FormMarkInput->EditMark[0][0]->text(), "_5,_");
+}
+
 // The same with the command-line tool as the other program.
 TEST_F(MainMarksTest, MarksEnteredByTheCommandLineMeanwhileAreNotReplacedSilently)
 {
