@@ -155,7 +155,7 @@ void TTVHFormViewBitmap::updatePages(_Competition *pComp)
 bool TTVHFormViewBitmap::resultReadable(_Competition *pComp)
 {
     m_unreadable.clear();
-    if (pComp == nullptr || !CanShowReport(pComp, m_kind, iPartNum))
+    if (pComp == nullptr)
         return true;
     const std::string error = ReportResultError(pComp, m_kind, iPartNum);
     if (!error.empty()) {
