@@ -31,6 +31,7 @@ const LiveTexts kFirst = {
     "Ergebnisse",
     "Noch kein Ergebnis berechnet",
     "Die Wettbewerbsdatei kann gerade nicht gelesen werden",
+    "Dieses Ergebnis kann nicht gelesen werden",
     "Pflicht #",
     "Alle Wettbewerbe",
 };
@@ -44,6 +45,7 @@ const LiveTexts kSecond = {
     "Résultats",
     "Aucun résultat calculé",
     "Le fichier de la compétition ne peut pas être lu",
+    "Ce résultat ne peut pas être lu",
     "Imposé #",
     "Toutes les compétitions",
 };
@@ -469,16 +471,32 @@ LiveCompetition BuildLiveCompetition(_Competition &comp, int iNumber)
     json += "],\"results\":[";
     std::string resultsHtml;
     TReportResult result;
+    int cntListed = 0;
     for (int r = RES_COMP; r <= RES_COMBINED; ++r) {
-        if (!comp.hasResult(r) || !LoadReportResult(&comp, r, result) || result.pErg->index == 0)
+        if (!comp.hasResult(r))
             continue;
-        json += (live.cntResults ? "," : "") + ResultJson(comp, result);
+        if (!LoadReportResult(&comp, r, result)) {
+            // Marked as unreadable: an empty table would pass for a result.
+            const std::string title = listTitle(TXDCResList(&comp, r), kda);
+            json += (cntListed++ ? "," : "") + std::string("{\"result\":") + std::to_string(r) +
+                    ",\"title\":" + jsonString(title) + ",\"error\":" +
+                    jsonString(std::string("result ") + std::to_string(r) +
+                               " cannot be read: " + RolFileCodeText(result.rc)) +
+                    "}";
+            resultsHtml += "<section class=\"result\"><h2>" + htmlEscape(title) + "</h2><p class=\"err\">" +
+                           htmlEscape(texts.resultUnreadable) + "</p></section>";
+            live.unreadableResults.push_back(r);
+            continue;
+        }
+        if (result.pErg->index == 0)
+            continue;
+        json += (cntListed++ ? "," : "") + ResultJson(comp, result);
         appendResultHtml(resultsHtml, comp, kda, result, texts);
         ++live.cntResults;
     }
     json += "]}";
     body += "<h2 class=\"sect\">" + htmlEscape(texts.results) + "</h2>";
-    body += live.cntResults ? resultsHtml : "<p class=\"none\">" + htmlEscape(texts.noResult) + "</p>";
+    body += cntListed ? resultsHtml : "<p class=\"none\">" + htmlEscape(texts.noResult) + "</p>";
     body += finishedHtml;
     live.json = std::move(json);
     live.bodyHtml = std::move(body);

@@ -17,17 +17,18 @@ namespace rol::live {
 // Texts of the live pages in the report language of a competition (the
 // second language for the international rule sets).
 struct LiveTexts {
-    const char *title;        // "Live-Ergebnisse"
-    const char *competitions; // "Wettbewerbe"
-    const char *onFloor;      // marker of the competitor whose marks are due
-    const char *next;         // marker of the competitor after that one
-    const char *done;         // "bewertet"
-    const char *withdrawn;    // place column of a withdrawn competitor
-    const char *results;      // "Ergebnisse"
-    const char *noResult;     // no result calculated yet
-    const char *unreadable;   // the data file could not be read
-    const char *figure;       // "Pflichtfigur #" / "Pflichttanz #"
-    const char *back;         // link back to the index
+    const char *title;            // "Live-Ergebnisse"
+    const char *competitions;     // "Wettbewerbe"
+    const char *onFloor;          // marker of the competitor whose marks are due
+    const char *next;             // marker of the competitor after that one
+    const char *done;             // "bewertet"
+    const char *withdrawn;        // place column of a withdrawn competitor
+    const char *results;          // "Ergebnisse"
+    const char *noResult;         // no result calculated yet
+    const char *unreadable;       // the data file could not be read
+    const char *resultUnreadable; // one result of the file could not be read
+    const char *figure;           // "Pflichtfigur #" / "Pflichttanz #"
+    const char *back;             // link back to the index
 };
 const LiveTexts &TextsFor(bool bSecondLanguage);
 
@@ -52,6 +53,9 @@ struct LiveCompetition {
     bool bSecondLanguage = false;
     std::vector<LivePart> parts;
     int cntResults = 0; // calculated results
+    // Results that cannot be read: listed with their title and marked, never
+    // left out or shown empty.
+    std::vector<int> unreadableResults;
 
     std::string json;        // the competition document of the API
     std::string summaryJson; // its entry in the championship document

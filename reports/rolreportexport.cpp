@@ -175,6 +175,13 @@ bool ExportAllReportPdfs(const std::vector<std::string> &competitionFiles, const
             if (progress && !progress(iDone, cntTotal, fileName))
                 return false;
             const std::string path = folder.filePath(fromLocal(fileName)).toLocal8Bit().toStdString();
+            const std::string unreadable = ReportResultError(entry.comp.get(), report.kind, report.iArg);
+            if (!unreadable.empty()) {
+                // Not written empty: an old file of the report stays as it was.
+                pSummary->errors.push_back(entry.fileName + ": " + unreadable + "; " + fileName + " is not written");
+                ++iDone;
+                continue;
+            }
             std::string error;
             const int cntPages = WriteReportPdf(path, entry.comp.get(), report.kind, report.iArg, &error);
             if (cntPages > 0) {

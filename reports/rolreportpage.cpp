@@ -449,6 +449,28 @@ bool CanShowReport(_Competition *pComp, eReportKind kind, int iArg)
     }
 }
 
+std::string ReportResultError(_Competition *pComp, eReportKind kind, int iArg)
+{
+    ROL_ASSERT(pComp != NULL);
+    checkArgument(kind, iArg);
+    switch (kind) {
+    case RK_RESULT:
+    case RK_PLACEMARKS:
+    case RK_CEREMONY:
+    case RK_TOV:
+        break;
+    default:
+        return std::string();
+    }
+    if (iArg < RES_COMP || iArg > RES_COMBINED || !pComp->hasResult(iArg))
+        return std::string();
+    auto erg = std::make_unique<Erg>();
+    const int rc = pComp->loadResult(iArg, erg.get(), nullptr);
+    if (rc == RFC_OK)
+        return std::string();
+    return "result " + std::to_string(iArg) + " cannot be read: " + RolFileCodeText(rc);
+}
+
 int MarkListLinesPerCompetitor(const KDA &kda)
 {
     int lines = kda.Wettbewerb == CK_Single || kda.Wettbewerb == CK_SoloDance ? 1 : 2;

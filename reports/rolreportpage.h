@@ -65,6 +65,13 @@ sPageGeometry PrintedPageGeometry(int iPhysOffsetX, int iPhysOffsetY, int iPhysW
 // selected). The argument must be within the report's range.
 bool CanShowReport(_Competition *pComp, eReportKind kind, int iArg);
 
+// The reports of a stored result (result, placements and ceremony of kinds
+// 1..6, table of victories) cannot be drawn when that result cannot be read
+// from the data file: then why, naming the result ("result 2 cannot be read:
+// <reason>"), else empty. Such a report is neither shown, printed nor
+// exported; an empty table would pass for a result without competitors.
+std::string ReportResultError(_Competition *pComp, eReportKind kind, int iArg);
+
 // Mark list: lines one competitor needs, competitors per page and pages.
 int MarkListLinesPerCompetitor(const KDA &kda);
 int MarkListCompetitorsPerPage(const KDA &kda);

@@ -22,7 +22,7 @@ for ((r = 1; r <= rounds; r++)); do
     m=$(( r % 10 ))
     marks=""
     for j in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18; do marks="$marks $m.$(( (j + r) % 10 ))"; done
-    "$cli" marks "$file" short $c $marks >"$work/out" 2>"$work/err" &
+    "$cli" marks "$file" short $c $marks --replace >"$work/out" 2>"$work/err" &
     pid=$!
     sleep "0.0$(( RANDOM % 90 + 10 ))"
     kill -9 $pid 2>/dev/null && killed=$((killed + 1))

@@ -265,6 +265,12 @@ bool openForReport(const char *name, const ExportRequest &req, std::unique_ptr<_
         err << " report\n";
         return false;
     }
+    // An empty table would pass for a result without competitors.
+    const std::string unreadable = ReportResultError(comp.get(), req.kind, req.iArg);
+    if (!unreadable.empty()) {
+        err << "rinkscore-cli: " << name << ": " << req.file << ": " << unreadable << "\n";
+        return false;
+    }
     if (req.kind == RK_MARKLIST && req.iPage >= std::max(MarkListPageCount(comp->data()), 1)) {
         err << "rinkscore-cli: " << name << ": the list of marks has " << std::max(MarkListPageCount(comp->data()), 1)
             << " pages\n";

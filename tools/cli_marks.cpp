@@ -79,7 +79,9 @@ int cmdMarks(const Args &args, std::ostream &out, std::ostream &err)
                      "Enters one performance's marks as the mark input does: the marks are\n"
                      "stored with the totals and the file is saved, a line goes to the time log\n"
                      "rurada.tlg, the part's results are recalculated, and the competitor's\n"
-                     "places and the next competitor the mark input proposes are printed.\n",
+                     "places and the next competitor the mark input proposes are printed.\n"
+                     "A performance that has its marks already is only entered again with\n"
+                     "--replace.\n",
                      "A mark has one decimal, as the mark input shows it: 5.4, 10.0, 0.0 (a comma\n"
                      "may stand for the point).");
     line.competitionFile(file);
@@ -90,6 +92,8 @@ int cmdMarks(const Args &args, std::ostream &out, std::ostream &err)
                "figure or dance FIGURE (1, 2, ...);\n"
                "short, long: A-MARK... B-MARK..., the A marks of the\n"
                "judges 1..N, then their B marks");
+    bool bReplace = false;
+    line.flag("--replace", bReplace, "replace the marks the performance has already");
     if (const auto rc = line.parse(args, out, err))
         return *rc;
     if (!line.given("COMPETITOR") || markArgs.empty())
@@ -132,9 +136,19 @@ int cmdMarks(const Args &args, std::ostream &out, std::ostream &err)
         part == PART_COMP ? marks.size() : std::min<std::size_t>(marks.size(), std::max<int>(pKda->cntJudges, 0));
     entry.a.assign(marks.begin(), marks.begin() + static_cast<std::ptrdiff_t>(cntA));
     entry.b.assign(marks.begin() + static_cast<std::ptrdiff_t>(cntA), marks.end());
+    // Marks stored by the mark input or another program are replaced only on request.
+    if (!bReplace)
+        entry.expected = rol::StoredPerformance();
     // Judged against the proposal before this entry; shown once it is stored.
     const std::vector<std::string> warnings = MarkEntryWarnings(*comp, part, skater, figure);
     const rol::MarkEntryResult r = rol::enterMarks(*comp, entry);
+    if (r.bChangedMeanwhile) {
+        std::string text = "competitor " + std::to_string(skater) + " (" + competitorName(*comp, skater) +
+                           ") has marks for the " + (part == PART_COMP ? figureText(*pKda, figure) : what) + " already";
+        if (!r.storedWhen.empty())
+            text += " (entered " + r.storedWhen + " UTC)";
+        return failure(err, file, text + "; nothing was stored. Give --replace to replace them");
+    }
     if (!r.bStored)
         return failure(err, file, r.error);
     for (const std::string &warning : warnings)

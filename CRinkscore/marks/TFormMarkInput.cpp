@@ -61,6 +61,20 @@ QString recordText(const char *pField, std::size_t size, std::size_t maxChars)
     return rol::recordTextToWidget(std::string(pField, n));
 }
 
+// The part as the time log and the messages name it.
+std::string partTitle(const KDA &kda, int iPart)
+{
+    const bool bDance = IsDanceKind(kda.Wettbewerb);
+    switch (iPart) {
+    case MIP_COMP:
+        return bDance ? "Compulsory Dance" : "Compulsory Figures";
+    case MIP_SHORT:
+        return bDance ? "O.S.P./O.D." : "Short Programme";
+    default:
+        return bDance ? "Free Dance" : "Long Programme";
+    }
+}
+
 // The key table's key for a key press; cDigit receives the digit.
 eMarkKey markKeyOf(const QKeyEvent *pEvent, char &cDigit)
 {
@@ -146,6 +160,13 @@ TFormMarkInput::TFormMarkInput(QWidget *parent)
     pCompGrid->addWidget(Edit23, 1, 4);
     pCompGrid->setColumnStretch(2, 1);
 
+    LabelComplete = new QLabel(this);
+    LabelComplete->setObjectName("LabelComplete");
+    LabelComplete->setWordWrap(true);
+    LabelComplete->setFrameShape(QFrame::StyledPanel);
+    LabelComplete->setMargin(6);
+    LabelComplete->hide();
+
     LabelFigures = new QLabel(QStringLiteral("Figure"), this);
     LabelFigures->setObjectName("LabelFigures");
     ComboBoxFigures = new QComboBox(this);
@@ -228,6 +249,7 @@ TFormMarkInput::TFormMarkInput(QWidget *parent)
 
     auto *pLayout = new QVBoxLayout(this);
     pLayout->addWidget(pCompetitor);
+    pLayout->addWidget(LabelComplete);
     pLayout->addLayout(pFigureRow);
     pLayout->addWidget(pMarks);
     pLayout->addLayout(pBottom);
@@ -380,6 +402,25 @@ void TFormMarkInput::showStoredMarks()
         setEnabled(true);
     }
     m_lines.setCurrent(TInputMultipleMarkLines::LINE_A, 0);
+    m_shown = m_pComp
+                  ? rol::storedPerformance(*m_pComp, m_iPart + 1, m_iCompetitor, m_iPart == MIP_COMP ? m_iFigure : 0)
+                  : rol::StoredPerformance();
+    m_shownTexts = fieldTexts();
+}
+
+std::string TFormMarkInput::fieldTexts() const
+{
+    std::string texts;
+    for (int l = 0; l < m_lines.activeLines(); ++l) {
+        for (int j = 0; j < m_lines.judges(); ++j)
+            texts += m_lines.line(l).field(j).text() + ";";
+    }
+    return texts;
+}
+
+bool TFormMarkInput::hasTypedMarks() const
+{
+    return m_pComp != nullptr && fieldTexts() != m_shownTexts;
 }
 
 void TFormMarkInput::fillForm(bool bPropose)
@@ -405,19 +446,43 @@ void TFormMarkInput::fillForm(bool bPropose)
         if (c >= 1 && c <= pKda->cntSkater && rol::IsMarkEntryDone(pTene[c - 1], m_iPart + 1, m_iFigure))
             c = 0;
         m_iCompetitor = c;
+        m_bComplete = c == 0;
+    } else if (!bPropose) {
+        m_bComplete = false;
     }
+    if (!m_pComp)
+        m_bComplete = false;
     showCompetitor();
     showStoredMarks();
+    // A complete part takes no marks: there is nobody to give them to.
+    if (m_bComplete) {
+        LabelComplete->setText(QStringLiteral("All competitors have their marks for the %1: the part is complete.\n"
+                                              "To correct marks, choose the competitor with the \"...\" button.")
+                                   .arg(QString::fromStdString(partTitle(*pKda, m_iPart))));
+    }
+    LabelComplete->setVisible(m_bComplete);
+    for (int l = 0; l < 2; ++l) {
+        for (int j = 0; j < MaxJudges; ++j)
+            EditMark[l][j]->setEnabled(!m_bComplete && l < m_lines.activeLines() && j < m_lines.judges());
+    }
+    SpeedButtonA->setEnabled(!m_bComplete);
+    SpeedButtonB->setEnabled(!m_bComplete);
     for (int j = 0; j < MaxJudges; ++j) {
         const bool bJudge = pKda && j < pKda->cntJudges;
         LabelMark[j]->setText(bJudge ? recordText(pKda->Judge[j].szNation, SZ_NATION, 4) : QString());
     }
     redrawFields();
+    // No cursor in fields that take nothing.
+    if (m_bComplete)
+        EditMark[0][0]->deselect();
 }
 
 void TFormMarkInput::validateForm()
 {
-    const bool bValid = m_lines.IsValidInput();
+    const bool bValid = !m_bComplete && m_iCompetitor > 0 && m_lines.IsValidInput();
+    // Typed marks are unsaved edits: leaving the page asks first.
+    if (m_pComp)
+        m_pComp->setAllowChange(!hasTypedMarks());
     if (bValid)
         debugPrint("TFormMarkInput::validateForm: Form is valid!\n");
     else
@@ -516,6 +581,11 @@ void TFormMarkInput::EvKeyDown(QKeyEvent *pEvent)
 {
     char cDigit = '0';
     const eMarkKey key = markKeyOf(pEvent, cDigit);
+    // A complete part takes no marks.
+    if (m_bComplete && key != eMarkKey::Esc && key != eMarkKey::Other) {
+        rol::beep();
+        return;
+    }
     switch (m_lines.handleKey(key, cDigit)) {
     case eMarkKeyAction::Redraw:
         redrawFields();
@@ -543,7 +613,7 @@ void TFormMarkInput::BitBtnOkClick()
 
 void TFormMarkInput::okOrEnter()
 {
-    if (!m_lines.IsValidInput()) {
+    if (m_bComplete || m_iCompetitor < 1 || !m_lines.IsValidInput()) {
         rol::beep();
         validateForm();
         return;
@@ -614,9 +684,21 @@ bool TFormMarkInput::saveMarks()
         if (m_iPart != MIP_COMP)
             entry.b.push_back(m_lines.line(TInputMultipleMarkLines::LINE_B).field(j).value());
     }
+    // Only over what the page showed: marks that another program or the
+    // remote link entered meanwhile are replaced after a question.
+    entry.expected = m_shown;
     // Lock, store, totals and flags, save, unlock, time log: all of it in the
     // model's one mark entry, shared with the command line and the remote link.
-    const rol::MarkEntryResult result = rol::enterMarks(*m_pComp, entry);
+    rol::MarkEntryResult result = rol::enterMarks(*m_pComp, entry);
+    while (result.bChangedMeanwhile) {
+        if (!askReplace(result)) {
+            // The performance has its marks: on to the next one that is due.
+            updateView();
+            return false;
+        }
+        entry.expected = result.stored;
+        result = rol::enterMarks(*m_pComp, entry);
+    }
     if (!result.bStored) {
         // The typed marks stay on the page and the competitor stays current,
         // so the same Enter stores them once the cause is mended.
@@ -630,6 +712,23 @@ bool TFormMarkInput::saveMarks()
     // itself; the marks are stored, so the page moves on.
     updateView();
     return true;
+}
+
+bool TFormMarkInput::askReplace(const rol::MarkEntryResult &result) const
+{
+    const KDA &kda = m_pComp->data();
+    std::string what = partTitle(kda, m_iPart);
+    if (m_iPart == MIP_COMP)
+        what += (IsDanceKind(kda.Wettbewerb) ? ", dance " : ", figure ") + std::to_string(m_iFigure);
+    const Teilnehmer &rec = m_pComp->competitors()[m_iCompetitor - 1];
+    std::string text = "The marks of competitor " + std::to_string(m_iCompetitor) + " (" +
+                       rol::CompetitorDisplayName(kda, rec) + ") for the " + what + " have been entered meanwhile";
+    if (!result.storedWhen.empty())
+        text += " (time log: " + result.storedWhen + " UTC)";
+    text += ".\rReplace them with the marks typed here?";
+    rol::beep();
+    return rol::messageBox(text, "Warning", rol::MsgButtons::YesNoDefaultNo, rol::MsgIcon::Warning) ==
+           rol::MsgAnswer::Yes;
 }
 
 void TFormMarkInput::updateView()
@@ -660,6 +759,19 @@ void TFormMarkInput::injured()
 
 void TTVHFormMarkInput::doBefore(_Competition *pComp)
 {
+    // A refresh of the page shown keeps the marks typed on it.
+    if (pComp != nullptr && m_pForm->competition() == pComp && m_pForm->part() == iPartNum - 1 &&
+        m_pForm->hasTypedMarks() && m_pForm->isVisible()) {
+        m_pForm->validateForm();
+        return;
+    }
+    // The proposal follows the file as it is now: another program may have
+    // entered marks since the competition was read.
+    if (pComp != nullptr && pComp->queryAllowChange() && pComp->changedOnDisk()) {
+        pComp->lock();
+        pComp->reload();
+        pComp->unlock();
+    }
     m_pForm->setUp(pComp, iPartNum - 1);
 }
 

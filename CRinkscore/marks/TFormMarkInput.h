@@ -13,6 +13,7 @@
 
 #include "CRinkscore/shell/TTreeViewHandler.h"
 #include "model/entry/rolmarkinput.h"
+#include "model/entry/rolmarkop.h"
 
 #include <QWidget>
 
@@ -72,6 +73,13 @@ public:
     // on when that changed anything.
     void injured();
 
+    // Marks typed but not entered: the fields differ from what the page
+    // showed for the competitor. The competition counts them as unsaved edits.
+    bool hasTypedMarks() const;
+    // Everyone has the marks of the part: the page proposes nobody and takes
+    // no marks until a competitor is chosen by hand.
+    bool partComplete() const { return m_bComplete; }
+
     int currentCompetitor() const { return m_iCompetitor; }
     int currentFigure() const { return m_iFigure; }
     TInputMultipleMarkLines &lines() { return m_lines; }
@@ -84,12 +92,13 @@ public:
     TFormSelectCompetitor *selectCompetitorDialog();
 
     // ---- controls -----------------------------------------------------------------------
-    QLineEdit *Edit24 = nullptr; // number
-    QLineEdit *Edit19 = nullptr; // first skater's name
-    QLineEdit *Edit21 = nullptr; // first skater's nation
-    QLineEdit *Edit23 = nullptr; // association
-    QLineEdit *Edit20 = nullptr; // second skater's name
-    QLineEdit *Edit22 = nullptr; // second skater's nation
+    QLineEdit *Edit24 = nullptr;     // number
+    QLineEdit *Edit19 = nullptr;     // first skater's name
+    QLineEdit *Edit21 = nullptr;     // first skater's nation
+    QLineEdit *Edit23 = nullptr;     // association
+    QLineEdit *Edit20 = nullptr;     // second skater's name
+    QLineEdit *Edit22 = nullptr;     // second skater's nation
+    QLabel *LabelComplete = nullptr; // the part is complete
     QToolButton *SpeedBtnSearch = nullptr;
     QLabel *LabelFigures = nullptr;
     QComboBox *ComboBoxFigures = nullptr;
@@ -125,12 +134,20 @@ private:
     void redrawFields();
     void redrawLine(int iLine);
     bool locateEdit(QObject *pObject, int &iLine, int &iField) const;
+    std::string fieldTexts() const;
+    // Asks whether marks entered meanwhile are to be replaced; true for Yes.
+    bool askReplace(const rol::MarkEntryResult &result) const;
 
     _Competition *m_pComp = nullptr;
     int m_iCompetitor = 0;
     int m_iFigure = 0;
     int m_iPart = MIP_COMP;
     TInputMultipleMarkLines m_lines;
+    // What the page showed of the current performance: an entry stores only
+    // over this, and typed marks are what differs from m_shownTexts.
+    rol::StoredPerformance m_shown;
+    std::string m_shownTexts;
+    bool m_bComplete = false;
     TFormGDS *m_pGDS = nullptr;
     TFormGDS *m_pOwnGDS = nullptr;
     TFormSelectCompetitor *m_pSelect = nullptr;

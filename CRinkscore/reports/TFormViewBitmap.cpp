@@ -89,6 +89,8 @@ void TFormViewBitmap::showReport(_Competition *pComp, eReportKind kind, int iArg
         DrawReportPage(painter, pComp, kind, iArg, iPage, PreviewPageGeometry());
     }
 
+    Image1->setWordWrap(false);
+    Image1->setMargin(0);
     Image1->setPixmap(QPixmap::fromImage(page));
     Image1->adjustSize();
     ScrollBox1->horizontalScrollBar()->setValue(0);
@@ -96,9 +98,26 @@ void TFormViewBitmap::showReport(_Competition *pComp, eReportKind kind, int iArg
     Image1->update();
 }
 
+void TFormViewBitmap::showUnreadable(const std::string &error)
+{
+    Image1->clear();
+    Image1->setWordWrap(true);
+    Image1->setMargin(24);
+    Image1->setText(QStringLiteral("This result cannot be read from the data file!\n\n%1\n\nThe report is not shown, "
+                                   "printed or exported. \"Calculate Results\" in the menu \"Extra\" calculates "
+                                   "the results anew from the marks.")
+                        .arg(QString::fromLocal8Bit(error.c_str())));
+    const int iWidth = qMax(ScrollBox1->viewport()->width(), 400);
+    Image1->resize(iWidth, Image1->heightForWidth(iWidth));
+    ScrollBox1->horizontalScrollBar()->setValue(0);
+    ScrollBox1->verticalScrollBar()->setValue(0);
+}
+
 void TFormViewBitmap::clearReport()
 {
     Image1->clear();
+    Image1->setWordWrap(false);
+    Image1->setMargin(0);
     Image1->adjustSize();
 }
 

@@ -10,6 +10,8 @@
 
 #include <QWidget>
 
+#include <string>
+
 class QLabel;
 class QScrollArea;
 class _Competition;
@@ -27,6 +29,8 @@ public:
     void showReport(_Competition *pComp, eReportKind kind, int iArg, int iPage);
     // Shows no picture.
     void clearReport();
+    // Instead of the report: the message that its result cannot be read.
+    void showUnreadable(const std::string &error);
 
     QScrollArea *ScrollBox1;
     QLabel *Image1;

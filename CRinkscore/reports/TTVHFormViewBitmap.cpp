@@ -152,10 +152,37 @@ void TTVHFormViewBitmap::updatePages(_Competition *pComp)
     m_iPage = std::clamp(m_iPage, 0, std::max(m_cntPages - 1, 0));
 }
 
+bool TTVHFormViewBitmap::resultReadable(_Competition *pComp)
+{
+    m_unreadable.clear();
+    if (pComp == nullptr)
+        return true;
+    const std::string error = ReportResultError(pComp, m_kind, iPartNum);
+    if (!error.empty()) {
+        char szFile[COMP_NAME_BUFFER] = {};
+        pComp->getCompFileName(szFile, sizeof szFile);
+        m_unreadable = std::string(szFile) + ": " + error;
+    }
+    return m_unreadable.empty();
+}
+
+bool TTVHFormViewBitmap::refuseUnreadable(_Competition *pComp, const char *pszNot)
+{
+    if (resultReadable(pComp))
+        return true;
+    rol::messageBox(m_unreadable + "\r" + pszNot, "Error", rol::MsgButtons::Ok, rol::MsgIcon::Error);
+    return false;
+}
+
 void TTVHFormViewBitmap::doBefore(_Competition *pComp)
 {
     if (pComp == nullptr) {
         m_pForm->clearReport();
+        return;
+    }
+    if (!resultReadable(pComp)) {
+        m_cntPages = 0;
+        m_pForm->showUnreadable(m_unreadable);
         return;
     }
     updatePages(pComp);
@@ -207,17 +234,17 @@ void TTVHFormViewBitmap::doAfter(_Competition *) {}
 
 bool TTVHFormViewBitmap::canPrint()
 {
-    return true;
+    return m_unreadable.empty();
 }
 
 bool TTVHFormViewBitmap::canCopy()
 {
-    return true;
+    return m_unreadable.empty();
 }
 
 void TTVHFormViewBitmap::doPrint(_Competition *pComp)
 {
-    if (pComp == nullptr)
+    if (pComp == nullptr || !refuseUnreadable(pComp, "The report is not printed."))
         return;
     // Counted on A4 at the printer's usual resolution; the print run counts
     // again on the printer chosen.
@@ -238,7 +265,7 @@ void TTVHFormViewBitmap::doPrint(_Competition *pComp)
 
 void TTVHFormViewBitmap::doCopy(_Competition *pComp)
 {
-    if (pComp == nullptr)
+    if (pComp == nullptr || !refuseUnreadable(pComp, "The report is not copied."))
         return;
     std::string rtf;
     try {
@@ -255,6 +282,9 @@ void TTVHFormViewBitmap::doCopy(_Competition *pComp)
 
 bool TTVHFormViewBitmap::canSelect(_Competition *pComp)
 {
+    // The node shows the message of an unreadable result; the actions the
+    // main window enables next ask canPrint and canCopy.
+    resultReadable(pComp);
     return pComp != nullptr && CanShowReport(pComp, m_kind, iPartNum);
 }
 

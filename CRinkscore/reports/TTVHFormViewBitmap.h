@@ -56,6 +56,11 @@ public:
     bool canMove() override;
 
     eReportKind reportKind() const { return m_kind; }
+    // Why the report's stored result cannot be read (the data file, the
+    // result and the reason), as of the last canSelect or doBefore; empty
+    // when it can. Such a report is shown as that message and is neither
+    // printed, copied nor exported.
+    const std::string &unreadable() const { return m_unreadable; }
     // The part or result kind, 0 for reports without one.
     int getPartNum() const { return iPartNum; }
     // Zero-based page shown (also copied for the list of marks and printed
@@ -75,6 +80,12 @@ private:
     // Counts the report's pages for the preview and keeps the page index
     // within them.
     void updatePages(_Competition *pComp);
+    // Reads the stored result again and keeps the answer in m_unreadable.
+    bool resultReadable(_Competition *pComp);
+    // The error box of a print or copy that is refused; false then.
+    bool refuseUnreadable(_Competition *pComp, const char *pszNot);
+
+    std::string m_unreadable;
 
     int m_iPage = 0;
     int m_cntPages = 0;

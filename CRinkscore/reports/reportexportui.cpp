@@ -104,13 +104,18 @@ FolderFunction SetFolderFunction(FolderFunction fn)
 bool CanExportReportPdf(TTreeViewHandler *pHandler, _Competition *pComp)
 {
     auto *pReport = dynamic_cast<TTVHFormViewBitmap *>(pHandler);
-    return pReport != nullptr && pComp != nullptr && pReport->canSelect(pComp);
+    // canSelect also reads the stored result again: an unreadable one is not exported.
+    return pReport != nullptr && pComp != nullptr && pReport->canSelect(pComp) && pReport->unreadable().empty();
 }
 
 bool ExportReportPdf(QWidget *pParent, TTreeViewHandler *pHandler, _Competition *pComp)
 {
-    if (!CanExportReportPdf(pHandler, pComp))
+    if (!CanExportReportPdf(pHandler, pComp)) {
+        if (auto *pReport = dynamic_cast<TTVHFormViewBitmap *>(pHandler); pReport && !pReport->unreadable().empty())
+            rol::messageBox(boxText(pReport->unreadable()) + "\rThe report is not exported.", "Error",
+                            rol::MsgButtons::Ok, rol::MsgIcon::Error);
         return false;
+    }
     auto *pReport = static_cast<TTVHFormViewBitmap *>(pHandler);
     const std::string dataFile = fileNameOf(pComp);
     const sReportRef report{pReport->reportKind(), pReport->getPartNum()};

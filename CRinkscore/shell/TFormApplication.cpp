@@ -670,6 +670,12 @@ void TFormApplication::updateDataPane()
                 m_model.setCurrentNode(iNode);
                 if (pHandler)
                     pHandler->doAfter(pComp);
+                // A report whose result cannot be read says so here as well.
+                if (auto *pReport = dynamic_cast<TTVHFormViewBitmap *>(pHandler); pReport != nullptr) {
+                    status = QString::fromLocal8Bit(pReport->unreadable().c_str());
+                    if (!pReport->unreadable().empty())
+                        enableNodeActions(pHandler);
+                }
             } else {
                 disableNodeActions();
                 m_model.setCurrentNode(iNode);
@@ -756,7 +762,11 @@ void TFormApplication::nodeAction(bool (TTreeViewHandler::*can)(), void (TTreeVi
         pHandler = nullptr;
     if (pHandler != nullptr && (pHandler->*can)()) {
         (pHandler->*act)(m_model.currentCompetition());
-        setStatusText(QString::fromLatin1(pszDone));
+        auto *pReport = dynamic_cast<TTVHFormViewBitmap *>(pHandler);
+        if (pReport != nullptr && !pReport->unreadable().empty())
+            setStatusText(QString::fromLocal8Bit(pReport->unreadable().c_str()));
+        else
+            setStatusText(QString::fromLatin1(pszDone));
     } else {
         rol::messageBox(pszNotSupported, "Warning", rol::MsgButtons::Ok, rol::MsgIcon::Warning);
         setStatusText(QString::fromLatin1(pszNotSupported));
@@ -821,6 +831,13 @@ void TFormApplication::ExportPdf1Click()
     TTreeViewHandler *pHandler = pItem ? m_model.handler(nodeOf(pItem)) : nullptr;
     if (pHandler == nullptr || m_pPaneWindow == FormLogoBlur ||
         !CanExportReportPdf(pHandler, m_model.currentCompetition())) {
+        auto *pReport = dynamic_cast<TTVHFormViewBitmap *>(pHandler);
+        if (pReport != nullptr && m_pPaneWindow != FormLogoBlur && !pReport->unreadable().empty()) {
+            // Says why the report is not exported.
+            ExportReportPdf(this, pHandler, m_model.currentCompetition());
+            setStatusText(QString::fromLocal8Bit(pReport->unreadable().c_str()));
+            return;
+        }
         rol::messageBox("Select a report to export it as PDF.", "Warning", rol::MsgButtons::Ok, rol::MsgIcon::Warning);
         return;
     }
@@ -1041,8 +1058,10 @@ void TFormApplication::checkFilesOnDisk()
         if (pComp == nullptr || m_keptDespiteDisk.count(pComp) != 0 || !pComp->changedOnDisk())
             continue;
         const bool bActive = pComp == activeCompetition();
-        // Typed marks stay on the page; the entry itself reads the file first.
-        if (bActive && m_pPaneWindow == FormMarkInput)
+        // Typed marks stay on the page; the entry itself reads the file first
+        // and asks before it replaces marks entered meanwhile. Without typed
+        // marks the page is read again and proposes afresh.
+        if (bActive && m_pPaneWindow == FormMarkInput && FormMarkInput->hasTypedMarks())
             continue;
         char szFile[COMP_NAME_BUFFER] = {};
         pComp->getCompFileName(szFile, sizeof szFile);

@@ -234,7 +234,8 @@ public:
     // Reloads every open competition that another program (the command-line
     // tool, another window) changed on disk and refreshes the page shown. A
     // page with typed, unsaved edits is asked about first; the mark input is
-    // left alone (every entry reads the file afresh anyway).
+    // left alone while marks are typed on it (every entry reads the file
+    // afresh and asks before it replaces marks entered meanwhile).
     void checkFilesOnDisk();
 
 private:

@@ -9,7 +9,9 @@
 #include "platform/rolplatform.h"
 
 #include <cstdio>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace RolInputUtil {
 
@@ -39,6 +41,45 @@ bool WriteTimeLog(_Competition *pComp, const char *pszPartName, const char *pszP
         *pError = error;
     rol::messageBox("Can't write to rurada.tlg!", "Fehler", rol::MsgButtons::Ok, rol::MsgIcon::Error);
     return false;
+}
+
+std::string LastTimeLogEntry(const _Competition &comp, const char *pszPartText, const char *pszEventText)
+{
+    const KDA &kda = comp.data();
+    char szLog[256] = {};
+    if (!comp.getTimeLogFilename(szLog, sizeof szLog) || szLog[0] == '\0')
+        return std::string();
+    std::ifstream in(szLog, std::ios::binary);
+    if (!in)
+        return std::string();
+    // Fields are written between quotes and separated by ";" without
+    // escaping, so the names in the middle may hold the separator: the
+    // fixed fields are taken from both ends, the names are what lies between.
+    const std::string sep = "\";\"";
+    const std::string names = rol::fieldStr(kda.szChampionship) + sep + rol::fieldStr(kda.szCompetition);
+    std::string found;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.size() < 2 || line.front() != '"' || line.back() != '"')
+            continue;
+        const std::string body = line.substr(1, line.size() - 2);
+        std::vector<std::string> fields;
+        std::size_t from = 0;
+        for (std::size_t at; (at = body.find(sep, from)) != std::string::npos; from = at + sep.size())
+            fields.push_back(body.substr(from, at - from));
+        fields.push_back(body.substr(from));
+        const std::size_t n = fields.size();
+        if (n < 10 || fields[n - 2] != pszEventText || fields[n - 4] != pszPartText)
+            continue;
+        std::string middle;
+        for (std::size_t i = 3; i + 5 < n; ++i)
+            middle += (i == 3 ? "" : sep) + fields[i];
+        if (middle == names)
+            found = fields[0] + " " + fields[1];
+    }
+    return found;
 }
 
 } // namespace RolInputUtil

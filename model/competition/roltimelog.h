@@ -15,4 +15,9 @@ namespace RolInputUtil {
 bool WriteTimeLog(_Competition *pComp, const char *pszPartName, const char *pszPartText, const char *pszItemName,
                   const char *pszEventText, int cntJudges, std::string *pError = nullptr);
 
+// Date and time ("2026/12/13 18:52:10", UTC) of the competition's last line
+// in its time log with this part text and event text; empty when there is
+// none or the log cannot be read.
+std::string LastTimeLogEntry(const _Competition &comp, const char *pszPartText, const char *pszEventText);
+
 } // namespace RolInputUtil

@@ -4,6 +4,7 @@
 
 #include "model/calc/roltovorder.h"
 #include "model/competition/rolcompetition.h"
+#include "model/competition/roltimelog.h"
 #include "platform/rolplatform.h"
 
 #include <cctype>
@@ -124,6 +125,46 @@ std::string formatMark(int tenths)
     return buf;
 }
 
+StoredPerformance storedPerformance(const _Competition &comp, int iPart, int iSkater, int iFigure)
+{
+    StoredPerformance perf;
+    const KDA &kda = comp.data();
+    if (iSkater < 1 || iSkater > TMaxTene)
+        return perf;
+    const int cntJudges = kda.cntJudges < 0 ? 0 : kda.cntJudges > MaxJudges ? MaxJudges : kda.cntJudges;
+    const Teilnehmer &rec = comp.competitors()[iSkater - 1];
+    auto take = [cntJudges](const MarkLine &line, std::vector<std::int32_t> &marks) {
+        if (!line.bEntered)
+            return false;
+        marks.assign(line.Mark, line.Mark + cntJudges);
+        return true;
+    };
+    switch (iPart) {
+    case PART_COMP:
+        if (iFigure >= 1 && iFigure <= CNT_MARKS_COMP)
+            perf.bEntered = take(rec.Line[iFigure - 1], perf.a);
+        break;
+    case PART_SHORT:
+    case PART_LONG: {
+        const bool bA = take(rec.Line[iPart == PART_SHORT ? LINE_SHORT_A : LINE_LONG_A], perf.a);
+        const bool bB = take(rec.Line[iPart == PART_SHORT ? LINE_SHORT_B : LINE_LONG_B], perf.b);
+        perf.bEntered = bA || bB;
+        break;
+    }
+    default:
+        break;
+    }
+    return perf;
+}
+
+std::string lastLoggedEntry(const _Competition &comp, int iPart, int iSkater, int iFigure)
+{
+    const std::string partText = iPart == PART_COMP    ? std::to_string(iFigure)
+                                 : iPart == PART_SHORT ? std::string("5")
+                                                       : std::string("7");
+    return RolInputUtil::LastTimeLogEntry(comp, partText.c_str(), std::to_string(iSkater).c_str());
+}
+
 int MarkEntryResult::placeIn(int iResult) const
 {
     for (const auto &[r, place] : places) {
@@ -204,6 +245,17 @@ MarkEntryResult enterMarks(_Competition &comp, const MarkEntry &request)
         result.error = checkMarkEntry(comp, entry);
         if (!result.error.empty())
             return result;
+        if (entry.expected) {
+            // The transaction has read the file again: compare with what it holds now.
+            result.stored = storedPerformance(comp, entry.iPart, entry.iSkater, entry.iFigure);
+            if (result.stored != *entry.expected) {
+                result.bChangedMeanwhile = true;
+                result.storedWhen = lastLoggedEntry(comp, entry.iPart, entry.iSkater, entry.iFigure);
+                result.error = "the marks were not stored: competitor " + std::to_string(entry.iSkater) +
+                               " has marks for this performance already";
+                return result;
+            }
+        }
         try {
             if (!store(comp, entry, result.places) || !tx.commit()) {
                 result.places.clear();

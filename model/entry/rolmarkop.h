@@ -27,6 +27,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +45,27 @@ bool parseMark(const std::string &text, int &tenths);
 // "5.4" for 54.
 std::string formatMark(int tenths);
 
+// What the data holds for one performance: whether its marks are entered,
+// and which. Compulsory part: the figure's marks in a; short and long parts:
+// the A and B lines (each empty when that line is not entered).
+struct StoredPerformance {
+    bool bEntered = false;
+    std::vector<std::int32_t> a;
+    std::vector<std::int32_t> b;
+
+    bool operator==(const StoredPerformance &o) const { return bEntered == o.bEntered && a == o.a && b == o.b; }
+    bool operator!=(const StoredPerformance &o) const { return !(*this == o); }
+};
+
+// The performance as the competition holds it in memory (the first
+// cntJudges marks of each entered line). Nothing entered for a competitor or
+// figure out of range.
+StoredPerformance storedPerformance(const _Competition &comp, int iPart, int iSkater, int iFigure);
+
+// The last time-log line for the performance: "2026/12/13 18:52:10" (UTC, as
+// the log holds it); empty when the log has none.
+std::string lastLoggedEntry(const _Competition &comp, int iPart, int iSkater, int iFigure);
+
 // One competitor's marks for one part.
 struct MarkEntry {
     int iPart = 0;   // PART_COMP, PART_SHORT or PART_LONG
@@ -57,6 +79,11 @@ struct MarkEntry {
     // Short and long parts: a is empty and the A line the record holds stays
     // as it is (entered or not).
     bool bKeepStoredA = false;
+    // What the caller knows the performance holds (what a page showed, or
+    // "not entered"). When the file holds something else by the time the
+    // entry is made, nothing is stored and the result says so. Not set: the
+    // marks replace whatever is stored.
+    std::optional<StoredPerformance> expected;
 };
 
 struct MarkEntryResult {
@@ -65,6 +92,13 @@ struct MarkEntryResult {
     std::string error;       // why nothing was stored
     bool bFileError = false; // the file was the cause (locked, unreadable, not writable)
     std::string logError;    // stored, but the time-log line could not be written
+    // Not stored because the performance is no longer what the entry
+    // expected: another program or the remote link entered it meanwhile.
+    // stored is what the file holds now (the competition has been read
+    // again), when the time log's line for it (see lastLoggedEntry).
+    bool bChangedMeanwhile = false;
+    StoredPerformance stored;
+    std::string storedWhen;
     // Result number and the competitor's place in it (0: not placed), in the
     // order: the part's own result, then the combined results it feeds.
     std::vector<std::pair<int, int>> places;

@@ -1,6 +1,7 @@
 // The PDF export through the real main window: "Export PDF..." of the File
 // menu and the tool bar for the report shown, enabled only for reports, after
 // paging with the move buttons; "Export All Reports..." with its dialog.
+#include "CRinkscore/reports/TFormViewBitmap.h"
 #include "CRinkscore/reports/TTVHFormViewBitmap.h"
 #include "CRinkscore/reports/reportexportui.h"
 #include "CRinkscore/shell/TFormApplication.h"
@@ -9,12 +10,15 @@
 #include "model/competition/rolchampionship.h"
 #include "reports/reportfixture.h"
 #include "reports/rolreportexport.h"
+#include "screenshot.h"
+#include "support/damagedresult.h"
 #include "support/hookrecorder.h"
 #include "support/scopedhook.h"
 #include "support/tempdir.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -142,4 +146,45 @@ TEST_F(MainWindowExport, ExportAllReportsWritesTheActiveCompetitionsReports)
     EXPECT_EQ(cntFiles, cntReports);
     ASSERT_EQ(hooks.messages().size(), 1u);
     EXPECT_EQ(hooks.messages()[0].caption, "Information");
+}
+
+// A result that cannot be read from the data file: its reports say so on the
+// page and in the status bar instead of showing an empty table, and are
+// neither printed, copied nor exported.
+TEST_F(MainWindowExport, AResultThatCannotBeReadIsNamedAndNotPrintedOrExported)
+{
+    const std::string path = dir.file("DATA001B.ROL");
+    rol::test::damageStoredResult(path, RES_SHORT);
+    // Result, placements, table of victories and ceremony of the short programme.
+    for (const int iNode : {67, 85, 122, 148}) {
+        clickNode(iNode);
+        ASSERT_EQ(app->paneWindow(), app->FormViewBitmap) << iNode;
+        const QString text = app->FormViewBitmap->Image1->text();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("This result cannot be read from the data file!"))) << iNode;
+        EXPECT_TRUE(text.contains(QString::fromStdString(path) + QStringLiteral(": result 2 cannot be read: ")))
+            << text.toStdString();
+        EXPECT_TRUE(app->FormViewBitmap->Image1->pixmap().isNull()) << iNode;
+        EXPECT_TRUE(app->statusText().startsWith(QString::fromStdString(path) + QStringLiteral(": result 2 cannot")))
+            << app->statusText().toStdString();
+        EXPECT_FALSE(app->Print1->isEnabled()) << iNode;
+        EXPECT_FALSE(app->Copy1->isEnabled()) << iNode;
+        EXPECT_FALSE(app->ExportPdf1->isEnabled()) << iNode;
+    }
+    rol::test::saveScreenshot(app.get(), QStringLiteral("main-report-result-unreadable"));
+
+    hooks.clear();
+    app->ExportPdf1Click();
+    const auto messages = hooks.messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].text.find(": result 2 cannot be read: "), std::string::npos) << messages[0].text;
+    EXPECT_NE(messages[0].text.find("\rThe report is not exported."), std::string::npos) << messages[0].text;
+    EXPECT_EQ(messages[0].caption, "Error");
+    for (const auto &e : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_NE(e.path().extension(), ".pdf") << e.path();
+
+    // The points of the same part do not read the result: shown as before.
+    clickNode(106);
+    EXPECT_FALSE(app->FormViewBitmap->Image1->pixmap().isNull());
+    EXPECT_TRUE(app->Print1->isEnabled());
+    EXPECT_TRUE(app->statusText().isEmpty()) << app->statusText().toStdString();
 }

@@ -5,6 +5,7 @@
 
 #include "model/competition/rolchampionship.h"
 #include "model/competition/rolcompetition.h"
+#include "support/damagedresult.h"
 #include "tools/cli.h"
 #include "tools/cli_util.h"
 
@@ -203,6 +204,34 @@ TEST(LiveServer, ResultJsonEqualsWhatShowPrints)
     EXPECT_TRUE(bSawWithdrawn);
     const HttpReply page = httpGet(server.port(), "/c/2");
     EXPECT_NE(page.body.find("<tr class=\"withdrawn\">"), std::string::npos);
+}
+
+// A result that cannot be read is listed and marked, not left out.
+TEST(LiveServer, AResultThatCannotBeReadIsMarkedAsUnreadable)
+{
+    TempDir dir;
+    copyDemo(dir);
+    damageStoredResult(dir.file("DATA001B.ROL"), RES_SHORT);
+    LiveServerThread server(dir.path().string());
+    ASSERT_TRUE(server.started());
+
+    const QJsonObject comp = jsonOf(httpGet(server.port(), "/api/competition/1"));
+    const QJsonArray results = comp["results"].toArray();
+    ASSERT_EQ(results.size(), 6);
+    for (const QJsonValue &v : results) {
+        const QJsonObject result = v.toObject();
+        if (result["result"].toInt() == RES_SHORT) {
+            EXPECT_TRUE(result["error"].toString().startsWith(QStringLiteral("result 2 cannot be read: ")))
+                << result["error"].toString().toStdString();
+            EXPECT_FALSE(result.contains(QStringLiteral("rows")));
+        } else {
+            EXPECT_FALSE(result.contains(QStringLiteral("error")));
+            EXPECT_FALSE(result["rows"].toArray().isEmpty());
+        }
+    }
+    const HttpReply page = httpGet(server.port(), "/c/1");
+    ASSERT_EQ(page.status, 200);
+    EXPECT_NE(page.body.find("<p class=\"err\">Dieses Ergebnis kann nicht gelesen werden</p>"), std::string::npos);
 }
 
 TEST(LiveServer, MarkEntryReachesTheReaderWithinTwoSeconds)

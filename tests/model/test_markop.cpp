@@ -305,3 +305,65 @@ TEST_F(MarkOpTest, ATimeLogThatCannotBeWrittenIsReportedAfterTheMarksAreStored)
     ASSERT_EQ(hooks.messages().size(), 1u);
     EXPECT_EQ(hooks.messages()[0].text, "Can't write to rurada.tlg!");
 }
+
+TEST_F(MarkOpTest, AnEntryThatExpectsWhatItShowedStoresOverNothingElse)
+{
+    // This program shows competitor 3 without marks; another program enters
+    // them before this one stores.
+    rol::MarkEntry mine = shortEntry(3, 60, 60);
+    mine.expected = rol::storedPerformance(*comp, PART_SHORT, 3, 0);
+    ASSERT_FALSE(mine.expected->bEntered);
+    auto other = open();
+    ASSERT_TRUE(rol::enterMarks(*other, shortEntry(3, 45, 47)).bStored);
+    const auto before = readBytes(path);
+
+    const rol::MarkEntryResult r = rol::enterMarks(*comp, mine);
+    EXPECT_FALSE(r.bStored);
+    ASSERT_TRUE(r.bChangedMeanwhile) << r.error;
+    EXPECT_TRUE(r.stored.bEntered);
+    EXPECT_EQ(r.stored.a, (std::vector<int32_t>{45, 45, 45}));
+    EXPECT_EQ(r.stored.b, (std::vector<int32_t>{47, 47, 47}));
+    // When: the time stamp of the other program's time-log line.
+    std::ifstream log(tlg);
+    std::string line;
+    ASSERT_TRUE(std::getline(log, line));
+    ASSERT_EQ(r.storedWhen.size(), 19u) << r.storedWhen;
+    EXPECT_EQ(line.substr(1, 10) + " " + line.substr(14, 8), r.storedWhen);
+    EXPECT_EQ(readBytes(path), before) << "nothing is stored";
+    EXPECT_EQ(lineCount(tlg), 1u) << "nothing is logged";
+    EXPECT_EQ(comp->competitors()[2].Line[LINE_SHORT_A].Mark[0], 45) << "the competition has read the file again";
+
+    // Told what is there now, the entry replaces it.
+    mine.expected = r.stored;
+    const rol::MarkEntryResult again = rol::enterMarks(*comp, mine);
+    ASSERT_TRUE(again.bStored) << again.error;
+    EXPECT_EQ(open()->competitors()[2].Line[LINE_SHORT_A].Mark[0], 60);
+    EXPECT_EQ(lineCount(tlg), 2u);
+
+    // Without an expectation the marks replace whatever is stored (the remote link).
+    EXPECT_TRUE(rol::enterMarks(*comp, shortEntry(3, 61, 61)).bStored);
+}
+
+TEST_F(MarkOpTest, TheLastTimeLogLineOfAPerformanceIsFoundAmongOthers)
+{
+    // Lines of other competitions, parts and competitors, a name holding the
+    // separator, and lines that are not the log's.
+    std::ofstream(tlg) << "\"2026/01/01\";\"10:00:00\";\"x\";\"Meisterschaft\";\"Damen\";\"Short Programme\";\"5\";"
+                          "\"Short\";\"2\";\"3\"\n"
+                       << "\"2026/01/01\";\"10:00:01\";\"x\";\"Meisterschaft\";\"Herren\";\"Short Programme\";\"5\";"
+                          "\"Short\";\"3\";\"3\"\n"
+                       << "\"2026/01/01\";\"10:00:02\";\"x\";\"Meisterschaft\";\"Damen\";\"Long Programme\";\"7\";"
+                          "\"Long\";\"3\";\"3\"\n"
+                       << "garbage\n\"\"\n"
+                       << "\"2026/01/01\";\"10:00:03\";\"x\";\"Meister\";\"schaft\";\"Damen\";\"Short Programme\";"
+                          "\"5\";\"Short\";\"3\";\"3\"\n"
+                       << "\"2026/01/01\";\"10:00:04\";\"x\";\"Meisterschaft\";\"Damen\";\"Short Programme\";\"5\";"
+                          "\"Short\";\"3\";\"3\"\r\n"
+                       << "\"2026/01/01\";\"10:00:05\";\"x\";\"Meisterschaft\";\"Damen\";\"Short Programme\";\"5\";"
+                          "\"Short\";\"4\";\"3\"\n";
+    EXPECT_EQ(rol::lastLoggedEntry(*comp, PART_SHORT, 3, 0), "2026/01/01 10:00:04");
+    EXPECT_EQ(rol::lastLoggedEntry(*comp, PART_LONG, 3, 0), "2026/01/01 10:00:02");
+    EXPECT_EQ(rol::lastLoggedEntry(*comp, PART_SHORT, 1, 0), "");
+    std::filesystem::remove(tlg);
+    EXPECT_EQ(rol::lastLoggedEntry(*comp, PART_SHORT, 3, 0), "") << "no log";
+}

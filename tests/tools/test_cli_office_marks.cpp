@@ -253,3 +253,50 @@ TEST_F(CliOfficeTest, AWholeCompetitionRunFromTheCommandLine)
     EXPECT_EQ(cntLines, 9) << "one time-log line per entry";
     EXPECT_EQ(ok({"next", path, "long"}), "next: none, every competitor has marks for the long programme\n");
 }
+
+// Marks that are stored already (by the mark input, another command or the
+// remote link) are only replaced on request.
+TEST_F(CliOfficeTest, MarksOfAnEnteredPerformanceAreReplacedOnlyWithReplace)
+{
+    const rol::test::FixedClock clock(kLogTime);
+    const std::string path = singles(2);
+    const std::string tlg = (std::filesystem::path(folder) / "rurada.tlg").string();
+    struct Case {
+        std::vector<std::string> first, second;
+        std::string what;
+    };
+    const Case cases[] = {
+        {{"short", "2", "5.0", "5.0", "5.0", "5.0", "5.0", "5.0"},
+         {"short", "2", "6.0", "6.0", "6.0", "6.0", "6.0", "6.0"},
+         "competitor 2 (Skater 2) has marks for the short programme already (entered 2024/05/03 10:11:12 UTC)"},
+        {{"compulsory", "1", "1", "4.0", "4.0", "4.0"},
+         {"compulsory", "1", "1", "4.5", "4.5", "4.5"},
+         "competitor 1 (Skater 1) has marks for the figure 1 (Schlangenbogen Lva) already (entered 2024/05/03 "
+         "10:11:12 UTC)"},
+    };
+    for (const Case &c : cases) {
+        auto args = [&](const std::vector<std::string> &marks) {
+            rol::cli::Args a = {"marks", path};
+            a.insert(a.end(), marks.begin(), marks.end());
+            return a;
+        };
+        ok(args(c.first));
+        const auto stored = readBytes(path);
+        const std::string log = readText(tlg);
+
+        const CliRun refused = cli(args(c.second));
+        EXPECT_EQ(refused.rc, 1);
+        EXPECT_EQ(refused.err,
+                  "rinkscore-cli: " + path + ": " + c.what + "; nothing was stored. Give --replace to replace them\n");
+        EXPECT_EQ(readBytes(path), stored) << c.what;
+        EXPECT_EQ(readText(tlg), log) << "nothing is logged";
+
+        rol::cli::Args replace = args(c.second);
+        replace.push_back("--replace");
+        ok(replace);
+        EXPECT_NE(readBytes(path), stored);
+        EXPECT_GT(readText(tlg).size(), log.size());
+    }
+    EXPECT_EQ(Stored(path).tene[1].Line[LINE_SHORT_A].Mark[0], 60);
+    EXPECT_EQ(Stored(path).tene[0].Line[0].Mark[0], 45);
+}

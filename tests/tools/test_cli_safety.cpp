@@ -3,6 +3,7 @@
 #include "test_cli_office.h"
 
 #include "platform/rolfileio.h"
+#include "support/damagedresult.h"
 
 #include <atomic>
 #include <cerrno>
@@ -267,4 +268,51 @@ TEST_F(CliOfficeTest, ShowFailsWhenAResultCannotBeRead)
     EXPECT_EQ(all.rc, 1);
     EXPECT_TRUE(contains(all.err, "result 2 cannot be read")) << all.err;
     EXPECT_EQ(cli({"show", path, "3"}).rc, 0) << "a result that reads is fine";
+}
+
+// A report of a result that cannot be read is not written empty: pdf, rtf
+// and pdf --all fail and name it; the other reports are still written.
+TEST_F(CliOfficeTest, ReportsOfAResultThatCannotBeReadAreNotWritten)
+{
+    const std::string path = singles(2);
+    ok(markArgs(path, 1, "5.0"));
+    ok(markArgs(path, 2, "6.0"));
+    rol::test::damageStoredResult(path, RES_SHORT);
+    const std::string out = dir.file("out");
+    std::filesystem::create_directories(out);
+    const std::string named = "rinkscore-cli: %s: " + path + ": result 2 cannot be read: ";
+    for (const std::vector<std::string> &args :
+         std::vector<std::vector<std::string>>{{"pdf", path, "result", "2", "-o", out + "/r.pdf"},
+                                               {"pdf", path, "placemarks", "2", "-o", out + "/p.pdf"},
+                                               {"pdf", path, "tov", "2", "-o", out + "/t.pdf"},
+                                               {"pdf", path, "ceremony", "2", "-o", out + "/c.pdf"},
+                                               {"rtf", path, "result", "2", "-o", out + "/r.rtf"},
+                                               {"rtf", path, "ceremony", "2", "-o", out + "/c.rtf"}}) {
+        const CliRun r = cli(args);
+        EXPECT_EQ(r.rc, 1) << args[2];
+        std::string expected = named;
+        expected.replace(expected.find("%s"), 2, args[0]);
+        EXPECT_EQ(r.err.substr(0, expected.size()), expected) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(args.back())) << args.back();
+    }
+    // Reports that do not read result 2 are written.
+    EXPECT_EQ(cli({"pdf", path, "result", "3", "-o", out + "/r3.pdf"}).rc, 0);
+    EXPECT_EQ(cli({"pdf", path, "points", "2", "-o", out + "/p2.pdf"}).rc, 0);
+
+    const CliRun all = cli({"pdf", "--all", path, "-o", out + "/all"});
+    EXPECT_EQ(all.rc, 1);
+    EXPECT_TRUE(contains(all.err, ": result 2 cannot be read: ")) << all.err;
+    EXPECT_TRUE(contains(all.err, "_result-2.pdf is not written")) << all.err;
+    int cntWritten = 0;
+    for (const auto &e : std::filesystem::directory_iterator(out + "/all")) {
+        EXPECT_FALSE(contains(e.path().filename().string(), "result-2.pdf")) << e.path();
+        EXPECT_FALSE(contains(e.path().filename().string(), "tov-2.pdf")) << e.path();
+        ++cntWritten;
+    }
+    EXPECT_GT(cntWritten, 5) << "the other reports are written";
+
+    // Calculating the results anew writes the result again (the main
+    // program's page points to its "Calculate Results").
+    ok({"calc", path});
+    EXPECT_EQ(cli({"pdf", path, "result", "2", "-o", out + "/r.pdf"}).rc, 0);
 }
