@@ -200,6 +200,7 @@ public:
         }
         if (!bCreate)
             m_original = m_ownImage;
+        m_bCreate = bCreate;
         m_bOwnWrite = true;
         m_bOpen = true;
     }
@@ -272,7 +273,9 @@ public:
             // The same bytes as on disk: there is nothing to write.
             if (rc == RFC_OK && !(hasOriginal() && m_ownImage == m_original)) {
                 std::string error;
-                if (rol::replaceFile(m_path, m_ownImage.data(), m_ownImage.size(), error)) {
+                // A new file never replaces one that another program made meanwhile.
+                if (m_bCreate ? rol::createFileExclusive(m_path, m_ownImage.data(), m_ownImage.size(), error) == 0
+                              : rol::replaceFile(m_path, m_ownImage.data(), m_ownImage.size(), error)) {
                     noteStamp(rol::fileStamp(m_path));
                 } else {
                     t_lastError = error;
@@ -321,6 +324,7 @@ private:
     bool m_bWrite = false;
     bool m_bOpen = false;
     bool m_bOwnWrite = false;
+    bool m_bCreate = false;
     bool m_bChanged = false;
     FILE *m_pFile = nullptr;
     Bytes *m_pImage = nullptr;

@@ -492,7 +492,7 @@ bool WriteOrderFile(const KDA *pKda, const Teilnehmer *pTene, int iFormType, con
     // the generator must not be started on a missing or cut file.
     // A new file renamed over the old one: the generator never finds a half file.
     std::string error;
-    if (!rol::replaceFile(pszFileName, text, error)) {
+    if (!rol::replaceFileLocked(pszFileName, text, error)) {
         rol::errorPrint("%s\n", error.c_str());
         rol::messageBox("Can't create the file RERIZI.SOD", "Error", rol::MsgButtons::Ok, rol::MsgIcon::Error);
         return false;
