@@ -437,26 +437,38 @@ int createFileExclusive(const std::string &path, const void *pData, std::size_t 
         error = failed(path, EEXIST);
         return EEXIST;
     }
-    mode_t mode = 0666;
-    bool bKeepMode = false;
-    // The folder's group may write: so may it the new file.
-    if (::stat(folder.c_str(), &st) == 0 && (st.st_mode & S_IWGRP) != 0) {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = (0666 & ~mask) | S_IRGRP | S_IWGRP;
-        bKeepMode = true;
-    }
     std::string temp;
     int errorNumber = 0;
-    if (!writeNewFile(path, pData, size, mode, bKeepMode, temp, errorNumber)) {
+    if (!writeNewFile(path, pData, size, 0666, false, temp, errorNumber)) {
         error = failed(path, errorNumber);
         return errorNumber;
     }
-    // A link fails where a file of that name exists; a rename would replace it.
-    const int rc = ::link(temp.c_str(), path.c_str());
+    // Moved to its name only where no file has it; a rename would replace one.
+    int rc = -1;
+    errorNumber = ENOSYS;
+#if defined(__linux__)
+    rc = ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
     errorNumber = rc == 0 ? 0 : errno;
-    ::unlink(temp.c_str());
+#endif
+    if (rc != 0 && (errorNumber == EINVAL || errorNumber == ENOSYS || errorNumber == ENOTSUP)) {
+        // The file system cannot refuse a rename: a second name, where it has them.
+        rc = ::link(temp.c_str(), path.c_str());
+        errorNumber = rc == 0 ? 0 : errno;
+        if (rc == 0) {
+            ::unlink(temp.c_str());
+        } else if (errorNumber == EPERM || errorNumber == ENOTSUP || errorNumber == EOPNOTSUPP ||
+                   errorNumber == ENOSYS) {
+            // Neither: the folder's lock the caller holds keeps other creators out.
+            if (::lstat(path.c_str(), &st) == 0) {
+                errorNumber = EEXIST;
+            } else {
+                rc = ::rename(temp.c_str(), path.c_str());
+                errorNumber = rc == 0 ? 0 : errno;
+            }
+        }
+    }
     if (rc != 0) {
+        ::unlink(temp.c_str());
         error = failed(path, errorNumber);
         return errorNumber;
     }
@@ -675,16 +687,17 @@ struct LockFileOpen {
 LockFileOpen openLockFile(const std::string &path, const std::string &key)
 {
     LockFileOpen result;
+    struct stat model {
+    };
+    if (::stat(path.c_str(), &model) != 0 && ::stat(folderOf(key).c_str(), &model) != 0) {
+        model.st_mode = 0600;
+        model.st_gid = ::getegid();
+    }
+    const mode_t mode = (model.st_mode & 0666) | S_IRUSR | S_IWUSR;
     for (int attempt = 0; attempt < 8; ++attempt) {
-        int fd = ::open(key.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        // Made with the final mode (less the umask), so others can open it at once.
+        int fd = ::open(key.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0) {
-            struct stat model {
-            };
-            if (::stat(path.c_str(), &model) != 0 && ::stat(folderOf(key).c_str(), &model) != 0) {
-                model.st_mode = 0600;
-                model.st_gid = ::getegid();
-            }
-            const mode_t mode = (model.st_mode & 0666) | S_IRUSR | S_IWUSR;
             if (model.st_gid != ::getegid() && ::fchown(fd, static_cast<uid_t>(-1), model.st_gid) != 0)
                 debugPrint("rolfileio: %s cannot get the group of %s: %s\n", key.c_str(), path.c_str(),
                            std::strerror(errno));
@@ -812,6 +825,11 @@ bool FileLock::acquire(const std::string &path, int waitMs, std::string &error)
             // there either: a reader goes on, a write fails with its reason.
             debugPrint("rolfileio: no lock file %s: %s\n", key.c_str(), std::strerror(opened.errorNumber));
             break;
+        }
+        if (opened.errorNumber == EACCES && std::chrono::steady_clock::now() < deadline) {
+            // Perhaps a lock file another user is just making, before it gets its mode and group.
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
         }
         if (opened.errorNumber != 0) {
             forget();

@@ -44,8 +44,10 @@ bool replaceFileLocked(const std::string &path, const void *pData, std::size_t s
 bool replaceFileLocked(const std::string &path, const std::string &text, std::string &error);
 
 // Creates the file with the given bytes only when no file of that name
-// exists: written and flushed under a new name, then linked to its name,
-// which fails with EEXIST instead of replacing another program's file.
+// exists: written and flushed under a new name, then given its name by a
+// rename that refuses to replace (or a hard link where the file system has
+// no such rename), which fails with EEXIST instead of replacing another
+// program's file.
 // Returns 0, or the error number with error "<path>: <reason>".
 int createFileExclusive(const std::string &path, const void *pData, std::size_t size, std::string &error);
 

@@ -267,7 +267,7 @@ int cmdCreate(const Args &args, std::ostream &out, std::ostream &err)
     if (!_Championship::createCompetitionIn(folder.c_str(), texts[0].value.c_str(), texts[1].value.c_str(),
                                             texts[2].value.c_str(), texts[3].value.c_str(), kind, calcMethod, path,
                                             error)) {
-        err << "rinkscore-cli: " << error << "; no competition was created\n";
+        err << "rinkscore-cli: " << error << "\n";
         return EXIT_FAILED;
     }
     const char *szPath = path.c_str();

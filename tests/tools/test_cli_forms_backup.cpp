@@ -240,7 +240,10 @@ TEST_F(CliDemoChampionship, BackupBadInputFailsClearlyAndAddsTheRest)
     const fs::path nowhere = tmp.path() / "missing" / "backup.zip";
     const CliRun missing = cli({"backup", champ.string(), "-o", nowhere.string()});
     EXPECT_EQ(missing.rc, 1);
-    EXPECT_NE(missing.err.find("can't close zip archive `" + nowhere.string() + "'\n"), std::string::npos);
+    EXPECT_NE(missing.err.find("can't close zip archive `" + nowhere.string() +
+                               "': Failure to create temporary file: No such file or directory\n"),
+              std::string::npos)
+        << missing.err;
     EXPECT_FALSE(fs::exists(nowhere.parent_path()));
 
     EXPECT_EQ(folderContents(champ), before);
