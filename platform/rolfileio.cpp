@@ -489,6 +489,12 @@ bool appendToFile(const std::string &path, const std::string &text, std::string 
         error = failed(path, errno);
         return false;
     }
+    // A log is written in place: without a lock file another writer's cut could meet this line.
+    if (lock.withoutLockFile()) {
+        ::close(fd);
+        error = failed(lockFileName(path), EACCES) + " (no lock file can be made in the folder); nothing was written";
+        return false;
+    }
     struct stat st {
     };
     if (::fstat(fd, &st) != 0) {
@@ -757,6 +763,7 @@ bool FileLock::acquire(const std::string &path, int waitMs, std::string &error)
 {
     if (held())
         return true;
+    m_bNoLockFile = false;
     std::error_code ec;
     const std::string key = fs::absolute(fs::path(lockFileName(path)), ec).lexically_normal().string();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
@@ -824,6 +831,7 @@ bool FileLock::acquire(const std::string &path, int waitMs, std::string &error)
             // Nothing can be made in this folder, so nothing can be written
             // there either: a reader goes on, a write fails with its reason.
             debugPrint("rolfileio: no lock file %s: %s\n", key.c_str(), std::strerror(opened.errorNumber));
+            m_bNoLockFile = true;
             break;
         }
         if (opened.errorNumber == EACCES && std::chrono::steady_clock::now() < deadline) {

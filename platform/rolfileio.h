@@ -124,9 +124,13 @@ public:
     bool acquire(const std::string &path, int waitMs, std::string &error);
     void release();
     bool held() const { return !m_key.empty(); }
+    // Taken in a folder where no lock file can be made: nothing that makes a
+    // new file can be written there, but a file written in place could.
+    bool withoutLockFile() const { return m_bNoLockFile; }
 
 private:
     std::string m_key;
+    bool m_bNoLockFile = false;
 };
 
 // ---- fault injection for tests -----------------------------------------------------------------

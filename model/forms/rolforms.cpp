@@ -468,8 +468,11 @@ void cRolForms::build(const KDA *pKda)
 
 // ---- WriteOrderFile ------------------------------------------------------------------------
 
-bool WriteOrderFile(const KDA *pKda, const Teilnehmer *pTene, int iFormType, const char *pszFileName)
+bool WriteOrderFile(const KDA *pKda, const Teilnehmer *pTene, int iFormType, const char *pszFileName,
+                    bool *pbWriteFailed)
 {
+    if (pbWriteFailed)
+        *pbWriteFailed = false;
     ROL_ASSERT(pKda != NULL);
     ROL_ASSERT(pTene != NULL);
     ROL_ASSERT(pszFileName != NULL);
@@ -494,7 +497,10 @@ bool WriteOrderFile(const KDA *pKda, const Teilnehmer *pTene, int iFormType, con
     std::string error;
     if (!rol::replaceFileLocked(pszFileName, text, error)) {
         rol::errorPrint("%s\n", error.c_str());
-        rol::messageBox("Can't create the file RERIZI.SOD", "Error", rol::MsgButtons::Ok, rol::MsgIcon::Error);
+        rol::messageBox("Can't create the file RERIZI.SOD\r" + error, "Error", rol::MsgButtons::Ok,
+                        rol::MsgIcon::Error);
+        if (pbWriteFailed)
+            *pbWriteFailed = true;
         return false;
     }
     return true;
