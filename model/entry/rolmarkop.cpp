@@ -221,19 +221,28 @@ MarkEntryResult enterMarks(_Competition &comp, const MarkEntry &request)
             return result;
         try {
             bool bStored = store(comp, entry, result.places);
+            bool bReplaced = false;
             if (bStored) {
                 // The time-log line is written with the save, under the file's lock.
                 RolInputUtil::TimeLogCapture capture;
                 logEntry(comp, entry, nullptr);
                 if (!capture.line.empty())
                     DataFileLogLine(capture.path, capture.line);
+                char szPath[COMP_NAME_BUFFER] = {};
+                comp.getCompFileName(szPath, sizeof szPath);
+                const rol::FileStamp before = rol::fileStamp(szPath);
                 bStored = tx.commit();
+                // A save that failed after the rename (the folder's flush): the
+                // marks are in the file, and the message must say so.
+                bReplaced = !bStored && rol::fileStamp(szPath) != before;
             }
             if (!bStored) {
                 result.places.clear();
                 result.bFileError = true;
-                result.error =
-                    "the marks were not stored: " + (tx.error().empty() ? _Competition::lastFileError() : tx.error());
+                const std::string reason = tx.error().empty() ? _Competition::lastFileError() : tx.error();
+                result.error = (bReplaced ? "the marks are in the file, but their save did not complete: "
+                                          : "the marks were not stored: ") +
+                               reason;
                 return result;
             }
         } catch (const ModelError &e) {

@@ -1012,20 +1012,29 @@ int replaceWithLogLine(const std::string &path, const Bytes &image, const std::s
         }
     }
     std::error_code ec;
+    const rol::FileStamp before = rol::fileStamp(path);
+    int rc = RFC_OK;
     if (!rol::replaceFile(path, image.data(), image.size(), error)) {
         t_lastError = error;
-        if (bLog)
-            std::filesystem::remove(note, ec);
-        return RFC_WRITE;
+        rc = RFC_WRITE;
+        // Replaced all the same (only the folder's flush failed; the caller
+        // holds the lock, so nobody else did): the line belongs to it.
+        if (rol::fileStamp(path) == before) {
+            if (bLog)
+                std::filesystem::remove(note, ec);
+            return rc;
+        }
+    } else {
+        t_lastError.clear();
     }
     t_lastStamp = rol::fileStamp(path);
-    t_lastError.clear();
     if (bLog) {
-        if (!rol::appendToFile(logPath, logLine, error))
-            t_lastLogError = error;
+        std::string logError;
+        if (!rol::appendToFile(logPath, logLine, logError))
+            t_lastLogError = logError;
         std::filesystem::remove(note, ec);
     }
-    return RFC_OK;
+    return rc;
 }
 
 } // namespace

@@ -300,3 +300,37 @@ TEST_F(FileSafetyTest, AMarkEntryWritesItsLineWithTheSave)
     EXPECT_EQ(after.find("recovered"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(PendingLogName(path.c_str())));
 }
+
+// The folder's flush fails after the rename: a failed save whose message says
+// the marks are in the file; the file, the memory and the log agree on that.
+TEST_F(FileSafetyTest, AFailedFolderFlushAfterTheRenameSaysTheMarksAreInTheFile)
+{
+    const std::string log = dir.file("rurada.tlg");
+    const std::string logBefore = rol::test::readText(log);
+    int cntFolderFlushes = 0;
+    rol::setSyncHook([&cntFolderFlushes](int fd) {
+        struct stat st {
+        };
+        // The time-log note's folder flush passes, the data file's fails.
+        if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && ++cntFolderFlushes == 2) {
+            errno = EIO;
+            return -1;
+        }
+        return 0;
+    });
+    const rol::MarkEntryResult r = rol::enterMarks(*comp, entry(45, 47));
+    rol::setSyncHook([](int) { return 0; });
+    EXPECT_FALSE(r.bStored);
+    EXPECT_TRUE(r.bFileError);
+    EXPECT_EQ(r.error.rfind("the marks are in the file, but their save did not complete: " + path +
+                                ": the new contents are in the file, but its folder could not be flushed to the disk "
+                                "(input/output error)",
+                            0),
+              0u)
+        << r.error;
+    EXPECT_EQ(load()->competitors()[44].Line[LINE_SHORT_A].bEntered, 1);
+    EXPECT_EQ(comp->competitors()[44].Line[LINE_SHORT_A].bEntered, 1) << "memory holds what the file holds";
+    const std::string added = rol::test::readText(log).substr(logBefore.size());
+    EXPECT_EQ(std::count(added.begin(), added.end(), '\n'), 1) << added;
+    EXPECT_FALSE(std::filesystem::exists(PendingLogName(path.c_str())));
+}
