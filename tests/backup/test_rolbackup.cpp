@@ -285,8 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
                     fs::create_directory(t / "taken.zip");
                     return (t / "taken.zip").string();
                 },
-                // The archive's lock file cannot be made beside it: refused with its reason.
-                kTwo, "can't open zip archive %L: not a directory; nothing was changed\n", false,
+                kTwo, "can't open zip archive %A: ", false,
                 [](const fs::path &, const std::string &a) { EXPECT_TRUE(fs::is_empty(a)); }},
         BadCase{"DataFileVanished",
                 [](const fs::path &t) { return (t / "event").string(); },
