@@ -801,7 +801,16 @@ bool FileLock::acquire(const std::string &path, int waitMs, std::string &error)
 #if defined(_WIN32)
     HANDLE h = ::CreateFileA(key.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                              OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
-    if (h != INVALID_HANDLE_VALUE) {
+    if (h == INVALID_HANDLE_VALUE) {
+        // Only a folder that is gone or write-protected lets the caller go on.
+        const DWORD code = ::GetLastError();
+        if (code != ERROR_PATH_NOT_FOUND && code != ERROR_WRITE_PROTECT) {
+            forget();
+            error = key + ": cannot be opened (error " + std::to_string(code) + "); nothing was changed";
+            return false;
+        }
+        m_bNoLockFile = true;
+    } else {
         OVERLAPPED ov{};
         while (!::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &ov)) {
             if (std::chrono::steady_clock::now() >= deadline) {
