@@ -3,6 +3,7 @@
 #include "backup/rolbackup.h"
 
 #include "platform/clock.h"
+#include "platform/rolfileio.h"
 #include "platform/rolplatform.h"
 
 #include <zip.h>
@@ -241,6 +242,17 @@ sBackupResult WriteBackupArchive(const std::string &homeFolder, const std::vecto
 
     result.archivePath = BackupArchiveName(chosenName);
 
+    // One backup at a time into one archive: a second one waits and then adds
+    // its folder to the archive the first one wrote, instead of replacing it.
+    FileLock archiveLock;
+    std::string lockError;
+    if (!archiveLock.acquire(result.archivePath, FILE_LOCK_WAIT_MS, lockError)) {
+        writer.fail(formatText("can't open zip archive %s\n", lockError.c_str()));
+        if (options.progress)
+            options.progress(cntSteps, cntSteps);
+        return result;
+    }
+
     int iZipError = 0;
     zip_t *pZip = zip_open(result.archivePath.c_str(), ZIP_CREATE, &iZipError);
     if (pZip == nullptr) {
@@ -292,7 +304,8 @@ sBackupResult WriteBackupArchive(const std::string &homeFolder, const std::vecto
     }
 
     if (zip_close(pZip) != 0) {
-        writer.fail(formatText("can't close zip archive `%s'\n", result.archivePath.c_str()));
+        // libzip's text names the step and the system's reason ("Write error: No space left on device").
+        writer.fail(formatText("can't close zip archive `%s': %s\n", result.archivePath.c_str(), zip_strerror(pZip)));
         // A failed close leaves the archive open and the file on disk as it was.
         zip_discard(pZip);
     }

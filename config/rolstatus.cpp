@@ -106,7 +106,7 @@ void toRolStatus::WriteStatusFile(const std::tm &when) const
     if (m_szStatusFileName[0] == '\0')
         return;
     std::string error;
-    if (!rol::replaceFile(m_szStatusFileName, StatusText(when), error))
+    if (!rol::replaceFileLocked(m_szStatusFileName, StatusText(when), error))
         debugPrint("%s\n", error.c_str());
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <random>
 #include <thread>
 
 #if defined(_WIN32)
@@ -22,6 +23,7 @@
 #else
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,6 +36,7 @@ namespace {
 std::mutex g_hookMutex;
 rol::WriteHook g_writeHook;
 rol::SyncHook g_syncHook;
+rol::LockOpenedHook g_lockOpenedHook;
 std::atomic<std::int64_t> g_syncNs{0};
 std::string g_programName;
 
@@ -115,7 +118,23 @@ bool writeAll(int fd, const unsigned char *p, std::size_t size)
     return true;
 }
 
-// Removes new files that an interrupted replacement of `name` left in the folder.
+// The writer's process number in a new file's name ".NAME.tmp-PID-..."; 0 when
+// the name has none.
+long writerOf(const std::string &entry, std::size_t prefixSize)
+{
+    long pid = 0;
+    std::size_t i = prefixSize;
+    while (i < entry.size() && entry[i] >= '0' && entry[i] <= '9' && pid < 100000000) {
+        pid = pid * 10 + (entry[i] - '0');
+        ++i;
+    }
+    return (i < entry.size() && entry[i] == '-') ? pid : 0;
+}
+
+// Removes new files that an interrupted replacement of `name` left in the
+// folder: those whose writer is gone, and those older than the bound (whose
+// number may have been given to another process since). A new file of a
+// writer that is still at work stays.
 void removeLeftovers(const std::string &folder, const std::string &name)
 {
     const std::string prefix = "." + name + TEMP_MARK;
@@ -129,31 +148,99 @@ void removeLeftovers(const std::string &folder, const std::string &name)
             found.push_back(entry);
     }
     ::closedir(pDir);
+    const auto nowSeconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     for (const std::string &entry : found) {
         const std::string leftover = (fs::path(folder) / entry).string();
+        const long pid = writerOf(entry, prefix.size());
+        const bool bWriterGone = pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+        struct stat st {
+        };
+        if (::lstat(leftover.c_str(), &st) != 0)
+            continue;
+        const bool bOld = nowSeconds - static_cast<long long>(st.st_mtime) > rol::LEFTOVER_AGE_SECONDS;
+        if (!bWriterGone && !bOld)
+            continue;
         if (::unlink(leftover.c_str()) == 0)
             debugPrint("rolfileio: removed the leftover %s\n", leftover.c_str());
     }
 }
 
+// "PID-RANDOM": the writer, and a part no other writer of this process or
+// another one picks by chance.
 std::string uniqueSuffix()
 {
-    static std::atomic<unsigned> counter{0};
-    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+    static std::mutex mutex;
+    static std::mt19937_64 random = [] {
+        std::random_device device;
+        std::seed_seq seed{device(),
+                           device(),
+                           device(),
+                           device(),
+                           static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()),
+                           static_cast<unsigned>(::getpid())};
+        return std::mt19937_64(seed);
+    }();
+    std::uint64_t value = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        value = random();
+    }
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%ld-%u-%llx", static_cast<long>(::getpid()), counter.fetch_add(1),
-                  static_cast<unsigned long long>(ticks) & 0xFFFFFFull);
+    std::snprintf(buffer, sizeof buffer, "%ld-%016llx", static_cast<long>(::getpid()),
+                  static_cast<unsigned long long>(value));
     return buffer;
 }
 
-void syncFolder(const std::string &folder)
+// 0, or the error number of a failed flush of the folder. A file system that
+// cannot flush a folder (EINVAL, ENOTSUP) has nothing to flush.
+int syncFolder(const std::string &folder)
 {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        return;
+        return errno == EACCES ? 0 : errno;
+    int errorNumber = 0;
     if (callSync(fd) != 0 && errno != EINVAL && errno != ENOTSUP)
-        debugPrint("rolfileio: the folder %s could not be flushed: %s\n", folder.c_str(), std::strerror(errno));
+        errorNumber = errno;
     ::close(fd);
+    return errorNumber;
+}
+
+std::string folderNotFlushed(const std::string &path, int errorNumber)
+{
+    return path + ": the new contents are in the file, but its folder could not be flushed to the disk (" +
+           rol::systemReason(errorNumber) + "); they may be lost if the computer stops now";
+}
+
+// Writes, flushes and closes a new file beside `path` that others cannot take
+// for theirs. On failure nothing is left behind.
+bool writeNewFile(const std::string &path, const void *pData, std::size_t size, mode_t mode, bool bKeepMode,
+                  std::string &temp, int &errorNumber)
+{
+    temp = (fs::path(folderOf(path)) / ("." + nameOf(path) + TEMP_MARK + uniqueSuffix())).string();
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0) {
+        errorNumber = errno;
+        return false;
+    }
+    auto giveUp = [&](int e) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        errorNumber = e;
+        return false;
+    };
+    if (bKeepMode && ::fchmod(fd, mode) != 0)
+        debugPrint("rolfileio: cannot give %s the old permissions: %s\n", temp.c_str(), std::strerror(errno));
+    if (!writeAll(fd, static_cast<const unsigned char *>(pData), size))
+        return giveUp(errno);
+    if (callSync(fd) != 0)
+        return giveUp(errno);
+    if (::close(fd) != 0) {
+        errorNumber = errno;
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return true;
 }
 
 #endif
@@ -244,6 +331,32 @@ bool replaceFile(const std::string &path, const std::string &text, std::string &
     return replaceFile(path, text.data(), text.size(), error);
 }
 
+bool replaceFileLocked(const std::string &path, const void *pData, std::size_t size, std::string &error)
+{
+    FileLock lock;
+    if (!lock.acquire(path, FILE_LOCK_WAIT_MS, error))
+        return false;
+    return replaceFile(path, pData, size, error);
+}
+
+bool replaceFileLocked(const std::string &path, const std::string &text, std::string &error)
+{
+    return replaceFileLocked(path, text.data(), text.size(), error);
+}
+
+std::string folderLockTarget(const std::string &folder)
+{
+    return (fs::path(folder.empty() ? std::string(".") : folder) / "rinkscore-folder").string();
+}
+
+LockOpenedHook setLockOpenedHook(LockOpenedHook hook)
+{
+    std::lock_guard<std::mutex> lock(g_hookMutex);
+    LockOpenedHook old = std::move(g_lockOpenedHook);
+    g_lockOpenedHook = std::move(hook);
+    return old;
+}
+
 #if !defined(_WIN32)
 
 bool readWholeFile(const std::string &path, std::vector<unsigned char> &bytes, std::string &error)
@@ -284,7 +397,7 @@ bool replaceFile(const std::string &path, const void *pData, std::size_t size, s
     removeLeftovers(folder, name);
 
     mode_t mode = 0666;
-    bool bUmask = true;
+    bool bKeepMode = false;
     struct stat st {
     };
     if (::stat(path.c_str(), &st) == 0) {
@@ -294,60 +407,114 @@ bool replaceFile(const std::string &path, const void *pData, std::size_t size, s
             return false;
         }
         mode = st.st_mode & 07777;
-        bUmask = false;
+        bKeepMode = true;
     }
-    const std::string temp = (fs::path(folder) / ("." + name + TEMP_MARK + uniqueSuffix())).string();
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd < 0) {
-        error = failed(path, errno);
-        return false;
-    }
-    auto giveUp = [&](int errorNumber) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        error = failed(path, errorNumber);
-        return false;
-    };
-    if (!bUmask && ::fchmod(fd, mode) != 0)
-        debugPrint("rolfileio: cannot give %s the old permissions: %s\n", temp.c_str(), std::strerror(errno));
-    if (!writeAll(fd, static_cast<const unsigned char *>(pData), size))
-        return giveUp(errno);
-    if (callSync(fd) != 0)
-        return giveUp(errno);
-    if (::close(fd) != 0) {
-        const int errorNumber = errno;
-        ::unlink(temp.c_str());
+    std::string temp;
+    int errorNumber = 0;
+    if (!writeNewFile(path, pData, size, mode, bKeepMode, temp, errorNumber)) {
         error = failed(path, errorNumber);
         return false;
     }
     if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const int errorNumber = errno;
+        errorNumber = errno;
         ::unlink(temp.c_str());
         error = failed(path, errorNumber);
         return false;
     }
-    syncFolder(folder);
+    if ((errorNumber = syncFolder(folder)) != 0) {
+        error = folderNotFlushed(path, errorNumber);
+        return false;
+    }
     return true;
+}
+
+int createFileExclusive(const std::string &path, const void *pData, std::size_t size, std::string &error)
+{
+    const std::string folder = folderOf(path);
+    struct stat st {
+    };
+    if (::lstat(path.c_str(), &st) == 0) {
+        error = failed(path, EEXIST);
+        return EEXIST;
+    }
+    std::string temp;
+    int errorNumber = 0;
+    if (!writeNewFile(path, pData, size, 0666, false, temp, errorNumber)) {
+        error = failed(path, errorNumber);
+        return errorNumber;
+    }
+    // Moved to its name only where no file has it; a rename would replace one.
+    int rc = -1;
+    errorNumber = ENOSYS;
+#if defined(__linux__)
+    rc = ::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
+    errorNumber = rc == 0 ? 0 : errno;
+#endif
+    if (rc != 0 && (errorNumber == EINVAL || errorNumber == ENOSYS || errorNumber == ENOTSUP)) {
+        // The file system cannot refuse a rename: a second name, where it has them.
+        rc = ::link(temp.c_str(), path.c_str());
+        errorNumber = rc == 0 ? 0 : errno;
+        if (rc == 0) {
+            ::unlink(temp.c_str());
+        } else if (errorNumber == EPERM || errorNumber == ENOTSUP || errorNumber == EOPNOTSUPP ||
+                   errorNumber == ENOSYS) {
+            // Neither: the folder's lock the caller holds keeps other creators out.
+            if (::lstat(path.c_str(), &st) == 0) {
+                errorNumber = EEXIST;
+            } else {
+                rc = ::rename(temp.c_str(), path.c_str());
+                errorNumber = rc == 0 ? 0 : errno;
+            }
+        }
+    }
+    if (rc != 0) {
+        ::unlink(temp.c_str());
+        error = failed(path, errorNumber);
+        return errorNumber;
+    }
+    if ((errorNumber = syncFolder(folder)) != 0) {
+        error = folderNotFlushed(path, errorNumber);
+        return errorNumber;
+    }
+    return 0;
 }
 
 bool appendToFile(const std::string &path, const std::string &text, std::string &error)
 {
+    FileLock lock;
+    if (!lock.acquire(path, FILE_LOCK_WAIT_MS, error))
+        return false;
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0) {
         error = failed(path, errno);
         return false;
     }
-    long n = 0;
-    do {
-        n = callWrite(fd, text.data(), text.size());
-    } while (n < 0 && errno == EINTR);
-    const int errorNumber = n < 0 ? errno : ENOSPC;
-    const bool bWritten = n == static_cast<long>(text.size());
-    if (::close(fd) != 0 && bWritten) {
-        error = failed(path, errno);
+    // A log is written in place: without a lock file another writer's cut could meet this line.
+    if (lock.withoutLockFile()) {
+        ::close(fd);
+        error = failed(lockFileName(path), EACCES) + " (no lock file can be made in the folder); nothing was written";
         return false;
     }
-    if (!bWritten) {
+    struct stat st {
+    };
+    if (::fstat(fd, &st) != 0) {
+        error = failed(path, errno);
+        ::close(fd);
+        return false;
+    }
+    // Every writer appends under the lock: the file ends where the text begins.
+    const off_t start = st.st_size;
+    int errorNumber = 0;
+    if (!writeAll(fd, reinterpret_cast<const unsigned char *>(text.data()), text.size()))
+        errorNumber = errno;
+    else if (callSync(fd) != 0)
+        errorNumber = errno;
+    if (errorNumber != 0 && ::ftruncate(fd, start) != 0)
+        debugPrint("rolfileio: %s could not be cut back to its last whole line: %s\n", path.c_str(),
+                   std::strerror(errno));
+    if (::close(fd) != 0 && errorNumber == 0)
+        errorNumber = errno;
+    if (errorNumber != 0) {
         error = failed(path, errorNumber);
         return false;
     }
@@ -409,6 +576,27 @@ bool replaceFile(const std::string &path, const void *pData, std::size_t size, s
         return false;
     }
     return true;
+}
+
+int createFileExclusive(const std::string &path, const void *pData, std::size_t size, std::string &error)
+{
+    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD code = ::GetLastError();
+        error = path +
+                (code == ERROR_FILE_EXISTS ? ": file exists" : ": cannot be made (error " + std::to_string(code) + ")");
+        return code == ERROR_FILE_EXISTS ? EEXIST : EIO;
+    }
+    DWORD written = 0;
+    const BOOL bOk =
+        ::WriteFile(h, pData, static_cast<DWORD>(size), &written, nullptr) && written == size && ::FlushFileBuffers(h);
+    ::CloseHandle(h);
+    if (!bOk) {
+        ::DeleteFileA(path.c_str());
+        error = path + ": cannot be written (error " + std::to_string(::GetLastError()) + ")";
+        return EIO;
+    }
+    return 0;
 }
 
 bool appendToFile(const std::string &path, const std::string &text, std::string &error)
@@ -488,6 +676,82 @@ std::string refusal(const std::string &path, const std::string &holder)
            "; nothing was changed, try again when it has finished";
 }
 
+#if !defined(_WIN32)
+
+struct LockFileOpen {
+    int fd = -1;
+    int errorNumber = 0;          // 0: fd is open
+    bool bWritable = false;       // opened for writing (the holder's name can be written)
+    bool bFolderReadOnly = false; // no lock file, and none can be made here
+};
+
+// Opens the lock file `key` of the file `path`, making it when it is missing
+// with the group and mode of the file (of the folder while the file does not
+// exist), so that every user who may write the file may lock it. A lock file
+// another user made is opened for reading when writing is refused: a lock
+// needs no more.
+LockFileOpen openLockFile(const std::string &path, const std::string &key)
+{
+    LockFileOpen result;
+    struct stat model {
+    };
+    if (::stat(path.c_str(), &model) != 0 && ::stat(folderOf(key).c_str(), &model) != 0) {
+        model.st_mode = 0600;
+        model.st_gid = ::getegid();
+    }
+    const mode_t mode = (model.st_mode & 0666) | S_IRUSR | S_IWUSR;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        // Made with the final mode (less the umask), so others can open it at once.
+        int fd = ::open(key.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0) {
+            if (model.st_gid != ::getegid() && ::fchown(fd, static_cast<uid_t>(-1), model.st_gid) != 0)
+                debugPrint("rolfileio: %s cannot get the group of %s: %s\n", key.c_str(), path.c_str(),
+                           std::strerror(errno));
+            if (::fchmod(fd, mode) != 0)
+                debugPrint("rolfileio: %s cannot get the mode of %s: %s\n", key.c_str(), path.c_str(),
+                           std::strerror(errno));
+            result.fd = fd;
+            result.bWritable = true;
+            return result;
+        }
+        const int createError = errno;
+        if (createError != EEXIST) {
+            // The folder refuses a new file; is there a lock file to take?
+            struct stat st {
+            };
+            if (::lstat(key.c_str(), &st) != 0 && errno == ENOENT) {
+                result.errorNumber = createError;
+                // A folder that refuses new files or is gone: nothing can be written there.
+                result.bFolderReadOnly = createError == EACCES || createError == EPERM || createError == EROFS ||
+                                         createError == ENOENT || createError == ENOTDIR;
+                return result;
+            }
+        }
+        fd = ::open(key.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) {
+            result.fd = fd;
+            result.bWritable = true;
+            return result;
+        }
+        if (errno == EACCES || errno == EPERM || errno == EROFS) {
+            fd = ::open(key.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            if (fd >= 0) {
+                result.fd = fd;
+                return result;
+            }
+        }
+        if (errno != ENOENT) {
+            result.errorNumber = errno;
+            return result;
+        }
+        // Removed by its holder between the two calls: make it anew.
+    }
+    result.errorNumber = EAGAIN;
+    return result;
+}
+
+#endif
+
 } // namespace
 
 FileLock::~FileLock()
@@ -499,6 +763,7 @@ bool FileLock::acquire(const std::string &path, int waitMs, std::string &error)
 {
     if (held())
         return true;
+    m_bNoLockFile = false;
     std::error_code ec;
     const std::string key = fs::absolute(fs::path(lockFileName(path)), ec).lexically_normal().string();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
@@ -536,7 +801,16 @@ bool FileLock::acquire(const std::string &path, int waitMs, std::string &error)
 #if defined(_WIN32)
     HANDLE h = ::CreateFileA(key.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                              OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
-    if (h != INVALID_HANDLE_VALUE) {
+    if (h == INVALID_HANDLE_VALUE) {
+        // Only a folder that is gone or write-protected lets the caller go on.
+        const DWORD code = ::GetLastError();
+        if (code != ERROR_PATH_NOT_FOUND && code != ERROR_WRITE_PROTECT) {
+            forget();
+            error = key + ": cannot be opened (error " + std::to_string(code) + "); nothing was changed";
+            return false;
+        }
+        m_bNoLockFile = true;
+    } else {
         OVERLAPPED ov{};
         while (!::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &ov)) {
             if (std::chrono::steady_clock::now() >= deadline) {
@@ -559,14 +833,35 @@ bool FileLock::acquire(const std::string &path, int waitMs, std::string &error)
     }
 #else
     int fd = -1;
+    bool bWritable = false;
     for (;;) {
-        fd = ::open(key.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            // A read-only or vanished folder: nobody can write there, and the
-            // write that follows reports why.
-            debugPrint("rolfileio: no lock file %s: %s\n", key.c_str(), std::strerror(errno));
+        const LockFileOpen opened = openLockFile(path, key);
+        if (opened.errorNumber == EROFS || (opened.errorNumber != 0 && opened.bFolderReadOnly)) {
+            // Nothing can be made in this folder, so nothing can be written
+            // there either: a reader goes on, a write fails with its reason.
+            debugPrint("rolfileio: no lock file %s: %s\n", key.c_str(), std::strerror(opened.errorNumber));
+            m_bNoLockFile = true;
             break;
         }
+        if (opened.errorNumber == EACCES && std::chrono::steady_clock::now() < deadline) {
+            // Perhaps a lock file another user is just making, before it gets its mode and group.
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
+        if (opened.errorNumber != 0) {
+            forget();
+            error = failed(key, opened.errorNumber) + "; nothing was changed";
+            return false;
+        }
+        fd = opened.fd;
+        bWritable = opened.bWritable;
+        LockOpenedHook hook;
+        {
+            std::lock_guard<std::mutex> lock(g_hookMutex);
+            hook = g_lockOpenedHook;
+        }
+        if (hook)
+            hook(key);
         bool bLocked = false;
         while (!bLocked) {
             if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
@@ -579,7 +874,8 @@ bool FileLock::acquire(const std::string &path, int waitMs, std::string &error)
                 const int errorNumber = errno;
                 ::close(fd);
                 forget();
-                error = errorNumber == EWOULDBLOCK ? refusal(path, holderText(key)) : failed(key, errorNumber);
+                error = errorNumber == EWOULDBLOCK ? refusal(path, holderText(key))
+                                                   : failed(key, errorNumber) + "; nothing was changed";
                 return false;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -592,8 +888,14 @@ bool FileLock::acquire(const std::string &path, int waitMs, std::string &error)
             held.st_dev == there.st_dev)
             break;
         ::close(fd);
+        fd = -1;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            forget();
+            error = refusal(path, holderText(key));
+            return false;
+        }
     }
-    if (fd >= 0) {
+    if (fd >= 0 && bWritable) {
         // Cut only what a killed holder left: truncating a file costs a flush.
         const std::string holder = programName() + "\n" + std::to_string(::getpid()) + "\n";
         struct stat st {

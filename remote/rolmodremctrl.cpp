@@ -592,7 +592,7 @@ bool ModelRemoteMgmr::writeRmteCntrlFile() const
 
     const std::string path = getMappingFileName();
     std::string error;
-    if (!rol::replaceFile(path, content, error)) {
+    if (!rol::replaceFileLocked(path, content, error)) {
         rol::errorPrint("%s\n", error.c_str());
         return false;
     }

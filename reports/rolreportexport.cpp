@@ -4,6 +4,7 @@
 #include "model/competition/rolcompetition.h"
 #include "model/file/rolfile.h"
 #include "platform/fixedstr.h"
+#include "platform/rolfileio.h"
 #include "platform/rolplatform.h"
 #include "reports/rolrender.h"
 
@@ -95,6 +96,10 @@ int WriteReportPdf(const std::string &pdfPath, _Competition *pComp, eReportKind 
 {
     ROL_ASSERT(pComp != NULL);
     ROL_ASSERT(pError != NULL);
+    // One writer at a time; the document replaces the old one as a whole.
+    rol::FileLock lock;
+    if (!lock.acquire(pdfPath, rol::FILE_LOCK_WAIT_MS, *pError))
+        return 0;
     QSaveFile file(fromLocal(pdfPath));
     if (!file.open(QIODevice::WriteOnly)) {
         *pError = pdfPath + ": " + file.errorString().toStdString();

@@ -115,13 +115,15 @@ char RtfAlignLetter(int iAlignment)
     }
 }
 
-bool WriteRtfFile(const TRtfBuffer &buffer, const char *pszPath)
+bool WriteRtfFile(const TRtfBuffer &buffer, const char *pszPath, std::string *pError)
 {
     if (pszPath == nullptr)
         return false;
     std::string error;
-    if (!rol::replaceFile(pszPath, buffer.text().data(), buffer.size(), error)) {
+    if (!rol::replaceFileLocked(pszPath, buffer.text().data(), buffer.size(), error)) {
         rol::errorPrint("%s\n", error.c_str());
+        if (pError)
+            *pError = error;
         return false;
     }
     return true;

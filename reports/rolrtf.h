@@ -59,9 +59,10 @@ void RtfRowDefinition(TRtfBuffer &buffer, int iTableAlignment, int iGap, const i
 const char *RtfAlignWord(int iAlignment);
 char RtfAlignLetter(int iAlignment);
 
-// Writes the buffer's text to a file (created or replaced). Returns false,
-// and writes nothing, when the file cannot be opened.
-bool WriteRtfFile(const TRtfBuffer &buffer, const char *pszPath);
+// Writes the buffer's text to a file (created or replaced as a whole, under
+// the file's lock). Returns false, and changes nothing, when the file cannot
+// be written; *pError (when given) then names the file and the reason.
+bool WriteRtfFile(const TRtfBuffer &buffer, const char *pszPath, std::string *pError = nullptr);
 
 class TRenderTextRtf
 {

@@ -62,15 +62,22 @@ int runBackupCommand(const std::vector<std::string> &args, std::ostream &out, st
     }
 
     sBackupOptions options;
-    options.diagnostic = [&err](eBackupNote kind, const std::string &text) {
-        if (kind != eBackupNote::Trace)
+    // Failures go to the error output; a missing optional file is only a
+    // note beside the result, so that an error output names only what failed.
+    std::vector<std::string> notes;
+    options.diagnostic = [&err, &notes](eBackupNote kind, const std::string &text) {
+        if (kind == eBackupNote::Failure)
             err << "rinkscore-cli: " << withoutNewline(text) << "\n";
+        else if (kind == eBackupNote::Missing)
+            notes.push_back(withoutNewline(text));
     };
     const sBackupResult result = WriteBackupArchive(folder, items, archive, options);
     if (!result.bSuccess) {
         err << "rinkscore-cli: " << BACKUP_FAILURE_TEXT << "\n";
         return EXIT_FAILED;
     }
+    for (const std::string &note : notes)
+        out << note << "\n";
     out << result.archivePath << ": " << result.folderName << " with " << items.size()
         << (items.size() == 1 ? " competition\n" : " competitions\n");
     out << BACKUP_SUCCESS_TEXT << "\n";

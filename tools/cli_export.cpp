@@ -302,8 +302,9 @@ int cmdRtf(const Args &args, std::ostream &out, std::ostream &err)
 
     TRtfBuffer buffer(req.kind == RK_MARKLIST ? RTF_MARKLIST_BUFFER_SIZE : RTF_BUFFER_SIZE);
     BuildReportRtf(&buffer, comp.get(), req.kind, req.iArg, req.iPage, req.bResultInformation, nullptr);
-    if (!WriteRtfFile(buffer, req.output.c_str())) {
-        err << "rinkscore-cli: rtf: cannot write " << req.output << "\n";
+    std::string error;
+    if (!WriteRtfFile(buffer, req.output.c_str(), &error)) {
+        err << "rinkscore-cli: rtf: cannot write " << error << "\n";
         return EXIT_FAILED;
     }
     out << req.output << ": " << buffer.size() << " bytes\n";

@@ -62,8 +62,11 @@ int runFormsCommand(const std::vector<std::string> &args, std::ostream &out, std
     }
 
     MessagesToStream messages(err);
-    if (!WriteOrderFile(pKda, pTene, iFormType, outputPath.c_str())) {
-        err << "rinkscore-cli: " << messageLines(FORMS_FAILED_TEXT) << "\n";
+    bool bWriteFailed = false;
+    if (!WriteOrderFile(pKda, pTene, iFormType, outputPath.c_str(), &bWriteFailed)) {
+        // A file that could not be written was reported with its reason.
+        if (!bWriteFailed)
+            err << "rinkscore-cli: " << messageLines(FORMS_FAILED_TEXT) << "\n";
         return EXIT_FAILED;
     }
     out << outputPath << ": " << toTerminal(forms.getLabel(iEntry)) << "\n";

@@ -4,12 +4,14 @@
 #include "model/competition/rolcompetition.h"
 #include "model/editing/rolmodcomp.h"
 #include "platform/fixedstr.h"
+#include "platform/rolfileio.h"
 #include "tools/cli.h"
 #include "tools/cli_args.h"
 #include "tools/cli_edit.h"
 #include "tools/cli_office.h"
 #include "tools/cli_util.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -254,19 +256,21 @@ int cmdCreate(const Args &args, std::ostream &out, std::ostream &err)
         }
     }
 
-    const int iNumber = champ.getHighestNumber() + 1;
-    if (iNumber >= ROL_FILE_NUMBER_LIMIT)
-        return failure(err, folder, "no competition number is free (the highest is 998)");
-    char szPath[CHAMP_PATH_BUFFER + 16];
-    if (!champ.getFileNameForNumber(iNumber, szPath, sizeof szPath))
-        return failure(err, folder, "the path is too long");
-    if (fs::exists(szPath, ec))
-        return failure(err, szPath, "exists already");
-    if (!bExists && !CreateFolderPath(folder.c_str()))
-        return failure(err, folder, "cannot create the folder");
-    if (!_Competition::createFile(szPath, texts[0].value.c_str(), texts[1].value.c_str(), texts[2].value.c_str(),
-                                  texts[3].value.c_str(), kind, calcMethod))
-        return failure(err, szPath, "cannot create the competition data file");
+    if (!bExists) {
+        std::error_code ecMake;
+        fs::create_directories(folder, ecMake);
+        if (!isFolder(folder))
+            return failure(err, folder,
+                           "cannot create the folder: " + rol::systemReason(ecMake ? ecMake.value() : ENOTDIR));
+    }
+    std::string path, error;
+    if (!_Championship::createCompetitionIn(folder.c_str(), texts[0].value.c_str(), texts[1].value.c_str(),
+                                            texts[2].value.c_str(), texts[3].value.c_str(), kind, calcMethod, path,
+                                            error)) {
+        err << "rinkscore-cli: " << error << "\n";
+        return EXIT_FAILED;
+    }
+    const char *szPath = path.c_str();
     out << szPath << "\n";
     return EXIT_OK;
 }

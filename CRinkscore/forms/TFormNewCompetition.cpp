@@ -393,6 +393,7 @@ void TFormNewCompetition::BitBtnOkClick()
         return;
     struct NewRow {
         std::string name, type, rules;
+        int gridRow = 0;
     };
     std::vector<NewRow> rows;
     for (int row = 0; row < StringGrid1->rowCount(); ++row) {
@@ -405,24 +406,35 @@ void TFormNewCompetition::BitBtnOkClick()
         }
         r.type = cell(row, COL_TYPE).toStdString();
         r.rules = cell(row, COL_RULES).toStdString();
+        r.gridRow = row;
         rows.push_back(r);
     }
 
     _Championship &championship = _Championship::instance();
-    int iNumber = championship.getHighestNumber();
-    for (const NewRow &r : rows) {
-        ++iNumber;
-        char szFileName[ROL_SEARCH_FULL_MAX];
-        championship.getFileNameForNumber(iNumber, szFileName, sizeof szFileName);
+    char szHome[ROL_SEARCH_FULL_MAX] = {};
+    championship.getChampHome(szHome, sizeof szHome);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const NewRow &r = rows[i];
         int iKind = 0;
         int iCalcMethod = 0;
         StringToCompKind(r.type.c_str(), &iKind);
         StringToCalcMethod(r.rules.c_str(), &iCalcMethod);
         debugPrint("TFormNewCompetition::BitBtnOkClick: create %s %s %s\n", r.name.c_str(), r.type.c_str(),
                    r.rules.c_str());
-        debugPrint("TFormNewCompetition::BitBtnOkClick: FileName %s\n", szFileName);
-        _Competition::createFile(szFileName, champ.c_str(), venue.c_str(), date.c_str(), r.name.c_str(), iKind,
-                                 iCalcMethod);
+        // The number is chosen under the folder's lock: another program
+        // creating at the same time gets another one.
+        std::string path, error;
+        if (!_Championship::createCompetitionIn(szHome, champ.c_str(), venue.c_str(), date.c_str(), r.name.c_str(),
+                                                iKind, iCalcMethod, path, error)) {
+            const std::string text = "The competition " + r.name + " could not be created:\r" + error +
+                                     (i > 0 ? "\rThe competitions before it were created and leave the list." : "");
+            rol::messageBox(text.c_str(), "Error", rol::MsgButtons::Ok, rol::MsgIcon::Error);
+            // What was created leaves the list, so that OK again creates only the rest.
+            for (std::size_t k = i; k-- > 0;)
+                StringGrid1->removeRow(rows[k].gridRow);
+            return;
+        }
+        debugPrint("TFormNewCompetition::BitBtnOkClick: FileName %s\n", path.c_str());
     }
     m_bModified = false;
     accept();

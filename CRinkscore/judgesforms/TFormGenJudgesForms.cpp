@@ -108,9 +108,12 @@ void TFormGenJudgesForms::BitBtnOkClick()
     if (iRow < 0 || iRow >= m_forms.count() || m_pCompetition == nullptr)
         return;
     const std::string path = orderFilePath();
-    if (!WriteOrderFile(&m_pCompetition->data(), m_pCompetition->competitors(), m_forms.getFormType(iRow),
-                        path.c_str())) {
-        rol::messageBox(FORMS_FAILED_TEXT, FORMS_FAILED_CAPTION, rol::MsgButtons::Ok, rol::MsgIcon::Error);
+    bool bWriteFailed = false;
+    if (!WriteOrderFile(&m_pCompetition->data(), m_pCompetition->competitors(), m_forms.getFormType(iRow), path.c_str(),
+                        &bWriteFailed)) {
+        // A file that could not be written was reported with its reason.
+        if (!bWriteFailed)
+            rol::messageBox(FORMS_FAILED_TEXT, FORMS_FAILED_CAPTION, rol::MsgButtons::Ok, rol::MsgIcon::Error);
         accept();
         return;
     }

@@ -233,6 +233,42 @@ int _Championship::getHighestNumberIn(const char *pszFolder)
     return iHighest;
 }
 
+bool _Championship::createCompetitionIn(const char *pszFolder, const char *pszChampionship, const char *pszVenue,
+                                        const char *pszDate, const char *pszCompetition, int iKind, int iCalcMethod,
+                                        std::string &path, std::string &error)
+{
+    ROL_ASSERT(pszFolder != NULL);
+    path.clear();
+    const std::string folder = stripOneSeparator(pszFolder);
+    rol::FileLock folderLock;
+    if (!folderLock.acquire(rol::folderLockTarget(folder), rol::FILE_LOCK_WAIT_MS, error))
+        return false;
+    int iNumber = getHighestNumberIn(folder.c_str());
+    // A program that chose without the folder's lock may have taken the next
+    // number between the scan and the creation: the one after it is tried.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        ++iNumber;
+        char szName[32];
+        std::snprintf(szName, sizeof szName, "DATA%03dB.ROL", iNumber);
+        const std::string full = folder + rol::kPathSeparator + szName;
+        if (iNumber >= ROL_FILE_NUMBER_LIMIT) {
+            error = folder + ": no competition number is free (the highest is 998)";
+            return false;
+        }
+        if (CreateCompetitionFile(full.c_str(), pszChampionship, pszVenue, pszDate, pszCompetition, iKind,
+                                  iCalcMethod) == RFC_OK) {
+            path = full;
+            error.clear();
+            return true;
+        }
+        error = RolFileFailure(full.c_str(), RFC_WRITE);
+        std::error_code ec;
+        if (!fs::exists(full, ec))
+            return false;
+    }
+    return false;
+}
+
 bool _Championship::getFileNameForNumber(int iNumber, char *pszBuffer, std::size_t size) const
 {
     if (pszBuffer == nullptr || size == 0)

@@ -97,6 +97,15 @@ public:
     // Highest number among the folder's competition files, 0 when there is none.
     int getHighestNumber() const;
     static int getHighestNumberIn(const char *pszFolder);
+    // Creates a competition file in pszFolder with the next free number (one
+    // above the highest) and gives its full name in path. The folder's lock
+    // (rol::folderLockTarget) is held while the number is chosen and the file
+    // made, and the file is made only where no file of its name exists, so two
+    // programs creating at once get two numbers and neither file replaces the
+    // other. False with error naming the file (or lock file) and the reason.
+    static bool createCompetitionIn(const char *pszFolder, const char *pszChampionship, const char *pszVenue,
+                                    const char *pszDate, const char *pszCompetition, int iKind, int iCalcMethod,
+                                    std::string &path, std::string &error);
     // Home folder, separator, "DATA%03dB.ROL". Cut to the buffer; returns
     // whether the whole name fitted.
     bool getFileNameForNumber(int iNumber, char *pszBuffer, std::size_t size) const;

@@ -15,6 +15,27 @@
 
 namespace RolInputUtil {
 
+namespace {
+thread_local TimeLogCapture *t_pCapture = nullptr;
+}
+
+TimeLogCapture::TimeLogCapture()
+    : m_pOuter(t_pCapture)
+{
+    t_pCapture = this;
+}
+
+TimeLogCapture::~TimeLogCapture()
+{
+    t_pCapture = m_pOuter;
+}
+
+void ReportTimeLogFailure(const std::string &error)
+{
+    rol::errorPrint("%s\n", error.c_str());
+    rol::messageBox("Can't write to rurada.tlg!", "Fehler", rol::MsgButtons::Ok, rol::MsgIcon::Error);
+}
+
 bool WriteTimeLog(_Competition *pComp, const char *pszPartName, const char *pszPartText, const char *pszItemName,
                   const char *pszEventText, int cntJudges, std::string *pError)
 {
@@ -32,14 +53,18 @@ bool WriteTimeLog(_Competition *pComp, const char *pszPartName, const char *pszP
                   t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, szLog, championship.c_str(),
                   competition.c_str(), pszPartName ? pszPartName : "", pszPartText ? pszPartText : "",
                   pszItemName ? pszItemName : "", pszEventText ? pszEventText : "", cntJudges);
-    // One write call in append mode: lines of two programs never mix.
+    if (t_pCapture != nullptr) {
+        t_pCapture->path = szLog;
+        t_pCapture->line = szLine;
+        return true;
+    }
+    // Appended under the log's lock: lines of two programs never mix.
     std::string error;
     if (rol::appendToFile(szLog, szLine, error))
         return true;
-    rol::errorPrint("%s\n", error.c_str());
     if (pError)
         *pError = error;
-    rol::messageBox("Can't write to rurada.tlg!", "Fehler", rol::MsgButtons::Ok, rol::MsgIcon::Error);
+    ReportTimeLogFailure(error);
     return false;
 }
 

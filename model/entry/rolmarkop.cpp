@@ -5,6 +5,7 @@
 #include "model/calc/roltovorder.h"
 #include "model/competition/rolcompetition.h"
 #include "model/competition/roltimelog.h"
+#include "model/file/rolfile.h"
 #include "platform/rolplatform.h"
 
 #include <cctype>
@@ -231,6 +232,19 @@ std::string checkMarkEntryOnDisk(_Competition &comp, MarkEntry &entry, bool bAOn
     return checkMarkEntry(comp, entry, bAOnly);
 }
 
+// The time-log line of the entry.
+static bool logEntry(_Competition &comp, const MarkEntry &entry, std::string *pError)
+{
+    switch (entry.iPart) {
+    case PART_COMP:
+        return comp.logComp(entry.iSkater, entry.iFigure, pError);
+    case PART_SHORT:
+        return comp.logShort(entry.iSkater, pError);
+    default:
+        return comp.logLong(entry.iSkater, pError);
+    }
+}
+
 MarkEntryResult enterMarks(_Competition &comp, const MarkEntry &request)
 {
     MarkEntry entry = request;
@@ -257,11 +271,29 @@ MarkEntryResult enterMarks(_Competition &comp, const MarkEntry &request)
             }
         }
         try {
-            if (!store(comp, entry, result.places) || !tx.commit()) {
+            bool bStored = store(comp, entry, result.places);
+            bool bReplaced = false;
+            if (bStored) {
+                // The time-log line is written with the save, under the file's lock.
+                RolInputUtil::TimeLogCapture capture;
+                logEntry(comp, entry, nullptr);
+                if (!capture.line.empty())
+                    DataFileLogLine(capture.path, capture.line);
+                char szPath[COMP_NAME_BUFFER] = {};
+                comp.getCompFileName(szPath, sizeof szPath);
+                const rol::FileStamp before = rol::fileStamp(szPath);
+                bStored = tx.commit();
+                // A save that failed after the rename (the folder's flush): the
+                // marks are in the file, and the message must say so.
+                bReplaced = !bStored && rol::fileStamp(szPath) != before;
+            }
+            if (!bStored) {
                 result.places.clear();
                 result.bFileError = true;
-                result.error =
-                    "the marks were not stored: " + (tx.error().empty() ? _Competition::lastFileError() : tx.error());
+                const std::string reason = tx.error().empty() ? _Competition::lastFileError() : tx.error();
+                result.error = (bReplaced ? "the marks are in the file, but their save did not complete: "
+                                          : "the marks were not stored: ") +
+                               reason;
                 return result;
             }
         } catch (const ModelError &e) {
@@ -271,22 +303,10 @@ MarkEntryResult enterMarks(_Competition &comp, const MarkEntry &request)
         }
         result.bStored = true;
         result.iSkater = entry.iSkater;
+        result.logError = RolFileLastLogError();
     }
-    // The time log after the locks are given back.
-    bool bLogged = false;
-    switch (entry.iPart) {
-    case PART_COMP:
-        bLogged = comp.logComp(entry.iSkater, entry.iFigure, &result.logError);
-        break;
-    case PART_SHORT:
-        bLogged = comp.logShort(entry.iSkater, &result.logError);
-        break;
-    default:
-        bLogged = comp.logLong(entry.iSkater, &result.logError);
-        break;
-    }
-    if (!bLogged && result.logError.empty())
-        result.logError = "the time log could not be written";
+    if (!result.logError.empty())
+        RolInputUtil::ReportTimeLogFailure(result.logError);
     return result;
 }
 

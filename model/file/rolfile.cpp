@@ -8,6 +8,8 @@
 #include "platform/rolplatform.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -111,12 +113,15 @@ struct OpenTransaction {
     bool bChanged = false;
     int rcFailed = RFC_OK;
     std::string failure;
+    std::string logPath; // the time-log line written with the commit
+    std::string logLine;
 };
 
 namespace {
 
 thread_local OpenTransaction *t_pTransaction = nullptr;
 thread_local std::string t_lastError;
+thread_local std::string t_lastLogError;
 thread_local rol::FileStamp t_lastStamp;
 
 void noteError(const std::string &path, const std::string &reason)
@@ -200,6 +205,7 @@ public:
         }
         if (!bCreate)
             m_original = m_ownImage;
+        m_bCreate = bCreate;
         m_bOwnWrite = true;
         m_bOpen = true;
     }
@@ -272,7 +278,11 @@ public:
             // The same bytes as on disk: there is nothing to write.
             if (rc == RFC_OK && !(hasOriginal() && m_ownImage == m_original)) {
                 std::string error;
-                if (rol::replaceFile(m_path, m_ownImage.data(), m_ownImage.size(), error)) {
+                // A new file never replaces one that another program made meanwhile.
+                if (!m_bCreate)
+                    RolFileRecoverLog(m_path.c_str());
+                if (m_bCreate ? rol::createFileExclusive(m_path, m_ownImage.data(), m_ownImage.size(), error) == 0
+                              : rol::replaceFile(m_path, m_ownImage.data(), m_ownImage.size(), error)) {
                     noteStamp(rol::fileStamp(m_path));
                 } else {
                     t_lastError = error;
@@ -321,6 +331,7 @@ private:
     bool m_bWrite = false;
     bool m_bOpen = false;
     bool m_bOwnWrite = false;
+    bool m_bCreate = false;
     bool m_bChanged = false;
     FILE *m_pFile = nullptr;
     Bytes *m_pImage = nullptr;
@@ -929,6 +940,105 @@ std::string RolFileFailure(const char *pszPath, int iCode)
     return std::string(pszPath ? pszPath : "") + ": " + RolFileCodeText(iCode);
 }
 
+// ---- the time-log note --------------------------------------------------------------------
+
+namespace {
+
+constexpr const char *PENDING_LOG_HEADER = "rinkscore time-log note 1";
+
+std::uint64_t imageHash(const Bytes &image)
+{
+    std::uint64_t hash = 1469598103934665603ull; // FNV-1a
+    for (const unsigned char c : image) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+struct PendingLog {
+    std::string logPath;
+    std::uint64_t hash = 0;
+    std::string line; // with its newline
+};
+
+std::string pendingLogText(const std::string &logPath, std::uint64_t hash, const std::string &line)
+{
+    char hex[32];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return std::string(PENDING_LOG_HEADER) + "\n" + logPath + "\n" + hex + "\n" + line;
+}
+
+bool parsePendingLog(const std::string &text, PendingLog &pending)
+{
+    const std::size_t a = text.find('\n');
+    const std::size_t b = a == std::string::npos ? a : text.find('\n', a + 1);
+    const std::size_t c = b == std::string::npos ? b : text.find('\n', b + 1);
+    if (c == std::string::npos || text.compare(0, a, PENDING_LOG_HEADER) != 0)
+        return false;
+    pending.logPath = text.substr(a + 1, b - a - 1);
+    pending.hash = std::strtoull(text.substr(b + 1, c - b - 1).c_str(), nullptr, 16);
+    pending.line = text.substr(c + 1);
+    return !pending.logPath.empty() && pending.line.size() > 1 && pending.line.back() == '\n';
+}
+
+// Whether the end of the log holds the line already (the note of a save whose
+// line was written outlived it).
+bool logHoldsLine(const std::string &logPath, const std::string &line)
+{
+    Bytes bytes;
+    std::string error;
+    if (!rol::readWholeFile(logPath, bytes, error))
+        return false;
+    const std::string text(bytes.begin(), bytes.end());
+    const std::size_t from = text.size() > 65536 ? text.size() - 65536 : 0;
+    return text.find(line, from) != std::string::npos;
+}
+
+// Replaces the data file and, with a time-log line, writes the line with it:
+// note, file, line, note removed; all under the file's lock the caller holds.
+int replaceWithLogLine(const std::string &path, const Bytes &image, const std::string &logPath,
+                       const std::string &logLine)
+{
+    std::string error;
+    const bool bLog = !logPath.empty() && !logLine.empty();
+    const std::string note = bLog ? PendingLogName(path.c_str()) : std::string();
+    // A note of an interrupted save is settled before the file changes again.
+    RolFileRecoverLog(path.c_str());
+    if (bLog) {
+        if (!rol::replaceFile(note, pendingLogText(logPath, imageHash(image), logLine), error)) {
+            t_lastError = path + ": not saved, since the note of its time-log line cannot be written (" + error + ")";
+            return RFC_WRITE;
+        }
+    }
+    std::error_code ec;
+    const rol::FileStamp before = rol::fileStamp(path);
+    int rc = RFC_OK;
+    if (!rol::replaceFile(path, image.data(), image.size(), error)) {
+        t_lastError = error;
+        rc = RFC_WRITE;
+        // Replaced all the same (only the folder's flush failed; the caller
+        // holds the lock, so nobody else did): the line belongs to it.
+        if (rol::fileStamp(path) == before) {
+            if (bLog)
+                std::filesystem::remove(note, ec);
+            return rc;
+        }
+    } else {
+        t_lastError.clear();
+    }
+    t_lastStamp = rol::fileStamp(path);
+    if (bLog) {
+        std::string logError;
+        if (!rol::appendToFile(logPath, logLine, logError))
+            t_lastLogError = logError;
+        std::filesystem::remove(note, ec);
+    }
+    return rc;
+}
+
+} // namespace
+
 // ---- transactions -------------------------------------------------------------------------------------
 
 DataFileTransaction::DataFileTransaction(const char *pszPath)
@@ -960,23 +1070,80 @@ int DataFileTransaction::commit()
         return RFC_OK;
     OpenTransaction &tx = *m_pState;
     t_pTransaction = nullptr;
+    t_lastLogError.clear();
     int rc = RFC_OK;
     if (tx.rcFailed != RFC_OK) {
         rc = tx.rcFailed;
         t_lastError = tx.failure;
     } else if (tx.bChanged && !(tx.bLoaded && !tx.original.empty() && tx.image == tx.original)) {
+        rc = replaceWithLogLine(tx.path, tx.image, tx.logPath, tx.logLine);
+    } else if (!tx.logPath.empty() && !tx.logLine.empty()) {
+        // Nothing to write but the line (the same marks again).
         std::string error;
-        if (rol::replaceFile(tx.path, tx.image.data(), tx.image.size(), error)) {
-            t_lastStamp = rol::fileStamp(tx.path);
-            t_lastError.clear();
-        } else {
-            t_lastError = error;
-            rc = RFC_WRITE;
-        }
+        if (!rol::appendToFile(tx.logPath, tx.logLine, error))
+            t_lastLogError = error;
     }
     delete m_pState;
     m_pState = nullptr;
     return rc;
+}
+
+void DataFileLogLine(const std::string &logPath, const std::string &line)
+{
+    if (t_pTransaction == nullptr)
+        return;
+    t_pTransaction->logPath = logPath;
+    t_pTransaction->logLine = line;
+}
+
+const std::string &RolFileLastLogError()
+{
+    return t_lastLogError;
+}
+
+std::string PendingLogName(const char *pszPath)
+{
+    ROL_ASSERT(pszPath != NULL);
+    const std::filesystem::path path(pszPath);
+    return (path.parent_path() / ("." + path.filename().string() + ".log-pending")).string();
+}
+
+bool RolFileRecoverLog(const char *pszPath)
+{
+    ROL_ASSERT(pszPath != NULL);
+    const std::string note = PendingLogName(pszPath);
+    std::error_code ec;
+    if (!std::filesystem::exists(note, ec))
+        return false;
+    rol::FileLock lock;
+    std::string error;
+    if (!lock.acquire(pszPath, 0, error))
+        return false; // the holder finds it when it commits
+    Bytes noteBytes, current;
+    if (!rol::readWholeFile(note, noteBytes, error))
+        return false;
+    PendingLog pending;
+    if (!parsePendingLog(std::string(noteBytes.begin(), noteBytes.end()), pending)) {
+        debugPrint("rolfile: %s is no time-log note; removed\n", note.c_str());
+        std::filesystem::remove(note, ec);
+        return false;
+    }
+    bool bRecovered = false;
+    if (rol::readWholeFile(pszPath, current, error) && imageHash(current) == pending.hash) {
+        if (!logHoldsLine(pending.logPath, pending.line)) {
+            std::string line = pending.line;
+            line.insert(line.size() - 1, ";\"recovered\"");
+            if (!rol::appendToFile(pending.logPath, line, error)) {
+                // Kept for the next try.
+                debugPrint("rolfile: the time-log line of %s cannot be recovered: %s\n", pszPath, error.c_str());
+                return false;
+            }
+            bRecovered = true;
+            debugPrint("rolfile: recovered the time-log line of %s\n", pszPath);
+        }
+    }
+    std::filesystem::remove(note, ec);
+    return bRecovered;
 }
 
 void cCRC::add(const void *pData, std::size_t len)
@@ -1107,6 +1274,7 @@ int LoadCompetition(const char *pszPath, tsToc *pToc, KDA *pKda, Teilnehmer *pTe
     if (pTene)
         std::memset(pTene, 0, sizeof(Teilnehmer) * TMaxTene);
 
+    RolFileRecoverLog(pszPath);
     BlockFile file(pszPath, "rb");
     if (!file.isOpen())
         return RFC_OPEN;

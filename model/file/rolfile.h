@@ -72,6 +72,30 @@ private:
     struct OpenTransaction *m_pState = nullptr;
 };
 
+// ---- the time-log line of a change --------------------------------------------------
+
+// Hands the time-log line (with its newline) that records the change of this
+// thread's open transaction to its commit. The commit writes a note of the
+// line beside the data file (PendingLogName), replaces the data file, appends
+// the line to the log at logPath and removes the note, all under the data
+// file's lock, so the line is on disk with the save. Without an open
+// transaction the line is dropped.
+void DataFileLogLine(const std::string &logPath, const std::string &line);
+// Why the last commit of this thread could not append its time-log line
+// ("<log>: <reason>"); empty when it was written or there was none. The
+// change itself is stored all the same.
+const std::string &RolFileLastLogError();
+// ".<name>.log-pending" beside the data file.
+std::string PendingLogName(const char *pszPath);
+// A program stopped after a save replaced the data file and before its
+// time-log line was written leaves the note: when the data file still holds
+// the bytes that save wrote, the line is appended now, marked with a last
+// field "recovered" (once: a line already in the log is not added again);
+// otherwise the save never happened and the note goes. Runs under the data
+// file's lock, and does nothing while another program holds it. Every load
+// and every commit of the file calls it. True when a line was recovered.
+bool RolFileRecoverLog(const char *pszPath);
+
 // ---- file layout -------------------------------------------------------------------
 
 constexpr uint16_t OEM_FILE_TAG = 0x4443; // "CD": strings in the OEM code page

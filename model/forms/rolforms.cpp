@@ -481,8 +481,11 @@ void cRolForms::build(const KDA *pKda)
 
 // ---- WriteOrderFile ------------------------------------------------------------------------
 
-bool WriteOrderFile(const KDA *pKda, const Teilnehmer *pTene, int iFormType, const char *pszFileName)
+bool WriteOrderFile(const KDA *pKda, const Teilnehmer *pTene, int iFormType, const char *pszFileName,
+                    bool *pbWriteFailed)
 {
+    if (pbWriteFailed)
+        *pbWriteFailed = false;
     ROL_ASSERT(pKda != NULL);
     ROL_ASSERT(pTene != NULL);
     ROL_ASSERT(pszFileName != NULL);
@@ -505,9 +508,12 @@ bool WriteOrderFile(const KDA *pKda, const Teilnehmer *pTene, int iFormType, con
     // the generator must not be started on a missing or cut file.
     // A new file renamed over the old one: the generator never finds a half file.
     std::string error;
-    if (!rol::replaceFile(pszFileName, text, error)) {
+    if (!rol::replaceFileLocked(pszFileName, text, error)) {
         rol::errorPrint("%s\n", error.c_str());
-        rol::messageBox("Can't create the file RERIZI.SOD", "Error", rol::MsgButtons::Ok, rol::MsgIcon::Error);
+        rol::messageBox("Can't create the file RERIZI.SOD\r" + error, "Error", rol::MsgButtons::Ok,
+                        rol::MsgIcon::Error);
+        if (pbWriteFailed)
+            *pbWriteFailed = true;
         return false;
     }
     return true;

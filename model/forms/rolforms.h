@@ -77,5 +77,9 @@ constexpr const char *FORMS_FAILED_CAPTION = "Error";
 // Writes the order file for form type iFormType. The header carries the date
 // and time of rol::now(). Returns false, with a message box where the user
 // must be told, when the type is not supported, the skating order of the
-// template's part is empty or the file cannot be written.
-bool WriteOrderFile(const KDA *pKda, const Teilnehmer *pTene, int iFormType, const char *pszFileName);
+// template's part is empty or the file cannot be written. A file that cannot
+// be written (its message names the file and the reason) sets
+// *pbWriteFailed, so that the caller does not add a question about the
+// skating order.
+bool WriteOrderFile(const KDA *pKda, const Teilnehmer *pTene, int iFormType, const char *pszFileName,
+                    bool *pbWriteFailed = nullptr);

@@ -1,6 +1,7 @@
 #include "backup/rolbackup.h"
 
 #include "backup/zipreader.h"
+#include "platform/rolfileio.h"
 #include "support/fixedclock.h"
 #include "support/hookrecorder.h"
 #include "support/tempdir.h"
@@ -233,6 +234,9 @@ TEST_P(BackupBadInput, FailsClearlyAndAddsTheRest)
     const auto at = expected.find("%A");
     if (at != std::string::npos)
         expected.replace(at, 2, result.archivePath);
+    const auto lockAt = expected.find("%L");
+    if (lockAt != std::string::npos)
+        expected.replace(lockAt, 2, rol::lockFileName(result.archivePath));
     const auto champAt = expected.find("%C");
     if (champAt != std::string::npos)
         expected.replace(champAt, 2, champ.string());
@@ -259,14 +263,15 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BackupBadInput,
     ::testing::Values(
         BadCase{"MissingFolder", [](const fs::path &t) { return (t / "no" / "such" / "event").string(); }, kTwo,
-                "can't close zip archive `%A'\n", false,
+                "can't close zip archive `%A': Failure to create temporary file: No such file or directory\n", false,
                 [](const fs::path &t, const std::string &) { EXPECT_FALSE(fs::exists(t / "no")); }},
         BadCase{"ParentIsAFile",
                 [](const fs::path &t) {
                     writeText(t / "plain", "x");
                     return (t / "plain" / "event.zip").string();
                 },
-                kTwo, "can't open zip archive %A: ", false,
+                // The archive's lock file cannot be made beside it: refused with its reason.
+                kTwo, "can't open zip archive %L: not a directory; nothing was changed\n", false,
                 [](const fs::path &t, const std::string &) { EXPECT_EQ(readText(t / "plain"), "x"); }},
         BadCase{"NotAZipFile",
                 [](const fs::path &t) {

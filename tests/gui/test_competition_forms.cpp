@@ -233,6 +233,42 @@ TEST_F(NewCompetitionTest, ExistingFilesGiveTheHeaderAndTheNextNumbers)
     EXPECT_FALSE(std::filesystem::exists(dir.file("DATA007B.ROL")));
 }
 
+// A competition that cannot be created is reported with the file and the
+// reason; those created before it leave the list, so Ok again creates the rest.
+TEST_F(NewCompetitionTest, AFailedCreationIsReportedAndOkCreatesTheRest)
+{
+    makeFiles({1, 2, 3, 4});
+    // DATA006B.ROL cannot be locked: its lock file is a folder.
+    const std::string blocked = dir.file(".DATA006B.ROL.lock");
+    std::filesystem::create_directory(blocked);
+    open();
+    fillRow(0, "Pairs Senior", 'P', "Pairs", 'I', "International");
+    fillRow(1, "Dance Junior", 'D', "Dance", 'G', "German");
+    hooks.clear();
+    QTest::mouseClick(form->BitBtnOk, Qt::LeftButton);
+    EXPECT_NE(form->result(), QDialog::Accepted);
+    EXPECT_TRUE(form->isVisible());
+    ASSERT_EQ(hooks.messages().size(), 1u);
+    const rol::test::RecordedMessage box = hooks.messages()[0];
+    EXPECT_EQ(box.caption, "Error");
+    EXPECT_NE(box.text.find("The competition Dance Junior could not be created:\r" + blocked +
+                            ": is a directory; nothing was changed"),
+              std::string::npos)
+        << box.text;
+    EXPECT_TRUE(std::filesystem::exists(dir.file("DATA005B.ROL")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("DATA006B.ROL")));
+    EXPECT_EQ(cell(0, TFormNewCompetition::COL_COMPETITION), "Dance Junior");
+
+    std::filesystem::remove(blocked);
+    QTest::mouseClick(form->BitBtnOk, Qt::LeftButton);
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    auto comp = rol::test::loadCompetition(dir.file("DATA006B.ROL"));
+    EXPECT_EQ(rol::fieldStr(comp->data().szCompetition), "Dance Junior");
+    EXPECT_EQ(rol::fieldStr(rol::test::loadCompetition(dir.file("DATA005B.ROL"))->data().szCompetition),
+              "Pairs Senior");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("DATA007B.ROL")));
+}
+
 struct OkCase {
     const char *label;
     // Rows of competition, type, rules.
@@ -467,6 +503,7 @@ protected:
     std::unique_ptr<_Competition> make(int iKind = CK_Dance, int iMethod = CM_CIPA)
     {
         path = dir.file("DATA001B.ROL");
+        std::filesystem::remove(path); // creating never replaces a file
         EXPECT_TRUE(_Competition::createFile(path.c_str(), "Open Cup", "Hall", "May", "Ladies", iKind, iMethod));
         return rol::test::loadCompetition(path);
     }

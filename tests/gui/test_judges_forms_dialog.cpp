@@ -112,6 +112,24 @@ TEST_F(JudgesFormsDialog, MissingLauncherIsReported)
     EXPECT_TRUE(fs::exists(dir.path() / "rurada.sod"));
 }
 
+// An order file that cannot be written: one message with the file and the
+// reason, no question about the skating order, no generator started.
+TEST_F(JudgesFormsDialog, AnOrderFileThatCannotBeWrittenIsReportedWithItsReason)
+{
+    writeScript(app.path() / "CSheetgen", "touch '" + (app.path() / "started").string() + "'\n");
+    const fs::path blocked = dir.path() / ".rurada.sod.lock";
+    fs::create_directory(blocked); // the order file cannot be locked
+    showAndPick(3);
+    QTest::mouseClick(dialog.BitBtnOk, Qt::LeftButton);
+    ASSERT_EQ(hooks.messages().size(), 1u);
+    EXPECT_EQ(hooks.messages()[0].caption, "Error");
+    EXPECT_EQ(hooks.messages()[0].text,
+              "Can't create the file RERIZI.SOD\r" + blocked.string() + ": is a directory; nothing was changed");
+    EXPECT_FALSE(fs::exists(dir.path() / "rurada.sod"));
+    QTest::qWait(200);
+    EXPECT_FALSE(fs::exists(app.path() / "started"));
+}
+
 TEST_F(JudgesFormsDialog, EmptySkatingOrderWritesNothing)
 {
     writeScript(app.path() / "CSheetgen", "touch '" + (app.path() / "started").string() + "'\n");

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using rol::test::HookRecorder;
@@ -218,13 +221,116 @@ TEST_F(FileSafetyTest, PlainSavesUnderFaultsChangeNothing)
 
 TEST_F(FileSafetyTest, ALeftoverNewFileIsIgnoredAndRemovedByTheNextSave)
 {
-    const std::string leftover = dir.file(".DATA001B.ROL.tmp-4711-0-abc");
+    const std::string leftover = dir.file(".DATA001B.ROL.tmp-99999999-0-abc");
     {
         std::ofstream out(leftover, std::ios::binary);
         out << "half a file";
     }
-    EXPECT_TRUE(rol::isTemporaryFileName(".DATA001B.ROL.tmp-4711-0-abc"));
+    EXPECT_TRUE(rol::isTemporaryFileName(".DATA001B.ROL.tmp-99999999-0-abc"));
     expectLoadable("with a leftover beside it");
     ASSERT_TRUE(rol::enterMarks(*comp, entry(60, 50)).bStored);
     EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"DATA001B.ROL"});
+}
+
+// A program stopped between the data file's replacement and its time-log
+// line: the next load finds the note and adds the line, marked recovered,
+// once. Stopped before the replacement: the note goes, no line is added.
+TEST_F(FileSafetyTest, ATimeLogLineLostToAStopAfterTheSaveIsRecovered)
+{
+    const std::string log = dir.file("rurada.tlg");
+    struct Case {
+        const char *what;
+        int stopAtFolderFlush; // 1: after the note, 2: after the data file's rename
+        bool bStored;
+    } cases[] = {{"stopped before the save", 1, false}, {"stopped after the save", 2, true}};
+    int skater = 41;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string logBefore = rol::test::readText(log);
+        const auto fileBefore = readBytes(path);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            int cntFolderFlushes = 0;
+            rol::setSyncHook([&cntFolderFlushes, &c](int fd) {
+                struct stat st {
+                };
+                if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && ++cntFolderFlushes == c.stopAtFolderFlush)
+                    ::_exit(9);
+                return 0;
+            });
+            rol::enterMarks(*comp, entry(skater, 44));
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 9) << "the save was stopped where the case says";
+        ASSERT_TRUE(std::filesystem::exists(PendingLogName(path.c_str())));
+        EXPECT_EQ(readBytes(path) != fileBefore, c.bStored);
+        EXPECT_EQ(rol::test::readText(log), logBefore) << "no line yet";
+
+        auto back = load(); // the next program that loads the file
+        const std::string logAfter = rol::test::readText(log);
+        EXPECT_FALSE(std::filesystem::exists(PendingLogName(path.c_str())));
+        if (c.bStored) {
+            ASSERT_GT(logAfter.size(), logBefore.size());
+            const std::string added = logAfter.substr(logBefore.size());
+            EXPECT_EQ(std::count(added.begin(), added.end(), '\n'), 1) << added;
+            EXPECT_NE(added.find(";\"" + std::to_string(skater) + "\";"), std::string::npos) << added;
+            EXPECT_EQ(added.substr(added.size() - 13), ";\"recovered\"\n") << added;
+            EXPECT_EQ(back->competitors()[skater - 1].Line[LINE_SHORT_A].bEntered, 1);
+        } else {
+            EXPECT_EQ(logAfter, logBefore);
+        }
+        load();
+        EXPECT_EQ(rol::test::readText(log), logAfter) << "recovered once";
+        ++skater;
+    }
+}
+
+// The line is on disk with the save: written before the file's lock is given
+// back, and the note is gone after a whole save.
+TEST_F(FileSafetyTest, AMarkEntryWritesItsLineWithTheSave)
+{
+    const std::string log = dir.file("rurada.tlg");
+    const std::string before = rol::test::readText(log);
+    ASSERT_TRUE(rol::enterMarks(*comp, entry(50, 40)).bStored);
+    const std::string after = rol::test::readText(log);
+    ASSERT_GT(after.size(), before.size());
+    EXPECT_EQ(after.find("recovered"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(PendingLogName(path.c_str())));
+}
+
+// The folder's flush fails after the rename: a failed save whose message says
+// the marks are in the file; the file, the memory and the log agree on that.
+TEST_F(FileSafetyTest, AFailedFolderFlushAfterTheRenameSaysTheMarksAreInTheFile)
+{
+    const std::string log = dir.file("rurada.tlg");
+    const std::string logBefore = rol::test::readText(log);
+    int cntFolderFlushes = 0;
+    rol::setSyncHook([&cntFolderFlushes](int fd) {
+        struct stat st {
+        };
+        // The time-log note's folder flush passes, the data file's fails.
+        if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && ++cntFolderFlushes == 2) {
+            errno = EIO;
+            return -1;
+        }
+        return 0;
+    });
+    const rol::MarkEntryResult r = rol::enterMarks(*comp, entry(45, 47));
+    rol::setSyncHook([](int) { return 0; });
+    EXPECT_FALSE(r.bStored);
+    EXPECT_TRUE(r.bFileError);
+    EXPECT_EQ(r.error.rfind("the marks are in the file, but their save did not complete: " + path +
+                                ": the new contents are in the file, but its folder could not be flushed to the disk "
+                                "(input/output error)",
+                            0),
+              0u)
+        << r.error;
+    EXPECT_EQ(load()->competitors()[44].Line[LINE_SHORT_A].bEntered, 1);
+    EXPECT_EQ(comp->competitors()[44].Line[LINE_SHORT_A].bEntered, 1) << "memory holds what the file holds";
+    const std::string added = rol::test::readText(log).substr(logBefore.size());
+    EXPECT_EQ(std::count(added.begin(), added.end(), '\n'), 1) << added;
+    EXPECT_FALSE(std::filesystem::exists(PendingLogName(path.c_str())));
 }

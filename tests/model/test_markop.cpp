@@ -122,15 +122,19 @@ TEST(MarkText, ParseAndFormat)
 
 TEST_F(MarkOpTest, MarksAndResultsReachTheFileInOneSave)
 {
-    int cntSyncs = 0;
+    // New data files flushed (the time-log note and the log line are flushed too).
+    int cntDataFiles = 0;
     const rol::test::ScopedHook sync(rol::setSyncHook, [&](int fd) {
-        ++cntSyncs;
+        const std::string name =
+            std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd)).filename().string();
+        if (name.rfind(".DATA001B.ROL.tmp-", 0) == 0)
+            ++cntDataFiles;
         return ::fsync(fd);
     });
     const rol::MarkEntryResult r = rol::enterMarks(*comp, shortEntry(2, 50, 52));
     ASSERT_TRUE(r.bStored) << r.error;
     EXPECT_EQ(r.iSkater, 2);
-    EXPECT_EQ(cntSyncs, 2) << "one new file and its folder flushed: one save";
+    EXPECT_EQ(cntDataFiles, 1) << "one new data file: one save";
     EXPECT_EQ(r.placeIn(RES_SHORT), 1);
     ASSERT_EQ(r.places.size(), 2u);
     EXPECT_EQ(r.places[0].first, RES_SHORT);

@@ -203,6 +203,12 @@ TEST_F(RolFileTest, CreatedFileHasTheLayoutByteForByte)
 
 TEST_F(RolFileTest, InternationalFileDoesNotShowAssociations)
 {
+    // Creating never replaces a file: the fixture's goes first.
+    const auto fixture = readBytes(path);
+    EXPECT_EQ(CreateCompetitionFile(path.c_str(), "", "", "", "Herren", CK_Pairs, CM_CIPA), RFC_WRITE);
+    EXPECT_NE(RolFileLastError().find(path + ": file exists"), std::string::npos) << RolFileLastError();
+    EXPECT_EQ(readBytes(path), fixture);
+    std::filesystem::remove(path);
     ASSERT_EQ(CreateCompetitionFile(path.c_str(), "", "", "", "Herren", CK_Pairs, CM_CIPA), RFC_OK);
     const Records r = load();
     EXPECT_EQ(r.kda.Option[OPT_SHOW_ASSOC], 0);

@@ -694,9 +694,12 @@ TEST_F(OrderFileTest, FailuresWriteNothing)
     EXPECT_FALSE(std::filesystem::exists(path));
 
     // A file that cannot be created fails too, so no generator runs on it.
-    EXPECT_FALSE(WriteOrderFile(&c.kda, c.tene.get(), 1, dir.file("missing/rurada.sod").c_str()));
+    bool bWriteFailed = false;
+    EXPECT_FALSE(WriteOrderFile(&c.kda, c.tene.get(), 1, dir.file("missing/rurada.sod").c_str(), &bWriteFailed));
+    EXPECT_TRUE(bWriteFailed);
     ASSERT_EQ(hooks.messages().size(), 1u);
-    EXPECT_EQ(hooks.messages()[0].text, "Can't create the file RERIZI.SOD");
+    EXPECT_EQ(hooks.messages()[0].text,
+              "Can't create the file RERIZI.SOD\r" + dir.file("missing/rurada.sod") + ": no such file or directory");
     EXPECT_EQ(hooks.messages()[0].caption, "Error");
 }
 

@@ -3,6 +3,7 @@
 #include "model/competition/rolcompcalc.h"
 #include "model/file/rolfile.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace rol::test {
@@ -81,6 +82,9 @@ void CompetitionBuilder::apply(KDA &kda, Teilnehmer *tene) const
 
 std::unique_ptr<_Competition> CompetitionBuilder::write(const std::string &path) const
 {
+    // A builder writes the file anew; creating never replaces one.
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
     EXPECT_TRUE(_Competition::createFile(path.c_str(), m_championship.c_str(), m_venue.c_str(), m_date.c_str(),
                                          m_name.c_str(), m_iKind, m_iMethod))
         << path;

@@ -163,6 +163,12 @@ TEST_F(CliDemoChampionship, FormsFailuresAreClear)
         EXPECT_EQ(run.rc, c.rc) << c.args.back();
         EXPECT_NE(run.err.find(c.pszErr), std::string::npos) << run.err;
     }
+    // An order file that cannot be written names the file and the reason, and
+    // asks nothing about the skating order.
+    const std::string nowhere = (tmp.path() / "no" / "rurada.sod").string();
+    const CliRun unwritable = cli({"forms", ladies(), "1", "-o", nowhere});
+    EXPECT_NE(unwritable.err.find(nowhere + ": no such file or directory"), std::string::npos) << unwritable.err;
+    EXPECT_EQ(unwritable.err.find("skating order"), std::string::npos) << unwritable.err;
     EXPECT_FALSE(fs::exists(champ / "rurada.sod"));
 }
 
@@ -240,7 +246,10 @@ TEST_F(CliDemoChampionship, BackupBadInputFailsClearlyAndAddsTheRest)
     const fs::path nowhere = tmp.path() / "missing" / "backup.zip";
     const CliRun missing = cli({"backup", champ.string(), "-o", nowhere.string()});
     EXPECT_EQ(missing.rc, 1);
-    EXPECT_NE(missing.err.find("can't close zip archive `" + nowhere.string() + "'\n"), std::string::npos);
+    EXPECT_NE(missing.err.find("can't close zip archive `" + nowhere.string() +
+                               "': Failure to create temporary file: No such file or directory\n"),
+              std::string::npos)
+        << missing.err;
     EXPECT_FALSE(fs::exists(nowhere.parent_path()));
 
     EXPECT_EQ(folderContents(champ), before);

@@ -231,7 +231,7 @@ TEST_F(CliOfficeTest, ATimeLogThatCannotBeWrittenMakesMarksExitNonZero)
 TEST_F(CliOfficeTest, ALeftoverNewFileIsIgnoredByTheFolderScanAndTheBackup)
 {
     const std::string path = singles(2);
-    const std::string leftover = folder + "/.DATA001B.ROL.tmp-99-0-1";
+    const std::string leftover = folder + "/.DATA001B.ROL.tmp-99999999-0-1";
     rol::test::writeText(leftover, "DATA001B.ROL cut short");
     const CliRun list = cli({"list", folder});
     EXPECT_EQ(list.rc, 0) << list.err;
