@@ -11,6 +11,7 @@
 #include "model/file/rolfile.h"
 #include "model/records/roltypes.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -80,9 +81,11 @@ public:
 
     // ---- storage (data-file result codes) ----------------------------------------
 
+    // Each of these takes the competition's lock for its own duration.
     int load();
     // Outside a transaction a save refuses (RFC_CHANGED) when another program
-    // changed the file since this competition last read or wrote it.
+    // changed the file since this competition last read or wrote it; a save
+    // that fails leaves the table of contents as it was.
     int save();
     // Result r (1..8); either table may be null on loading.
     int loadResult(int iResultNo, Erg *pErg, TovRow *pTov);
@@ -124,10 +127,10 @@ public:
     // and the reason.
     static std::string lastFileError();
 
-    // ---- mark entry lock -----------------------------------------------------------
+    // ---- the competition's lock ----------------------------------------------------
 
-    // Serialises mark entry between the GUI thread and the remote controller
-    // link. Recursive, so a mark entry may call operations that lock again.
+    // Serialises every change between the GUI thread and the remote controller
+    // link. Recursive, so an operation may call operations that lock again.
     void lock() { m_lock.lock(); }
     void unlock() { m_lock.unlock(); }
 
@@ -216,7 +219,7 @@ private:
     uint32_t m_guard14 = 0;
     int32_t m_iLastNode = -1;
     uint32_t m_guard15 = 0;
-    std::recursive_mutex m_lock;
+    mutable std::recursive_mutex m_lock;
     uint32_t m_guard16 = 0;
     uint32_t m_guard17 = 0;
     uint32_t m_guard18 = 0;
@@ -224,8 +227,9 @@ private:
     friend class CompetitionTransaction;
     // The file as this competition last read or wrote it.
     rol::FileStamp m_stamp;
-    // Open CompetitionTransactions of the holding thread.
-    int m_cntTransactions = 0;
+    // Open CompetitionTransactions of the thread that holds m_lock; changed
+    // and read under m_lock only.
+    std::atomic<int> m_cntTransactions{0};
 };
 
 // One change of a competition and its data file: takes the competition's
@@ -233,12 +237,21 @@ private:
 // reloads the competition when the file changed on disk since it was last
 // read or written, gathers every write and replaces the file once on commit.
 // A transaction that is not committed, or whose commit fails, leaves the file
-// as it was and reloads the competition from it. Transactions nest: an inner
-// one joins the outer one.
+// as it was and puts the records, the table of contents and the result buffers
+// back as they were when it began. Transactions nest: an inner one joins the
+// outer one.
 class CompetitionTransaction
 {
 public:
-    explicit CompetitionTransaction(_Competition &comp, int waitMs = rol::FILE_LOCK_WAIT_MS);
+    // What the transaction does when the file on disk is no longer the one
+    // the competition last read or wrote.
+    enum class OnChangedFile {
+        Reload, // load it again and work on it
+        Refuse, // keep the records in memory and refuse (RFC_CHANGED)
+    };
+
+    explicit CompetitionTransaction(_Competition &comp, int waitMs = rol::FILE_LOCK_WAIT_MS,
+                                    OnChangedFile onChanged = OnChangedFile::Reload);
     ~CompetitionTransaction();
     CompetitionTransaction(const CompetitionTransaction &) = delete;
     CompetitionTransaction &operator=(const CompetitionTransaction &) = delete;
@@ -257,6 +270,8 @@ private:
     std::unique_lock<std::recursive_mutex> m_compLock;
     rol::FileLock m_fileLock;
     std::unique_ptr<DataFileTransaction> m_pFile;
+    struct Snapshot;
+    std::unique_ptr<Snapshot> m_pSnapshot;
     std::string m_error;
     bool m_bOuter = false;
     bool m_bDone = false;

@@ -6,6 +6,7 @@
 #include "config/roltexts.h"
 #include "model/calc/roldrv.h"
 #include "model/competition/rolcompcalc.h"
+#include "model/competition/rolcompchange.h"
 #include "model/competition/rolcompetition.h"
 #include "model/competition/roltimelog.h"
 #include "platform/rolplatform.h"
@@ -208,19 +209,21 @@ void _Competition::clearMII()
     switch (m_iMarkInputPart) {
     case PART_COMP:
         debugPrint("_Competition::clearMII: Compulsory\n");
-        recalcComp(0, nullptr, nullptr, nullptr);
         break;
     case PART_SHORT:
         debugPrint("_Competition::clearMII: Short/O.D./O.S.P.\n");
-        recalcShort(0, nullptr);
         break;
     case PART_LONG:
         debugPrint("_Competition::clearMII: Long/Free Dance\n");
-        recalcLong(0, nullptr, nullptr);
         break;
     default:
         return;
     }
+    // Mark entry stores fully recalculated results, so this replaces the file
+    // only when something else left them behind the marks.
+    const rol::ChangeResult r = rol::changeCompetition(*this, nullptr, true);
+    if (!r.bStored)
+        rol::errorPrint("_Competition::clearMII: %s\n", r.error.c_str());
     m_iMarkInputPart = 0;
 }
 
