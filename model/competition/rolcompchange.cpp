@@ -69,6 +69,13 @@ int recalculateAndStore(_Competition &comp, std::string *pNotCalculated)
                               std::to_string(kda.cntFigures) + " figures or dances";
         return comp.save();
     }
+    // The competition first: a competitor area that must grow can grow only
+    // while no result block has been appended behind it.
+    // When result blocks lie behind it, the file is laid out anew; every
+    // result is stored below.
+    const int rcArea = comp.saveMakingRoom();
+    if (rcArea != RFC_OK)
+        return rcArea;
     RolCalcUtil::CalcAllResults(&comp.data(), comp.competitors(), &comp.result(), comp.victories(), szTitle,
                                 [&comp, &rcFirst](int r, const Erg *pErg, const TovRow *pTov) {
                                     const int rc = comp.saveResult(r, pErg, pTov);

@@ -311,6 +311,33 @@ int _Competition::save()
     return rc;
 }
 
+int _Competition::saveMakingRoom()
+{
+    std::lock_guard<std::recursive_mutex> locked(m_lock);
+    GuardScope guard(this, "saveMakingRoom");
+    const tsToc &current = *m_pToc;
+    const bool bMustGrow = m_pKDA->cntSkater > current.CompetitorNoMax && current.CompetitorAreaStart != 0;
+    const bool bCanGrow = current.FileAllocPtr == current.CompetitorAreaStart + current.CompetitorAreaSize;
+    if (m_cntTransactions == 0 || !bMustGrow || bCanGrow || m_pKDA->cntSkater > TMaxTene)
+        return save();
+    const char *pszPath = m_pFileInformation->fullName();
+    // The headers' texts are written by the save that follows.
+    int rc = CreateCompetitionFile(pszPath, "", "", "", "", m_pKDA->Wettbewerb, m_pKDA->CalcMethod);
+    tsToc toc{};
+    if (rc == RFC_OK) {
+        auto pKda = std::make_unique<KDA>();
+        std::unique_ptr<Teilnehmer[]> pTene(new Teilnehmer[TMaxTene]());
+        rc = LoadCompetition(pszPath, &toc, pKda.get(), pTene.get());
+    }
+    if (rc == RFC_OK)
+        rc = SaveCompetition(pszPath, &toc, m_pKDA.get(), m_pTene.get());
+    if (rc == RFC_OK)
+        *m_pToc = toc;
+    copyCompetitionName();
+    debugPrint("_Competition::saveMakingRoom: new layout [rc=%d] %s\n", rc, pszPath);
+    return rc;
+}
+
 int _Competition::loadResult(int iResultNo, Erg *pErg, TovRow *pTov)
 {
     std::lock_guard<std::recursive_mutex> locked(m_lock);

@@ -87,6 +87,12 @@ public:
     // changed the file since this competition last read or wrote it; a save
     // that fails leaves the table of contents as it was.
     int save();
+    // Inside a transaction, for a caller that stores every result afterwards:
+    // save, but when the competitor area must grow and cannot grow in place
+    // (result blocks lie behind it), write the file anew in a fresh layout,
+    // headers and competitors, without any result block. Outside a
+    // transaction the same as save.
+    int saveMakingRoom();
     // Result r (1..8); either table may be null on loading.
     int loadResult(int iResultNo, Erg *pErg, TovRow *pTov);
     int saveResult(int iResultNo, const Erg *pErg, const TovRow *pTov);

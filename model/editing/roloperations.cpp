@@ -95,9 +95,22 @@ CompetitorHoldings competitorHoldings(_Competition &comp, int iSkater)
         if (kda.bPartActive[iPart] && hasMarks(t, iPart))
             holdings.parts.push_back(iPart);
     }
+    // The parts each result ranks; a place counts where marks of the
+    // competitor earned it (while nobody has marks in a part, the calculation
+    // places everybody in its result).
+    static const std::vector<int> kPartsOf[] = {{},
+                                                {PART_COMP},
+                                                {PART_SHORT},
+                                                {PART_LONG},
+                                                {PART_COMP, PART_SHORT},
+                                                {PART_SHORT, PART_LONG},
+                                                {PART_COMP, PART_SHORT, PART_LONG}};
     auto erg = std::make_unique<Erg>();
     for (int r = RES_COMP; r <= RES_COMBINED; ++r) {
-        if (!comp.hasResult(r) || comp.loadResult(r, erg.get(), nullptr) != RFC_OK)
+        const bool bEarned = std::any_of(kPartsOf[r].begin(), kPartsOf[r].end(), [&holdings](int p) {
+            return std::find(holdings.parts.begin(), holdings.parts.end(), p) != holdings.parts.end();
+        });
+        if (!bEarned || !comp.hasResult(r) || comp.loadResult(r, erg.get(), nullptr) != RFC_OK)
             continue;
         const int cntRated = std::clamp<int>(erg->AnzGewLf, 0, TMaxTene);
         for (int l = 0; l < cntRated; ++l) {

@@ -35,8 +35,10 @@ ChangeResult clearJury(_Competition &comp);
 // What deleting a competitor destroys: the parts the competitor has marks
 // in and the places in the stored results.
 struct CompetitorHoldings {
-    std::vector<int> parts;                  // PART_COMP..PART_LONG with at least one mark line entered
-    std::vector<std::pair<int, int>> places; // result number and the place in it, as stored
+    std::vector<int> parts; // PART_COMP..PART_LONG with at least one mark line entered
+    // Result number and the place in it, as stored, for the results that rank
+    // a part with marks of the competitor.
+    std::vector<std::pair<int, int>> places;
 };
 CompetitorHoldings competitorHoldings(_Competition &comp, int iSkater);
 // The holdings as the question before deletion names them, one sentence each

@@ -396,3 +396,30 @@ TEST_F(OperationTest, WithoutFiguresTheChangeIsStoredAndCalculateResultsSaysWhy)
 }
 
 } // namespace
+
+namespace {
+
+// Result blocks lie behind the competitor area once results are stored, so
+// the area cannot grow in place: the operation lays the file out anew
+// instead of refusing the competitor.
+TEST_F(OperationTest, CompetitorsAreAddedBeyondTheAreaBehindWhichResultsLie)
+{
+    const std::string path = dir.file("DATA001B.ROL");
+    auto comp = writeFixture(path, true);
+    for (int n = kSkaters + 1; n <= 40; ++n) {
+        const rol::ChangeResult r = rol::storeEdit(*comp, [n](_Competition &c) {
+            c.data().cntSkater = static_cast<int16_t>(n);
+            rol::setField(c.competitors()[n - 1].szName[0], "Skater " + std::to_string(n));
+        });
+        ASSERT_TRUE(r.bStored) << n << ": " << r.error;
+    }
+    auto back = openFile(path);
+    ASSERT_EQ(back->data().cntSkater, 40);
+    EXPECT_EQ(rol::fieldStr(back->competitors()[39].szName[0]), "Skater 40");
+    EXPECT_EQ(rol::fieldStr(back->competitors()[0].szName[0]), "Skater 1");
+    EXPECT_EQ(back->competitors()[0].Line[LINE_SHORT_A].Mark[0], comp->competitors()[0].Line[LINE_SHORT_A].Mark[0]);
+    EXPECT_EQ(rol::fieldStr(back->data().szCompetition), "Ladies");
+    expectEqualsFullRecalculation(path, "forty competitors");
+}
+
+} // namespace
