@@ -141,6 +141,8 @@ public:
     void unlock() { m_lock.unlock(); }
 
     // ---- mark entry (under the lock, in this order: put, commit, unlock, log) --------
+    // The log functions take the competition's lock (not the file's) for
+    // reading the records.
 
     // One performance's marks of competitor iSkater (1..TMaxTene); only the
     // low byte of each of the cntMarks values (at most nine) is stored.

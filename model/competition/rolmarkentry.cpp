@@ -172,6 +172,8 @@ void _Competition::recalcLong(int iSkater, int *piPlaceLong, int *piPlace6)
 bool _Competition::logComp(int iSkater, int iFigure, std::string *pError)
 {
     ROL_ASSERT(iFigure >= 1 && iFigure <= CNT_MARKS_COMP);
+    // Under the lock: another thread's transaction may be changing the records.
+    std::lock_guard<std::recursive_mutex> locked(m_lock);
     const KDA *pKda = m_pKDA.get();
     const bool bDance = IsDanceKind(pKda->Wettbewerb);
     const int iNumber = pKda->FigureNo[iFigure - 1];
@@ -183,6 +185,7 @@ bool _Competition::logComp(int iSkater, int iFigure, std::string *pError)
 
 bool _Competition::logShort(int iSkater, std::string *pError)
 {
+    std::lock_guard<std::recursive_mutex> locked(m_lock);
     const KDA *pKda = m_pKDA.get();
     const bool bDance = IsDanceKind(pKda->Wettbewerb);
     return RolInputUtil::WriteTimeLog(this, bDance ? "O.S.P./O.D." : "Short Programme", "5",
@@ -191,6 +194,7 @@ bool _Competition::logShort(int iSkater, std::string *pError)
 
 bool _Competition::logLong(int iSkater, std::string *pError)
 {
+    std::lock_guard<std::recursive_mutex> locked(m_lock);
     const KDA *pKda = m_pKDA.get();
     const bool bDance = IsDanceKind(pKda->Wettbewerb);
     return RolInputUtil::WriteTimeLog(this, bDance ? "Free Dance" : "Long Programme", "7",
