@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything and runs every test (the format
 # check among them); then builds the libraries and their tests once more with
 # AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors, and
-# runs those tests again.
+# runs those tests again; last the tests of the model, the remote link and the
+# live results (label tsan) with ThreadSanitizer, building only what they need.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,3 +20,9 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DROL_SANITIZE=ON -DR
 cmake --build build-asan --parallel "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure --parallel "$jobs" -L core
+
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROL_TSAN=ON -DROL_WERROR=ON -DROL_BUILD_GUI=OFF \
+    -DROL_BUILD_JSHEETGEN=OFF
+cmake --build build-tsan --parallel "$jobs" --target rol_tsan_tests
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp" \
+    ctest --test-dir build-tsan --output-on-failure --parallel "$jobs" -L tsan

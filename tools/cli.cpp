@@ -38,6 +38,8 @@ const std::vector<Command> &commands()
          "edit FILE N [--name SLOT TEXT]... [--nation SLOT TEXT]... [--assoc CODE]", cmdEdit},
         {"clear", "take back one competitor's marks in one part or all parts", "clear FILE N compulsory|short|long|all",
          cmdClear},
+        {"delete", "delete a competitor with every mark", "delete FILE N", cmdDelete},
+        {"sort-nation", "renumber the competitors by nation", "sort-nation FILE", cmdSortNation},
         {"import", "add the competitors of a CSV file", "import FILE CSVFILE [--separator C] [--header]", cmdImport},
         {"order", "set the skating order of a part from the start numbers", "order FILE PART [START...]", cmdOrder},
         {"marks", "enter one performance's marks",

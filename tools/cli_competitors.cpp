@@ -387,8 +387,8 @@ int cmdWithdraw(const Args &args, std::ostream &out, std::ostream &err)
     std::string file, competitor;
     bool bUndo = false;
     CommandLine line("withdraw", "Calls a competitor back (the competitor withdraws): the next-skater proposal\n"
-                                 "skips the competitor from then on. Results are not recalculated; marks and\n"
-                                 "results stay as they are.\n");
+                                 "skips the competitor from then on. Marks stay as they are; the results are\n"
+                                 "recalculated with the file's replacement, as after every change.\n");
     line.competitionFile(file);
     line.text("COMPETITOR", competitor, "", "the competitor's number");
     line.flag("--undo", bUndo, "the competitor is no longer called back");

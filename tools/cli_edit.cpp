@@ -1,15 +1,16 @@
 #include "tools/cli_edit.h"
 
 #include "config/roltexts.h"
-#include "model/competition/rolcompcalc.h"
 #include "model/competition/rolcompetition.h"
 #include "model/competition/roltimelog.h"
 #include "model/editing/rolmodskater.h"
+#include "model/editing/roloperations.h"
 #include "platform/fixedstr.h"
 #include "tools/cli_args.h"
 #include "tools/cli_office.h"
 #include "tools/cli_util.h"
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 
@@ -19,10 +20,12 @@ bool hasMarksInPart(const Teilnehmer &t, int iPart)
 {
     switch (iPart) {
     case PART_COMP:
+        // Not the result's flag: the calculation sets it for every
+        // competitor while nobody has a figure.
         for (int f = 0; f < CNT_MARKS_COMP; ++f)
             if (t.Line[LINE_FIGURE1 + f].bEntered)
                 return true;
-        return t.ResultBlock[RES_COMP - 1].bComplete != 0;
+        return false;
     case PART_SHORT:
         return t.Line[LINE_SHORT_A].bEntered || t.Line[LINE_SHORT_B].bEntered ||
                t.ResultBlock[RES_SHORT - 1].bComplete != 0;
@@ -223,11 +226,8 @@ int cmdClear(const Args &args, std::ostream &out, std::ostream &err)
     KDA *pKda = &comp->data();
     Teilnehmer *pTene = comp->competitors();
     {
-        // Checked and changed against the file as it is on disk, which is
-        // replaced once with the marks cleared and every result recalculated.
-        CompetitionTransaction tx(*comp);
-        if (!tx.ok())
-            return failure(err, file, "nothing was cleared: " + tx.error());
+        // Checked against the file as it was read; the operation replaces it
+        // once with the marks cleared and every result recalculated.
         if (skater < 1 || skater > pKda->cntSkater)
             return failure(err, file,
                            "competitor " + std::to_string(skater) + " does not exist (the competition has " +
@@ -241,18 +241,9 @@ int cmdClear(const Args &args, std::ostream &out, std::ostream &err)
             return failure(err, file,
                            "competitor " + std::to_string(skater) + " has no marks " +
                                (bAll ? std::string("in any part") : "in the " + PartName(pKda->Wettbewerb, part)));
-        if (bAll)
-            comp->clearMarks(skater);
-        else if (part == PART_COMP)
-            comp->clearCompMarks(skater);
-        else if (part == PART_SHORT)
-            comp->clearShortMarks(skater);
-        else
-            comp->clearLongMarks(skater);
-        RolCalcUtil::CalcCallResults(comp.get());
-        if (comp->save() != RFC_OK || !tx.commit())
-            return failure(err, file,
-                           "nothing was cleared: " + (tx.error().empty() ? _Competition::lastFileError() : tx.error()));
+        const ChangeResult r = clearMarks(*comp, skater, bAll ? 0 : part);
+        if (!r.bStored)
+            return failure(err, file, r.error);
     }
     const std::string what = bAll ? std::string("All Parts") : resultTitle(pKda->Wettbewerb, part);
     std::string logError;
@@ -262,6 +253,76 @@ int cmdClear(const Args &args, std::ostream &out, std::ostream &err)
     out << file << ": competitor " << skater << ": " << competitorName(*comp, skater) << ": marks "
         << (bAll ? std::string("of every part") : "of the " + PartName(pKda->Wettbewerb, part))
         << " cleared, results recalculated\n";
+    return EXIT_OK;
+}
+
+// ---- delete -----------------------------------------------------------------------------------------------
+
+int cmdDelete(const Args &args, std::ostream &out, std::ostream &err)
+{
+    std::string file, competitor;
+    CommandLine line("delete", "Deletes competitor N with every mark: the later competitors move up one\n"
+                               "number, the skating orders follow them, every result is recalculated and\n"
+                               "the file is replaced once. Prints what was deleted with the competitor:\n"
+                               "the parts with marks and the places in the stored results.\n");
+    line.competitionFile(file);
+    line.text("N", competitor, "", "the competitor's number");
+    if (const auto rc = line.parse(args, out, err))
+        return *rc;
+    if (!line.given("N"))
+        return line.usageError(err, "a competition FILE and a competitor number N are needed");
+    int skater = 0;
+    if (!parseInt(competitor, skater))
+        return line.usageError(err, "'" + competitor + "' is not a competitor number");
+
+    std::unique_ptr<_Competition> comp;
+    if (!openCompetition(file, comp, err))
+        return EXIT_FAILED;
+    const KDA &kda = comp->data();
+    if (skater < 1 || skater > kda.cntSkater)
+        return failure(err, file,
+                       "competitor " + std::to_string(skater) + " does not exist (the competition has " +
+                           std::to_string(kda.cntSkater) + ")");
+    const std::string name = competitorName(*comp, skater);
+    const std::string holdings = describeHoldings(*comp, competitorHoldings(*comp, skater));
+    const ChangeResult r = deleteCompetitor(*comp, skater);
+    if (!r.bStored)
+        return failure(err, file, r.error);
+    if (!r.notCalculated.empty())
+        err << "rinkscore-cli: " << file << ": " << r.notCalculated << "\n";
+    out << file << ": competitor " << skater << ": " << name << ": deleted";
+    if (!holdings.empty()) {
+        std::string text = holdings;
+        std::replace(text.begin(), text.end(), '\r', ' ');
+        out << " with " << toTerminal(text);
+    }
+    out << "\n";
+    return EXIT_OK;
+}
+
+// ---- sort-nation ---------------------------------------------------------------------------------------------
+
+int cmdSortNation(const Args &args, std::ostream &out, std::ostream &err)
+{
+    std::string file;
+    CommandLine line("sort-nation", "Renumbers the competitors by the nation of their first skater (equal\n"
+                                    "nations keep their order); marks and skating orders follow their\n"
+                                    "competitors, every result is recalculated and the file is replaced once.\n");
+    line.competitionFile(file);
+    if (const auto rc = line.parse(args, out, err))
+        return *rc;
+    if (file.empty())
+        return line.usageError(err, "a competition FILE is needed");
+    std::unique_ptr<_Competition> comp;
+    if (!openCompetition(file, comp, err))
+        return EXIT_FAILED;
+    bool bChanged = false;
+    const ChangeResult r = sortByNation(*comp, &bChanged);
+    if (!r.bStored)
+        return failure(err, file, r.error);
+    out << file << ": "
+        << (bChanged ? "competitors renumbered by nation" : "the competitors are in the order of their nations already")
+        << "\n";
     return EXIT_OK;
 }
 

@@ -1,6 +1,6 @@
-// competitors, edit and clear: listing the competitors with their start
-// numbers, changing one competitor's names, and taking back one
-// competitor's marks.
+// competitors, edit, clear, delete and sort-nation: listing the competitors
+// with their start numbers, changing one competitor's names, taking back one
+// competitor's marks, deleting a competitor and renumbering by nation.
 #pragma once
 
 #include "tools/cli.h"
@@ -15,6 +15,8 @@ namespace rol::cli {
 int cmdCompetitors(const Args &args, std::ostream &out, std::ostream &err);
 int cmdEdit(const Args &args, std::ostream &out, std::ostream &err);
 int cmdClear(const Args &args, std::ostream &out, std::ostream &err);
+int cmdDelete(const Args &args, std::ostream &out, std::ostream &err);
+int cmdSortNation(const Args &args, std::ostream &out, std::ostream &err);
 
 // Whether competitor iSkater has any mark of part iPart (PART_COMP..PART_LONG).
 bool hasMarksInPart(const Teilnehmer &t, int iPart);

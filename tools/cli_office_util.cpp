@@ -1,5 +1,6 @@
 // Helpers of the result-office commands: messages, record texts, part and
 // kind names.
+#include "model/competition/rolcompchange.h"
 #include "model/competition/rolcompetition.h"
 #include "platform/codepage.h"
 #include "tools/cli.h"
@@ -150,13 +151,15 @@ const char *kindKeyword(int kind)
 
 bool saveCompetition(_Competition &comp, const std::string &file, std::ostream &err)
 {
-    const int rc = comp.save();
-    if (rc == RFC_OK)
-        return true;
-    // The old file stays as it was: nothing of this command is stored.
-    const std::string reason = _Competition::lastFileError();
-    failure(err, file, "not stored: " + (reason.empty() ? std::string(RolFileCodeText(rc)) : reason));
-    return false;
+    const ChangeResult r = storeChangedRecords(comp);
+    if (!r.bStored) {
+        // The old file stays as it was: nothing of this command is stored.
+        failure(err, file, r.error);
+        return false;
+    }
+    if (!r.notCalculated.empty())
+        err << "rinkscore-cli: " << file << ": " << r.notCalculated << "\n";
+    return true;
 }
 
 std::string competitorName(_Competition &comp, int iSkater)

@@ -1,8 +1,8 @@
 // calc and show: recalculating and printing the results of competition files.
 #include "config/roltexts.h"
 #include "model/calc/rolJuryPlacement.h"
-#include "model/competition/rolcompcalc.h"
 #include "model/competition/rolcompetition.h"
+#include "model/editing/roloperations.h"
 #include "platform/fixedstr.h"
 #include "tools/cli.h"
 #include "tools/cli_args.h"
@@ -120,19 +120,11 @@ int cmdCalc(const Args &args, std::ostream &out, std::ostream &err)
             continue;
         }
         // The results and the totals reach the file in one save.
-        {
-            CompetitionTransaction tx(*comp);
-            bool bStored = tx.ok();
-            if (bStored) {
-                RolCalcUtil::CalcCallResults(comp.get());
-                bStored = comp->save() == RFC_OK && tx.commit();
-            }
-            if (!bStored) {
-                err << "rinkscore-cli: " << file
-                    << ": not stored: " << (tx.error().empty() ? _Competition::lastFileError() : tx.error()) << "\n";
-                status = EXIT_FAILED;
-                continue;
-            }
+        const ChangeResult r = calculateResults(*comp);
+        if (!r.bStored) {
+            err << "rinkscore-cli: " << file << ": " << r.error << "\n";
+            status = EXIT_FAILED;
+            continue;
         }
         KDA *pKda = &comp->data();
         std::string results;

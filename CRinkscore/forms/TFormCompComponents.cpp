@@ -320,8 +320,7 @@ void TFormCompComponents::BitBtnSaveClick()
 {
     if (!m_pComp || !m_model.validate())
         return;
-    m_model.save(m_pComp);
-    if (!rol::SaveCompetitionReported(m_pComp)) {
+    if (!rol::StoreEditReported(m_pComp, [this](_Competition &comp) { m_model.save(&comp); })) {
         m_model.setChanged(true);
         return;
     }

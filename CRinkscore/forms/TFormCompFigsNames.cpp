@@ -232,8 +232,7 @@ void TFormCompFigsNames::BitBtnSaveClick()
 {
     if (!m_pComp)
         return;
-    m_model.save(m_pComp);
-    if (!rol::SaveCompetitionReported(m_pComp))
+    if (!rol::StoreEditReported(m_pComp, [this](_Competition &comp) { m_model.save(&comp); }))
         return;
     m_pComp->setAllowChange(true);
     m_model.setChanged(false);

@@ -154,25 +154,33 @@ void TFormCompRelation::BitBtnOkClick()
             return;
         }
     }
-    KDA &kda = m_pComp->data();
-    int16_t *mult[3] = {&kda.MultComp, &kda.MultShort, &kda.MultLong};
-    int16_t *div[3] = {&kda.DivComp, &kda.DivShort, &kda.DivLong};
-    bool bChanged = false;
+    // The weights as typed, for the parts the competition has.
+    int16_t typed[3][2] = {};
     for (int p = 0; p < 3; ++p) {
-        if (!kda.bPartActive[p + 1])
-            continue;
-        const auto m = static_cast<int16_t>(edit(p)->text().toInt());
-        const auto d = static_cast<int16_t>(edit(p + 3)->text().toInt());
-        if (m != *mult[p]) {
-            *mult[p] = m;
-            bChanged = true;
-        }
-        if (d != *div[p]) {
-            *div[p] = d;
-            bChanged = true;
-        }
+        typed[p][0] = static_cast<int16_t>(edit(p)->text().toInt());
+        typed[p][1] = static_cast<int16_t>(edit(p + 3)->text().toInt());
     }
-    if (bChanged && !rol::SaveCompetitionReported(m_pComp))
+    const auto apply = [&typed](KDA &kda) {
+        int16_t *mult[3] = {&kda.MultComp, &kda.MultShort, &kda.MultLong};
+        int16_t *div[3] = {&kda.DivComp, &kda.DivShort, &kda.DivLong};
+        bool bChanged = false;
+        for (int p = 0; p < 3; ++p) {
+            if (!kda.bPartActive[p + 1])
+                continue;
+            if (typed[p][0] != *mult[p]) {
+                *mult[p] = typed[p][0];
+                bChanged = true;
+            }
+            if (typed[p][1] != *div[p]) {
+                *div[p] = typed[p][1];
+                bChanged = true;
+            }
+        }
+        return bChanged;
+    };
+    KDA probe = m_pComp->data();
+    const bool bChanged = apply(probe);
+    if (bChanged && !rol::StoreEditReported(m_pComp, [&apply](_Competition &comp) { apply(comp.data()); }))
         return;
     m_bStored = bChanged;
     m_pComp = nullptr;

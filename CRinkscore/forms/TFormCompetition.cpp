@@ -212,9 +212,8 @@ void TFormCompetition::BitBtnSaveClick()
     for (QLineEdit *pEdit : {EdChamp, EdVenue, EdDate, EdComp})
         if (!editExit(pEdit))
             return;
-    m_model.save(m_pComp);
     // A failed save is shown and the page keeps its edits for another try.
-    if (!rol::SaveCompetitionReported(m_pComp))
+    if (!rol::StoreEditReported(m_pComp, [this](_Competition &comp) { m_model.save(&comp); }))
         return;
     m_pComp->setAllowChange(true);
     m_model.setChanged(false);

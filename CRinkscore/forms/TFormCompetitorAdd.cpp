@@ -423,8 +423,7 @@ void TFormCompetitorAdd::BitBtn1Click()
 {
     if (!m_pComp || !takeTypedCompetitor())
         return;
-    m_model.save(m_pComp);
-    if (!rol::SaveCompetitionReported(m_pComp)) {
+    if (!rol::StoreEditReported(m_pComp, [this](_Competition &comp) { m_model.save(&comp); })) {
         updateButtons();
         return;
     }

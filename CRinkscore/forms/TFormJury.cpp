@@ -265,20 +265,22 @@ void TFormJury::BitBtnSaveClick()
             return;
         }
     }
-    KDA &kda = m_pComp->data();
-    m_pComp->clearJury();
-    kda.cntJudges = static_cast<int16_t>(m_iNumber);
-    rol::setField(kda.szReferee, texts[0]);
-    rol::setField(kda.szRefereeNat, texts[1]);
-    rol::setField(kda.szAssistent, texts[2]);
-    rol::setField(kda.szAssistentNat, texts[3]);
-    for (int j = 1; j <= MaxJudges; ++j) {
-        if (!judgeUsed(j, m_iNumber))
-            continue;
-        rol::setField(kda.Judge[j - 1].szName, texts[4 + 2 * (j - 1)]);
-        rol::setField(kda.Judge[j - 1].szNation, texts[5 + 2 * (j - 1)]);
-    }
-    const bool bSaved = rol::SaveCompetitionReported(m_pComp);
+    const int cntJudges = m_iNumber;
+    const bool bSaved = rol::StoreEditReported(m_pComp, [&texts, cntJudges](_Competition &comp) {
+        KDA &kda = comp.data();
+        comp.clearJury();
+        kda.cntJudges = static_cast<int16_t>(cntJudges);
+        rol::setField(kda.szReferee, texts[0]);
+        rol::setField(kda.szRefereeNat, texts[1]);
+        rol::setField(kda.szAssistent, texts[2]);
+        rol::setField(kda.szAssistentNat, texts[3]);
+        for (int j = 1; j <= MaxJudges; ++j) {
+            if (!judgeUsed(j, cntJudges))
+                continue;
+            rol::setField(kda.Judge[j - 1].szName, texts[4 + 2 * (j - 1)]);
+            rol::setField(kda.Judge[j - 1].szNation, texts[5 + 2 * (j - 1)]);
+        }
+    });
     m_pComp->setAllowChange(true);
     m_bModified = !bSaved;
     BitBtnSave->setEnabled(!bSaved);

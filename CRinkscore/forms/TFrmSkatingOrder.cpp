@@ -479,8 +479,7 @@ void TFrmSkatingOrder::BitBtnSaveClick()
     }
     if (!confirmUnnumbered())
         return;
-    m_model.save(m_pComp);
-    if (!rol::SaveCompetitionReported(m_pComp))
+    if (!rol::StoreEditReported(m_pComp, [this](_Competition &comp) { m_model.save(&comp); }))
         return;
     m_pComp->setAllowChange(true);
     goToRow(0);

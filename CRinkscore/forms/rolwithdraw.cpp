@@ -3,6 +3,7 @@
 #include "CRinkscore/shell/rolmainactions.h"
 
 #include "model/competition/rolcompetition.h"
+#include "model/editing/roloperations.h"
 #include "model/records/roltypes.h"
 #include "platform/fixedstr.h"
 #include "platform/rolplatform.h"
@@ -47,22 +48,20 @@ bool CallCompetitorBack(int iSkater, _Competition *pCompetition)
             : "Should competitor " + name + " be called back?";
     const MsgAnswer answer = messageBox(question, "Call Competitor Back", MsgButtons::YesNoCancel, MsgIcon::Question);
 
-    bool bChanged = false;
-    if (answer == MsgAnswer::Yes && !bWasCalledBack) {
-        pCompetitor->bCalledBack = 1;
-        bChanged = true;
-    } else if (answer == MsgAnswer::No && bWasCalledBack) {
-        pCompetitor->bCalledBack = 0;
-        bChanged = true;
-    }
-    if (!bChanged)
+    bool bCallBack = false;
+    if (answer == MsgAnswer::Yes && !bWasCalledBack)
+        bCallBack = true;
+    else if (answer == MsgAnswer::No && bWasCalledBack)
+        bCallBack = false;
+    else
         return false;
 
-    const std::string report = pCompetitor->bCalledBack != 0 ? "Competitor " + name + " has been called back!"
-                                                             : "Competitor " + name + " has NOT been called back!";
+    // Stored first: a call-back that could not be saved is not reported as done.
+    if (!ChangeReported(pCompetition, setCalledBack(*pCompetition, iSkater, bCallBack)))
+        return false;
+    const std::string report = bCallBack ? "Competitor " + name + " has been called back!"
+                                         : "Competitor " + name + " has NOT been called back!";
     messageBox(report, "Information", MsgButtons::Ok, MsgIcon::Information);
-    // The call-back stands in memory either way; a failed save is shown.
-    SaveCompetitionReported(pCompetition);
     return true;
 }
 
@@ -74,13 +73,17 @@ bool DeleteCompetitorWithConfirmation(int iSkater, _Competition *pCompetition)
 
     // Taken before the deletion: afterwards the slot holds the next competitor.
     const std::string name = CompetitorDisplayName(pCompetition->data(), *pCompetitor);
-    if (messageBox("Should the competitor " + name + " be deleted?", "Delete Competitor",
-                   MsgButtons::YesNoCancelDefaultNo, MsgIcon::Question) != MsgAnswer::Yes)
+    // The question names what goes with the competitor: marks and places.
+    const std::string holdings = describeHoldings(*pCompetition, competitorHoldings(*pCompetition, iSkater));
+    const std::string question =
+        "Should the competitor " + name + " be deleted?" +
+        (holdings.empty() ? std::string() : "\r" + holdings + "\rThey are deleted with the competitor.");
+    if (messageBox(question, "Delete Competitor", MsgButtons::YesNoCancelDefaultNo, MsgIcon::Question) !=
+        MsgAnswer::Yes)
         return false;
-    if (!pCompetition->deleteCompetitor(iSkater))
+    if (!ChangeReported(pCompetition, deleteCompetitor(*pCompetition, iSkater)))
         return false;
     messageBox("Competitor " + name + " has been deleted!", "Information", MsgButtons::Ok, MsgIcon::Information);
-    SaveCompetitionReported(pCompetition);
     return true;
 }
 

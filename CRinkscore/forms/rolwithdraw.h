@@ -20,15 +20,17 @@ std::string CompetitorDisplayName(const KDA &kda, const Teilnehmer &competitor);
 
 // Asks whether competitor n (1-based) is to be called back and sets or
 // clears bCalledBack after the answer: Yes calls back, No takes the call-back
-// away, Cancel leaves everything. After a change the new state is reported
-// and the competition saved. Returns whether bCalledBack changed. A number
+// away, Cancel leaves everything. A change is stored as one model operation
+// (rol::setCalledBack) and then reported; a failure is shown instead. Returns whether bCalledBack changed. A number
 // outside 1..cntSkater (0 means nothing was chosen) does nothing and shows
 // nothing.
 bool CallCompetitorBack(int iSkater, _Competition *pCompetition);
 
-// Asks whether competitor n is to be deleted; on Yes deletes it (later
-// competitors move up by one number, the skating orders are renumbered),
-// reports it under the name it had and saves the competition. Returns whether
+// Asks whether competitor n is to be deleted, naming the parts it has marks
+// in and the places in the stored results; on Yes deletes it as one model
+// operation (rol::deleteCompetitor: later competitors move up by one number,
+// the skating orders are renumbered, the results recalculated) and reports
+// it under the name it had. Returns whether
 // the competitor was deleted. A number outside 1..cntSkater does nothing and
 // shows nothing.
 bool DeleteCompetitorWithConfirmation(int iSkater, _Competition *pCompetition);

@@ -1187,15 +1187,15 @@ void TFormApplication::ClearSkatingOrder1Click()
     _Competition *pComp = actionCompetition();
     if (pComp == nullptr)
         return;
-    rol::DebugClearSkatingOrders(pComp);
-    forceRefresh();
+    if (rol::DebugClearSkatingOrders(pComp))
+        forceRefresh();
 }
 
 void TFormApplication::SortByNation1Click()
 {
     _Competition *pComp = actionCompetition();
     if (pComp != nullptr && rol::SortCompetitorsByNation(pComp))
-        rol::SaveCompetitionReported(pComp);
+        forceRefresh();
 }
 
 void TFormApplication::TakeCompetitorBack1Click()

@@ -2,13 +2,10 @@
 
 #include "CRinkscore/forms/rolwithdraw.h"
 #include "model/competition/rolchampionship.h"
-#include "model/competition/rolcompcalc.h"
+#include "model/editing/roloperations.h"
 #include "model/file/rolfile.h"
 #include "platform/fixedstr.h"
 #include "platform/rolplatform.h"
-
-#include <cstring>
-#include <vector>
 
 namespace rol {
 
@@ -56,6 +53,32 @@ bool SaveCompetitionReported(_Competition *pComp)
     return false;
 }
 
+bool ChangeReported(_Competition *pComp, const ChangeResult &result)
+{
+    if (result.bStored) {
+        if (!result.notCalculated.empty())
+            messageBox("The changes are stored, but " + result.notCalculated + ".", "Warning", MsgButtons::Ok,
+                       MsgIcon::Warning);
+        return true;
+    }
+    const std::string file = pComp != nullptr ? fileNameOf(*pComp) : std::string();
+    if (result.bFileError)
+        messageBox("The competition file\r" + file + "\rcould not be saved: " + result.error +
+                       ".\rThe changes are not stored.",
+                   "Error", MsgButtons::Ok, MsgIcon::Error);
+    else
+        messageBox("The competition file\r" + file + "\rwas not changed: " + result.error + ".", "Error",
+                   MsgButtons::Ok, MsgIcon::Error);
+    return false;
+}
+
+bool StoreEditReported(_Competition *pComp, const std::function<void(_Competition &)> &apply)
+{
+    if (pComp == nullptr)
+        return false;
+    return ChangeReported(pComp, storeEdit(*pComp, apply));
+}
+
 bool AskDiscardChanges()
 {
     return messageBox("Data has been changed and not yet saved!\rDiscard all changes you have been made so far?",
@@ -74,9 +97,7 @@ bool DebugClearMarks(_Competition *pComp, int iSkater)
                      " in all three parts?\rThe competition is saved afterwards.",
                  "Clear Marks"))
         return false;
-    pComp->clearMarks(iSkater);
-    SaveCompetitionReported(pComp);
-    return true;
+    return ChangeReported(pComp, clearMarks(*pComp, iSkater));
 }
 
 bool DebugClearAllMarks(_Competition *pComp)
@@ -86,9 +107,7 @@ bool DebugClearAllMarks(_Competition *pComp)
     if (!confirm("Clear the marks of every competitor in all three parts?\rThe competition is saved afterwards.",
                  "Clear All Marks"))
         return false;
-    pComp->clearMarks(0);
-    SaveCompetitionReported(pComp);
-    return true;
+    return ChangeReported(pComp, clearMarks(*pComp, 0));
 }
 
 bool DebugClearJury(_Competition *pComp)
@@ -99,50 +118,22 @@ bool DebugClearJury(_Competition *pComp)
                  "afterwards.",
                  "Clear Jury"))
         return false;
-    pComp->clearJury();
-    SaveCompetitionReported(pComp);
-    return true;
+    return ChangeReported(pComp, clearJury(*pComp));
 }
 
-void DebugClearSkatingOrders(_Competition *pComp)
+bool DebugClearSkatingOrders(_Competition *pComp)
 {
-    if (pComp != nullptr)
-        pComp->clearSkatingOrders();
+    if (pComp == nullptr)
+        return false;
+    return ChangeReported(pComp, clearSkatingOrders(*pComp));
 }
 
 bool SortCompetitorsByNation(_Competition *pComp)
 {
     if (pComp == nullptr)
         return false;
-    KDA &kda = pComp->data();
-    Teilnehmer *pTene = pComp->competitors();
-    const int cnt = kda.cntSkater < 0 ? 0 : (kda.cntSkater > TMaxTene ? TMaxTene : kda.cntSkater);
-    // number[k]: the old number of the competitor now at k.
-    std::vector<int> number(cnt);
-    for (int k = 0; k < cnt; ++k)
-        number[k] = k + 1;
     bool bChanged = false;
-    for (int end = cnt - 1; end > 0; --end) {
-        for (int k = 0; k < end; ++k) {
-            if (std::strncmp(pTene[k].szNation[0], pTene[k + 1].szNation[0], SZ_NATION) > 0) {
-                std::swap(pTene[k], pTene[k + 1]);
-                std::swap(number[k], number[k + 1]);
-                bChanged = true;
-            }
-        }
-    }
-    if (!bChanged)
-        return false;
-    std::vector<int> newNumber(cnt + 1, 0);
-    for (int k = 0; k < cnt; ++k)
-        newNumber[number[k]] = k + 1;
-    for (auto &order : kda.SkatingOrder) {
-        for (int16_t &skater : order) {
-            if (skater >= 1 && skater <= cnt)
-                skater = static_cast<int16_t>(newNumber[skater]);
-        }
-    }
-    return true;
+    return ChangeReported(pComp, sortByNation(*pComp, &bChanged)) && bChanged;
 }
 
 bool CalculateResults(_Competition *pComp)
@@ -151,8 +142,7 @@ bool CalculateResults(_Competition *pComp)
         debugPrint("TFormApplication::CalculateResults1Click: No competition loaded!\n");
         return false;
     }
-    RolCalcUtil::CalcCallResults(pComp);
-    return SaveCompetitionReported(pComp);
+    return ChangeReported(pComp, calculateResults(*pComp));
 }
 
 } // namespace rol

@@ -251,6 +251,7 @@ void _Competition::copyCompetitionName()
 
 int _Competition::load()
 {
+    std::lock_guard<std::recursive_mutex> locked(m_lock);
     GuardScope guard(this, "load");
     const char *pszPath = m_pFileInformation->fullName();
     const int rc = LoadCompetition(pszPath, m_pToc.get(), m_pKDA.get(), m_pTene.get());
@@ -265,8 +266,11 @@ int _Competition::load()
 namespace {
 
 // A write outside a transaction: under the file's lock, and only onto the
-// file this competition last read or wrote.
-template <typename Write> int writeAlone(const char *pszPath, rol::FileStamp &stamp, bool bInTransaction, Write write)
+// file this competition last read or wrote. A write that fails puts the
+// table of contents back, so that memory does not claim a block the file
+// does not hold.
+template <typename Write>
+int writeAlone(const char *pszPath, rol::FileStamp &stamp, tsToc &toc, bool bInTransaction, Write write)
 {
     if (bInTransaction)
         return write();
@@ -282,9 +286,12 @@ template <typename Write> int writeAlone(const char *pszPath, rol::FileStamp &st
         rol::errorPrint("%s: %s\n", pszPath, RolFileCodeText(RFC_CHANGED));
         return RFC_CHANGED;
     }
+    const tsToc before = toc;
     const int rc = write();
     if (rc == RFC_OK)
         stamp = RolFileLastStamp();
+    else
+        toc = before;
     return rc;
 }
 
@@ -292,9 +299,10 @@ template <typename Write> int writeAlone(const char *pszPath, rol::FileStamp &st
 
 int _Competition::save()
 {
+    std::lock_guard<std::recursive_mutex> locked(m_lock);
     GuardScope guard(this, "_Competition::save: Enter", "_Competition::save: Leave");
     const char *pszPath = m_pFileInformation->fullName();
-    const int rc = writeAlone(pszPath, m_stamp, m_cntTransactions > 0,
+    const int rc = writeAlone(pszPath, m_stamp, *m_pToc, m_cntTransactions > 0,
                               [&] { return SaveCompetition(pszPath, m_pToc.get(), m_pKDA.get(), m_pTene.get()); });
     copyCompetitionName();
     char szText[DEBUG_PRINT_BUFFER];
@@ -303,8 +311,36 @@ int _Competition::save()
     return rc;
 }
 
+int _Competition::saveMakingRoom()
+{
+    std::lock_guard<std::recursive_mutex> locked(m_lock);
+    GuardScope guard(this, "saveMakingRoom");
+    const tsToc &current = *m_pToc;
+    const bool bMustGrow = m_pKDA->cntSkater > current.CompetitorNoMax && current.CompetitorAreaStart != 0;
+    const bool bCanGrow = current.FileAllocPtr == current.CompetitorAreaStart + current.CompetitorAreaSize;
+    if (m_cntTransactions == 0 || !bMustGrow || bCanGrow || m_pKDA->cntSkater > TMaxTene)
+        return save();
+    const char *pszPath = m_pFileInformation->fullName();
+    // The headers' texts are written by the save that follows.
+    int rc = CreateCompetitionFile(pszPath, "", "", "", "", m_pKDA->Wettbewerb, m_pKDA->CalcMethod);
+    tsToc toc{};
+    if (rc == RFC_OK) {
+        auto pKda = std::make_unique<KDA>();
+        std::unique_ptr<Teilnehmer[]> pTene(new Teilnehmer[TMaxTene]());
+        rc = LoadCompetition(pszPath, &toc, pKda.get(), pTene.get());
+    }
+    if (rc == RFC_OK)
+        rc = SaveCompetition(pszPath, &toc, m_pKDA.get(), m_pTene.get());
+    if (rc == RFC_OK)
+        *m_pToc = toc;
+    copyCompetitionName();
+    debugPrint("_Competition::saveMakingRoom: new layout [rc=%d] %s\n", rc, pszPath);
+    return rc;
+}
+
 int _Competition::loadResult(int iResultNo, Erg *pErg, TovRow *pTov)
 {
+    std::lock_guard<std::recursive_mutex> locked(m_lock);
     GuardScope guard(this, "loadResult");
     const int rc = LoadResult(m_pFileInformation->fullName(), m_pToc.get(), iResultNo, pErg, pTov);
     debugPrint("_Competition::loadResult: %d [rc=%d]\n", iResultNo, rc);
@@ -313,9 +349,10 @@ int _Competition::loadResult(int iResultNo, Erg *pErg, TovRow *pTov)
 
 int _Competition::saveResult(int iResultNo, const Erg *pErg, const TovRow *pTov)
 {
+    std::lock_guard<std::recursive_mutex> locked(m_lock);
     GuardScope guard(this, "saveResult");
     const char *pszPath = m_pFileInformation->fullName();
-    const int rc = writeAlone(pszPath, m_stamp, m_cntTransactions > 0,
+    const int rc = writeAlone(pszPath, m_stamp, *m_pToc, m_cntTransactions > 0,
                               [&] { return SaveResult(pszPath, m_pToc.get(), iResultNo, pErg, pTov); });
     debugPrint("_Competition::saveResult: %d [rc=%d]\n", iResultNo, rc);
     return rc;
@@ -323,11 +360,13 @@ int _Competition::saveResult(int iResultNo, const Erg *pErg, const TovRow *pTov)
 
 bool _Competition::changedOnDisk() const
 {
+    std::lock_guard<std::recursive_mutex> locked(m_lock);
     return rol::fileStamp(m_pFileInformation->fullName()) != m_stamp;
 }
 
 int _Competition::reload()
 {
+    std::lock_guard<std::recursive_mutex> locked(m_lock);
     GuardScope guard(this, "reload");
     const char *pszPath = m_pFileInformation->fullName();
     auto pToc = std::make_unique<tsToc>();
@@ -352,24 +391,43 @@ std::string _Competition::lastFileError()
 
 // ---- transactions ---------------------------------------------------------------------------
 
-CompetitionTransaction::CompetitionTransaction(_Competition &comp, int waitMs)
+// Everything of the competition that a change may touch in memory.
+struct CompetitionTransaction::Snapshot {
+    KDA kda;
+    tsToc toc;
+    std::unique_ptr<Teilnehmer[]> pTene{new Teilnehmer[TMaxTene]};
+    std::unique_ptr<Erg> pErg{new Erg};
+    std::unique_ptr<TovRow[]> pTov{new TovRow[TMaxTene]};
+};
+
+CompetitionTransaction::CompetitionTransaction(_Competition &comp, int waitMs, OnChangedFile onChanged)
     : m_comp(comp)
     , m_compLock(comp.m_lock)
 {
     const char *pszPath = comp.m_pFileInformation->fullName();
-    m_bOuter = comp.m_cntTransactions == 0;
+    m_bOuter = comp.m_cntTransactions.load() == 0;
     ++comp.m_cntTransactions;
     if (!m_bOuter)
         return;
     if (!m_fileLock.acquire(pszPath, waitMs, m_error))
         return;
     if (comp.m_stamp != rol::fileStamp(pszPath)) {
+        if (onChanged == OnChangedFile::Refuse) {
+            m_error = std::string(pszPath) + ": " + RolFileCodeText(RFC_CHANGED) + "; load it again";
+            return;
+        }
         const int rc = comp.reload();
         if (rc != RFC_OK) {
             m_error = RolFileFailure(pszPath, rc);
             return;
         }
     }
+    m_pSnapshot = std::make_unique<Snapshot>();
+    m_pSnapshot->kda = *comp.m_pKDA;
+    m_pSnapshot->toc = *comp.m_pToc;
+    std::copy(comp.m_pTene.get(), comp.m_pTene.get() + TMaxTene, m_pSnapshot->pTene.get());
+    *m_pSnapshot->pErg = *comp.m_pErg;
+    std::memcpy(m_pSnapshot->pTov.get(), comp.m_pTov.get(), sizeof(TovRow) * TMaxTene);
     m_pFile = std::make_unique<DataFileTransaction>(pszPath);
 }
 
@@ -384,9 +442,17 @@ void CompetitionTransaction::rollBack()
 {
     m_bDone = true;
     m_pFile.reset();
-    // What memory holds beyond the file goes; a file that cannot be read
-    // leaves memory as it is, and the next transaction reads it again.
-    m_comp.reload();
+    // Memory goes back to what it was when the transaction began: the file's
+    // records, its table of contents and the result buffers.
+    if (!m_pSnapshot)
+        return;
+    *m_comp.m_pKDA = m_pSnapshot->kda;
+    *m_comp.m_pToc = m_pSnapshot->toc;
+    std::copy(m_pSnapshot->pTene.get(), m_pSnapshot->pTene.get() + TMaxTene, m_comp.m_pTene.get());
+    *m_comp.m_pErg = *m_pSnapshot->pErg;
+    std::memcpy(m_comp.m_pTov.get(), m_pSnapshot->pTov.get(), sizeof(TovRow) * TMaxTene);
+    m_comp.copyCompetitionName();
+    m_pSnapshot.reset();
 }
 
 bool CompetitionTransaction::commit()
@@ -405,6 +471,7 @@ bool CompetitionTransaction::commit()
     }
     m_bDone = true;
     m_pFile.reset();
+    m_pSnapshot.reset();
     m_comp.m_stamp = RolFileLastStamp();
     return true;
 }

@@ -11,6 +11,7 @@
 #include "model/file/rolfile.h"
 #include "model/records/roltypes.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -80,10 +81,18 @@ public:
 
     // ---- storage (data-file result codes) ----------------------------------------
 
+    // Each of these takes the competition's lock for its own duration.
     int load();
     // Outside a transaction a save refuses (RFC_CHANGED) when another program
-    // changed the file since this competition last read or wrote it.
+    // changed the file since this competition last read or wrote it; a save
+    // that fails leaves the table of contents as it was.
     int save();
+    // Inside a transaction, for a caller that stores every result afterwards:
+    // save, but when the competitor area must grow and cannot grow in place
+    // (result blocks lie behind it), write the file anew in a fresh layout,
+    // headers and competitors, without any result block. Outside a
+    // transaction the same as save.
+    int saveMakingRoom();
     // Result r (1..8); either table may be null on loading.
     int loadResult(int iResultNo, Erg *pErg, TovRow *pTov);
     int saveResult(int iResultNo, const Erg *pErg, const TovRow *pTov);
@@ -124,14 +133,16 @@ public:
     // and the reason.
     static std::string lastFileError();
 
-    // ---- mark entry lock -----------------------------------------------------------
+    // ---- the competition's lock ----------------------------------------------------
 
-    // Serialises mark entry between the GUI thread and the remote controller
-    // link. Recursive, so a mark entry may call operations that lock again.
+    // Serialises every change between the GUI thread and the remote controller
+    // link. Recursive, so an operation may call operations that lock again.
     void lock() { m_lock.lock(); }
     void unlock() { m_lock.unlock(); }
 
     // ---- mark entry (under the lock, in this order: put, commit, unlock, log) --------
+    // The log functions take the competition's lock (not the file's) for
+    // reading the records.
 
     // One performance's marks of competitor iSkater (1..TMaxTene); only the
     // low byte of each of the cntMarks values (at most nine) is stored.
@@ -216,7 +227,7 @@ private:
     uint32_t m_guard14 = 0;
     int32_t m_iLastNode = -1;
     uint32_t m_guard15 = 0;
-    std::recursive_mutex m_lock;
+    mutable std::recursive_mutex m_lock;
     uint32_t m_guard16 = 0;
     uint32_t m_guard17 = 0;
     uint32_t m_guard18 = 0;
@@ -224,8 +235,9 @@ private:
     friend class CompetitionTransaction;
     // The file as this competition last read or wrote it.
     rol::FileStamp m_stamp;
-    // Open CompetitionTransactions of the holding thread.
-    int m_cntTransactions = 0;
+    // Open CompetitionTransactions of the thread that holds m_lock; changed
+    // and read under m_lock only.
+    std::atomic<int> m_cntTransactions{0};
 };
 
 // One change of a competition and its data file: takes the competition's
@@ -233,12 +245,21 @@ private:
 // reloads the competition when the file changed on disk since it was last
 // read or written, gathers every write and replaces the file once on commit.
 // A transaction that is not committed, or whose commit fails, leaves the file
-// as it was and reloads the competition from it. Transactions nest: an inner
-// one joins the outer one.
+// as it was and puts the records, the table of contents and the result buffers
+// back as they were when it began. Transactions nest: an inner one joins the
+// outer one.
 class CompetitionTransaction
 {
 public:
-    explicit CompetitionTransaction(_Competition &comp, int waitMs = rol::FILE_LOCK_WAIT_MS);
+    // What the transaction does when the file on disk is no longer the one
+    // the competition last read or wrote.
+    enum class OnChangedFile {
+        Reload, // load it again and work on it
+        Refuse, // keep the records in memory and refuse (RFC_CHANGED)
+    };
+
+    explicit CompetitionTransaction(_Competition &comp, int waitMs = rol::FILE_LOCK_WAIT_MS,
+                                    OnChangedFile onChanged = OnChangedFile::Reload);
     ~CompetitionTransaction();
     CompetitionTransaction(const CompetitionTransaction &) = delete;
     CompetitionTransaction &operator=(const CompetitionTransaction &) = delete;
@@ -257,6 +278,8 @@ private:
     std::unique_lock<std::recursive_mutex> m_compLock;
     rol::FileLock m_fileLock;
     std::unique_ptr<DataFileTransaction> m_pFile;
+    struct Snapshot;
+    std::unique_ptr<Snapshot> m_pSnapshot;
     std::string m_error;
     bool m_bOuter = false;
     bool m_bDone = false;

@@ -6,6 +6,7 @@
 #include "config/roltexts.h"
 #include "model/calc/roldrv.h"
 #include "model/competition/rolcompcalc.h"
+#include "model/competition/rolcompchange.h"
 #include "model/competition/rolcompetition.h"
 #include "model/competition/roltimelog.h"
 #include "platform/rolplatform.h"
@@ -171,6 +172,8 @@ void _Competition::recalcLong(int iSkater, int *piPlaceLong, int *piPlace6)
 bool _Competition::logComp(int iSkater, int iFigure, std::string *pError)
 {
     ROL_ASSERT(iFigure >= 1 && iFigure <= CNT_MARKS_COMP);
+    // Under the lock: another thread's transaction may be changing the records.
+    std::lock_guard<std::recursive_mutex> locked(m_lock);
     const KDA *pKda = m_pKDA.get();
     const bool bDance = IsDanceKind(pKda->Wettbewerb);
     const int iNumber = pKda->FigureNo[iFigure - 1];
@@ -182,6 +185,7 @@ bool _Competition::logComp(int iSkater, int iFigure, std::string *pError)
 
 bool _Competition::logShort(int iSkater, std::string *pError)
 {
+    std::lock_guard<std::recursive_mutex> locked(m_lock);
     const KDA *pKda = m_pKDA.get();
     const bool bDance = IsDanceKind(pKda->Wettbewerb);
     return RolInputUtil::WriteTimeLog(this, bDance ? "O.S.P./O.D." : "Short Programme", "5",
@@ -190,6 +194,7 @@ bool _Competition::logShort(int iSkater, std::string *pError)
 
 bool _Competition::logLong(int iSkater, std::string *pError)
 {
+    std::lock_guard<std::recursive_mutex> locked(m_lock);
     const KDA *pKda = m_pKDA.get();
     const bool bDance = IsDanceKind(pKda->Wettbewerb);
     return RolInputUtil::WriteTimeLog(this, bDance ? "Free Dance" : "Long Programme", "7",
@@ -208,19 +213,21 @@ void _Competition::clearMII()
     switch (m_iMarkInputPart) {
     case PART_COMP:
         debugPrint("_Competition::clearMII: Compulsory\n");
-        recalcComp(0, nullptr, nullptr, nullptr);
         break;
     case PART_SHORT:
         debugPrint("_Competition::clearMII: Short/O.D./O.S.P.\n");
-        recalcShort(0, nullptr);
         break;
     case PART_LONG:
         debugPrint("_Competition::clearMII: Long/Free Dance\n");
-        recalcLong(0, nullptr, nullptr);
         break;
     default:
         return;
     }
+    // Mark entry stores fully recalculated results, so this replaces the file
+    // only when something else left them behind the marks.
+    const rol::ChangeResult r = rol::changeCompetition(*this, nullptr, true);
+    if (!r.bStored)
+        rol::errorPrint("_Competition::clearMII: %s\n", r.error.c_str());
     m_iMarkInputPart = 0;
 }
 

@@ -3,6 +3,7 @@
 #include "model/entry/rolmarkop.h"
 
 #include "model/calc/roltovorder.h"
+#include "model/competition/rolcompchange.h"
 #include "model/competition/rolcompetition.h"
 #include "model/competition/roltimelog.h"
 #include "model/file/rolfile.h"
@@ -40,62 +41,48 @@ bool keepsStoredA(const MarkEntry &e)
     return e.iPart != PART_COMP && e.bKeepStoredA && e.a.empty();
 }
 
-// Stores, commits and recalculates; the places of the competitor in the
-// results the part feeds. The caller holds the transaction.
+// The results each part feeds, the part's own first.
+std::vector<int> resultsOfPart(int iPart)
+{
+    switch (iPart) {
+    case PART_COMP:
+        return {RES_COMP, RES_COMP_SHORT, RES_COMBINED};
+    case PART_SHORT:
+        return {RES_SHORT, RES_COMP_SHORT, RES_SHORT_LONG, RES_COMBINED};
+    default:
+        return {RES_LONG, RES_SHORT_LONG, RES_COMBINED};
+    }
+}
+
+// Stores the marks and recalculates every total, flag and result, so that
+// the file holds what a full recalculation of its marks gives; the places of
+// the competitor in the results the part feeds. The caller holds the
+// transaction.
 bool store(_Competition &comp, const MarkEntry &e, std::vector<std::pair<int, int>> &places)
 {
-    const KDA &kda = comp.data();
-    const int cntJudges = kda.cntJudges;
-    const uint8_t *active = kda.bPartActive;
+    const int cntJudges = comp.data().cntJudges;
     switch (e.iPart) {
-    case PART_COMP: {
+    case PART_COMP:
         comp.putFigureMarks(e.iSkater, e.iFigure, cntJudges, e.a.data());
-        if (!comp.commitComp(e.iSkater))
-            return false;
-        int p1 = 0, p4 = 0, p6 = 0;
-        comp.recalcComp(e.iSkater, &p1, &p4, &p6);
-        places.emplace_back(RES_COMP, p1);
-        if (active[PART_SHORT])
-            places.emplace_back(RES_COMP_SHORT, p4);
-        if (active[PART_LONG])
-            places.emplace_back(RES_COMBINED, p6);
-        return true;
-    }
-    case PART_SHORT: {
+        break;
+    case PART_SHORT:
         if (!keepsStoredA(e))
             comp.putShortAMarks(e.iSkater, cntJudges, e.a.data());
         comp.putShortBMarks(e.iSkater, cntJudges, e.b.data());
-        if (!comp.commitShort(e.iSkater))
-            return false;
-        int p2 = 0;
-        comp.recalcShort(e.iSkater, &p2);
-        places.emplace_back(RES_SHORT, p2);
-        for (const int r : {RES_COMP_SHORT, RES_SHORT_LONG, RES_COMBINED}) {
-            if (comp.hasResult(r))
-                places.emplace_back(r, storedPlace(comp, r, e.iSkater));
-        }
-        return true;
-    }
-    default: {
+        break;
+    default:
         if (!keepsStoredA(e))
             comp.putLongAMarks(e.iSkater, cntJudges, e.a.data());
         comp.putLongBMarks(e.iSkater, cntJudges, e.b.data());
-        if (!comp.commitLong(e.iSkater))
-            return false;
-        int pLong = 0, p6 = 0;
-        comp.recalcLong(e.iSkater, &pLong, &p6);
-        // With a short part the place handed back is the one in short and long.
-        if (active[PART_SHORT]) {
-            places.emplace_back(RES_LONG, storedPlace(comp, RES_LONG, e.iSkater));
-            places.emplace_back(RES_SHORT_LONG, pLong);
-        } else {
-            places.emplace_back(RES_LONG, pLong);
-        }
-        if (active[PART_COMP])
-            places.emplace_back(RES_COMBINED, p6);
-        return true;
+        break;
     }
+    if (recalculateAndStore(comp) != RFC_OK)
+        return false;
+    for (const int r : resultsOfPart(e.iPart)) {
+        if (comp.hasResult(r))
+            places.emplace_back(r, storedPlace(comp, r, e.iSkater));
     }
+    return true;
 }
 
 } // namespace

@@ -235,6 +235,41 @@ TEST_F(WithdrawalTest, DeletingThirdOfFiveRenumbersAndNamesTheDeletedCompetitor)
     }
 }
 
+// The question names what goes with the competitor: the parts with marks
+// and the places in the stored results; afterwards no result places her.
+TEST_F(WithdrawalTest, DeleteQuestionNamesMarksAndPlacesAndTheResultsFollow)
+{
+    path = dir.file("DATA001B.ROL");
+    auto comp = rol::test::CompetitionBuilder(CK_Single, CM_WOK99)
+                    .parts(false, true, false)
+                    .judges(1)
+                    .competitors(3)
+                    .fill([](KDA &, Teilnehmer *tene) {
+                        for (int n = 0; n < 3; ++n) {
+                            rol::setField(tene[n].szName[0], kFive[n].first);
+                            for (int line : {LINE_SHORT_A, LINE_SHORT_B}) {
+                                tene[n].Line[line].bEntered = n < 2 ? 1 : 0;
+                                tene[n].Line[line].Mark[0] = static_cast<int8_t>(50 + n);
+                            }
+                        }
+                    })
+                    .calculated()
+                    .write(path);
+    hooks.clear();
+    hooks.queueAnswer(MsgAnswer::Yes);
+    EXPECT_TRUE(rol::DeleteCompetitorWithConfirmation(2, comp.get()));
+    const auto msgs = hooks.messages();
+    ASSERT_EQ(msgs.size(), 2u);
+    EXPECT_EQ(msgs[0].text, "Should the competitor Clara be deleted?\rMarks in: short programme.\rPlaces in the "
+                            "results: Short Programme 1.\rThey are deleted with the competitor.");
+    auto reloaded = rol::test::loadCompetition(path);
+    auto erg = std::make_unique<Erg>();
+    ASSERT_EQ(reloaded->loadResult(RES_SHORT, erg.get(), nullptr), RFC_OK);
+    ASSERT_EQ(erg->AnzGewLf, 1) << "two competitors, one with marks: one place";
+    EXPECT_EQ(erg->Line[0].Skater, 1);
+    EXPECT_EQ(erg->Line[0].Place, 1);
+}
+
 TEST_F(WithdrawalTest, DeleteGoesOnOnlyAfterYes)
 {
     for (MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Cancel}) {

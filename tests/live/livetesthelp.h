@@ -17,6 +17,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -30,20 +31,16 @@ public:
     {
         m_context.moveToThread(&m_thread);
         m_thread.start();
-        QMetaObject::invokeMethod(
-            &m_context,
-            [&] {
-                m_server = new rol::live::LiveServer(QString::fromStdString(folder));
-                m_server->setLimits(limits);
-                m_bStarted = m_server->start(false, 0);
-                m_port = m_server->port();
-            },
-            Qt::BlockingQueuedConnection);
+        onServerThread([&] {
+            m_server = new rol::live::LiveServer(QString::fromStdString(folder));
+            m_server->setLimits(limits);
+            m_bStarted = m_server->start(false, 0);
+            m_port = m_server->port();
+        });
     }
     ~LiveServerThread()
     {
-        QMetaObject::invokeMethod(
-            &m_context, [&] { delete m_server; }, Qt::BlockingQueuedConnection);
+        onServerThread([&] { delete m_server; });
         m_thread.quit();
         m_thread.wait();
     }
@@ -55,9 +52,26 @@ public:
     int connectionCount()
     {
         int n = 0;
-        QMetaObject::invokeMethod(
-            &m_context, [&] { n = m_server->connectionCount(); }, Qt::BlockingQueuedConnection);
+        onServerThread([&] { n = m_server->connectionCount(); });
         return n;
+    }
+
+    // Runs fn on the server's thread and waits for it. The atomic hands the
+    // caller's memory over and back in a way ThreadSanitizer sees; Qt's own
+    // hand-over runs in its uninstrumented library.
+    template <typename Fn> void onServerThread(Fn fn)
+    {
+        std::atomic<int> handOver{0};
+        handOver.store(1, std::memory_order_release);
+        QMetaObject::invokeMethod(
+            &m_context,
+            [&] {
+                (void)handOver.load(std::memory_order_acquire);
+                fn();
+                handOver.store(2, std::memory_order_release);
+            },
+            Qt::BlockingQueuedConnection);
+        (void)handOver.load(std::memory_order_acquire);
     }
 
     // Short timeouts so that the slow-request rows finish quickly.

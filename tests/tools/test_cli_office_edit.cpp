@@ -236,3 +236,80 @@ TEST_F(CliOfficeTest, MarksWarnButAreStored)
         EXPECT_TRUE(s.tene[c.skater - 1].Line[LINE_SHORT_A].bEntered) << "stored all the same";
     }
 }
+
+// After every command that changes a competition the file holds what `calc`
+// stores: a following `calc` finds nothing to change.
+TEST_F(CliOfficeTest, EveryChangeLeavesWhatCalcStores)
+{
+    const std::string path = singles(4);
+    const auto calcChangesNothing = [&](const std::string &what) {
+        const auto before = readBytes(path);
+        ok({"calc", path});
+        EXPECT_EQ(readBytes(path), before) << "calc after " << what;
+    };
+    const std::vector<std::vector<std::string>> commands = {
+        {"marks", path, "compulsory", "1", "1", "5.0", "5.2", "5.4"},
+        {"marks", path, "compulsory", "2", "1", "4.0", "4.2", "4.4"},
+        {"marks", path, "short", "1", "5.0", "5.1", "5.2", "4.0", "4.1", "4.2"},
+        {"marks", path, "short", "3", "5.5", "5.1", "5.2", "4.5", "4.1", "4.2"},
+        {"marks", path, "long", "1", "5.0", "5.1", "5.2", "4.0", "4.1", "4.2"},
+        {"marks", path, "long", "2", "5.3", "5.1", "5.2", "4.3", "4.1", "4.2"},
+        {"parts", path, "--compulsory", "1", "--short", "--long", "--weight", "long", "2"},
+        {"withdraw", path, "4"},
+        {"edit", path, "2", "--nation", "1", "AUT"},
+        {"add", path, "Skater 5", "ITA"},
+        {"order", path, "short", "5", "4", "3", "2", "1"},
+        {"clear", path, "3", "short"},
+        {"sort-nation", path},
+        {"delete", path, "1"},
+    };
+    for (const auto &command : commands) {
+        ok(command);
+        calcChangesNothing(command[0] + (command.size() > 2 ? " " + command[2] : std::string()));
+    }
+}
+
+TEST_F(CliOfficeTest, DeleteNamesWhatGoesAndRenumbers)
+{
+    const std::string path = singles(3);
+    ok({"marks", path, "short", "2", "5.0", "5.1", "5.2", "4.0", "4.1", "4.2"});
+    ok({"marks", path, "short", "3", "4.0", "4.1", "4.2", "3.0", "3.1", "3.2"});
+    EXPECT_EQ(ok({"delete", path, "2"}),
+              path + ": competitor 2: Skater 2: deleted with Marks in: short programme. Places in the results: Short "
+                     "Programme 1, Compulsory Figures and Short Programme 1, Short and Long Programme 1, "
+                     "Combination 1.\n");
+    Stored s(path);
+    EXPECT_EQ(s.kda->cntSkater, 2);
+    EXPECT_EQ(fieldStr(s.tene[1].szName[0]), "Skater 3");
+    EXPECT_EQ(s.kda->SkatingOrder[1][1], 2) << "the orders follow the renumbering";
+    auto erg = std::make_unique<Erg>();
+    ASSERT_EQ(s.comp->loadResult(RES_SHORT, erg.get(), nullptr), RFC_OK);
+    ASSERT_EQ(erg->AnzGewLf, 1) << "the deleted competitor has no place any more";
+    EXPECT_EQ(erg->Line[0].Skater, 2);
+
+    const Refusal refusals[] = {
+        {{"delete", path, "3"}, 1, "competitor 3 does not exist (the competition has 2)"},
+        {{"delete", path, "x"}, 2, "'x' is not a competitor number"},
+        {{"delete", path}, 2, "a competition FILE and a competitor number N are needed"},
+    };
+    EXPECT_REFUSALS_KEEP_FILE(path, refusals);
+}
+
+TEST_F(CliOfficeTest, SortNationRenumbersOnceAndThenChangesNothing)
+{
+    const std::string path = create("singles");
+    ok({"parts", path, "--short"});
+    ok({"add", path, "Eva", "SUI"});
+    ok({"add", path, "Ada", "AUT"});
+    ok({"add", path, "Ida", "GER"});
+    ok({"order", path, "short", "1", "2", "3"});
+    EXPECT_EQ(ok({"sort-nation", path}), path + ": competitors renumbered by nation\n");
+    Stored s(path);
+    EXPECT_EQ(fieldStr(s.tene[0].szName[0]), "Ada");
+    EXPECT_EQ(fieldStr(s.tene[1].szName[0]), "Ida");
+    EXPECT_EQ(fieldStr(s.tene[2].szName[0]), "Eva");
+    EXPECT_EQ(s.kda->SkatingOrder[1][0], 3) << "Eva keeps her start position under her new number";
+    const auto sorted = readBytes(path);
+    EXPECT_EQ(ok({"sort-nation", path}), path + ": the competitors are in the order of their nations already\n");
+    EXPECT_EQ(readBytes(path), sorted);
+}

@@ -167,7 +167,6 @@ TEST_F(CliOfficeTest, AFullDiskIsReportedAndHarmsNothing)
         {"add", path, "Nina Neu", "GER"},
         {"import", path, csv},
         markArgs(path, 2, "6.0"),
-        {"calc", path},
     };
     for (const auto &args : commands) {
         const CliRun r = cli(args);
@@ -179,6 +178,10 @@ TEST_F(CliOfficeTest, AFullDiskIsReportedAndHarmsNothing)
             EXPECT_FALSE(rol::isTemporaryFileName(e.path().filename().string())) << args[0];
     }
     EXPECT_EQ(logLines(tlg), cntLines) << "nothing logged";
+    // The file already holds what calc stores: calc has nothing to write.
+    const CliRun calc = cli({"calc", path});
+    EXPECT_EQ(calc.rc, 0) << calc.err;
+    EXPECT_EQ(readBytes(path), before);
     Stored s(path);
     EXPECT_EQ(s.kda->cntSkater, 3);
     EXPECT_EQ(s.tene[1].Line[LINE_SHORT_A].bEntered, 0);
