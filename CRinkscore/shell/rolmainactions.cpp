@@ -62,7 +62,11 @@ bool ChangeReported(_Competition *pComp, const ChangeResult &result)
         return true;
     }
     const std::string file = pComp != nullptr ? fileNameOf(*pComp) : std::string();
-    if (result.bFileError)
+    if (result.bInFile)
+        messageBox("The competition file\r" + file + "\rwas not saved completely: " + result.error +
+                       ".\rThe competition is shown as it is in the file.",
+                   "Error", MsgButtons::Ok, MsgIcon::Error);
+    else if (result.bFileError)
         messageBox("The competition file\r" + file + "\rcould not be saved: " + result.error +
                        ".\rThe changes are not stored.",
                    "Error", MsgButtons::Ok, MsgIcon::Error);

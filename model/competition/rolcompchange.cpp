@@ -27,10 +27,16 @@ ChangeResult run(_Competition &comp, CompetitionTransaction::OnChangedFile onCha
                 return result;
         }
         const int rc = recalculateAndStore(comp, &result.notCalculated);
+        char szPath[COMP_NAME_BUFFER] = {};
+        comp.getCompFileName(szPath, sizeof szPath);
+        const FileStamp before = fileStamp(szPath);
         if (rc != RFC_OK || !tx.commit()) {
             result.bFileError = true;
+            result.bInFile = rc == RFC_OK && fileStamp(szPath) != before;
             const std::string reason = !tx.error().empty() ? tx.error() : _Competition::lastFileError();
-            result.error = "not stored: " + (reason.empty() ? std::string(RolFileCodeText(rc)) : reason);
+            result.error =
+                (result.bInFile ? "the changes are in the file, but the save did not complete: " : "not stored: ") +
+                (reason.empty() ? std::string(RolFileCodeText(rc)) : reason);
             return result;
         }
     } catch (const ModelError &e) {

@@ -24,6 +24,10 @@ struct ChangeResult {
     bool bStored = false;    // the change and the recalculated results are in the file
     bool bFileError = false; // the file was the cause (locked, unreadable, not writable)
     std::string error;       // why nothing was stored
+    // The save failed after the new file took the old one's place (the
+    // folder could not be flushed): the change is in the file, but may not
+    // survive a power failure. error says so.
+    bool bInFile = false;
     // Stored, but the records cannot be calculated (a compulsory part
     // without figures): the results stay as they were, and this says why.
     std::string notCalculated;

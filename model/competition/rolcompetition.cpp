@@ -463,10 +463,21 @@ bool CompetitionTransaction::commit()
         rollBack();
         return false;
     }
+    const char *pszPath = m_comp.m_pFileInformation->fullName();
     const int rc = m_pFile->commit();
     if (rc != RFC_OK) {
-        m_error = RolFileFailure(m_comp.m_pFileInformation->fullName(), rc);
-        rollBack();
+        m_error = RolFileFailure(pszPath, rc);
+        const rol::FileStamp now = rol::fileStamp(pszPath);
+        if (now == m_comp.m_stamp) {
+            rollBack();
+            return false;
+        }
+        // The new file was renamed into place before the failure (the folder's
+        // flush failed): the file holds what memory holds, so memory stays.
+        m_bDone = true;
+        m_pFile.reset();
+        m_pSnapshot.reset();
+        m_comp.m_stamp = now;
         return false;
     }
     m_bDone = true;

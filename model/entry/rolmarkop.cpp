@@ -277,6 +277,7 @@ MarkEntryResult enterMarks(_Competition &comp, const MarkEntry &request)
             if (!bStored) {
                 result.places.clear();
                 result.bFileError = true;
+                result.bInFile = bReplaced;
                 const std::string reason = tx.error().empty() ? _Competition::lastFileError() : tx.error();
                 result.error = (bReplaced ? "the marks are in the file, but their save did not complete: "
                                           : "the marks were not stored: ") +

@@ -91,6 +91,7 @@ struct MarkEntryResult {
     int iSkater = 0;         // the competitor (found by the start position when one was given)
     std::string error;       // why nothing was stored
     bool bFileError = false; // the file was the cause (locked, unreadable, not writable)
+    bool bInFile = false;    // the save failed after the new file took the old one's place
     std::string logError;    // stored, but the time-log line could not be written
     // Not stored because the performance is no longer what the entry
     // expected: another program or the remote link entered it meanwhile.

@@ -135,6 +135,7 @@ rol::ChangeResult enterShort(_Competition &comp, int iSkater, int a, int b)
     rol::ChangeResult c;
     c.bStored = r.bStored;
     c.bFileError = r.bFileError;
+    c.bInFile = r.bInFile;
     c.error = r.error;
     return c;
 }
@@ -252,14 +253,17 @@ TEST_F(OperationTest, EachReplacesTheFileOnce)
         SCOPED_TRACE(c.name);
         const std::string path = dir.file("DATA001B.ROL");
         auto comp = writeFixture(path, false);
+        // New data files flushed (mark entry flushes its time-log note and line too).
         int cntReplacements = 0;
         const rol::test::ScopedHook countSync(rol::setSyncHook, [&](int fd) {
-            ++cntReplacements;
+            const std::string name =
+                std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd)).filename().string();
+            if (name.rfind(".DATA001B.ROL.tmp-", 0) == 0)
+                ++cntReplacements;
             return ::fsync(fd);
         });
         ASSERT_TRUE(c.run(*comp).bStored);
-        // One replacement flushes the new file and the folder.
-        EXPECT_EQ(cntReplacements, 2);
+        EXPECT_EQ(cntReplacements, 1);
         std::filesystem::remove(path);
     }
 }
@@ -291,6 +295,46 @@ TEST_F(OperationTest, AFailedSaveLeavesFileAndMemoryAndTheNextSaveStores)
         EXPECT_EQ(std::memcmp(comp->competitors(), tene.data(), sizeof(Teilnehmer) * TMaxTene), 0);
         EXPECT_EQ(std::memcmp(&CompetitionTestAccess::toc(*comp), &toc, sizeof(tsToc)), 0) << "table of contents";
         ASSERT_TRUE(c.run(*comp).bStored) << "the next save stores";
+        expectEqualsFullRecalculation(path, c.name);
+        std::filesystem::remove(path);
+    }
+}
+
+// The folder's flush fails after the new file took the old one's place: the
+// change is in the file, the message says so, and memory holds the file.
+TEST_F(OperationTest, AFailedFolderFlushSaysTheChangeIsInTheFile)
+{
+    for (const OperationCase &c : operationCases()) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file("DATA001B.ROL");
+        auto comp = writeFixture(path, false);
+        ASSERT_FALSE(HasFailure());
+        const auto bytes = readBytes(path);
+        rol::ChangeResult r;
+        {
+            bool bDataFileFlushed = false;
+            const rol::test::ScopedHook failFolder(rol::setSyncHook, [&](int fd) {
+                const std::string name =
+                    std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd)).filename().string();
+                if (name.rfind(".DATA001B.ROL.tmp-", 0) == 0) {
+                    bDataFileFlushed = true;
+                } else if (bDataFileFlushed && std::filesystem::is_directory("/proc/self/fd/" + std::to_string(fd))) {
+                    bDataFileFlushed = false;
+                    errno = EIO;
+                    return -1;
+                }
+                return ::fsync(fd);
+            });
+            r = c.run(*comp);
+        }
+        EXPECT_FALSE(r.bStored);
+        EXPECT_TRUE(r.bInFile);
+        EXPECT_NE(r.error.find("are in the file, but"), std::string::npos) << r.error;
+        EXPECT_NE(r.error.find(path + ": the new contents are in the file"), std::string::npos) << r.error;
+        EXPECT_NE(readBytes(path), bytes);
+        EXPECT_FALSE(comp->changedOnDisk()) << "memory knows the file it wrote";
+        auto back = openFile(path);
+        EXPECT_EQ(std::memcmp(&back->data(), &comp->data(), sizeof(KDA)), 0) << "memory holds what the file holds";
         expectEqualsFullRecalculation(path, c.name);
         std::filesystem::remove(path);
     }
