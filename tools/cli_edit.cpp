@@ -245,7 +245,7 @@ int cmdClear(const Args &args, std::ostream &out, std::ostream &err)
         if (!r.bStored)
             return failure(err, file, r.error);
     }
-    const std::string what = bAll ? std::string("All Parts") : resultTitle(pKda->Wettbewerb, part);
+    const std::string what = bAll ? std::string("All Parts") : rol::resultName(pKda->Wettbewerb, part);
     std::string logError;
     if (!RolInputUtil::WriteTimeLog(comp.get(), what.c_str(), "0", "Marks cleared", std::to_string(skater).c_str(),
                                     pKda->cntJudges, &logError))

@@ -4,6 +4,7 @@
 // competitor's places and the next proposal are printed.
 #include "model/calc/roltovorder.h"
 #include "model/competition/rolcompetition.h"
+#include "model/editing/roloperations.h"
 #include "model/entry/rolinpututil.h"
 #include "model/entry/rolmarkop.h"
 #include "platform/fixedstr.h"
@@ -164,7 +165,7 @@ int cmdMarks(const Args &args, std::ostream &out, std::ostream &err)
         out << what << ": A " << marksText(a) << ", B " << marksText(b) << "\n";
     out << "places:";
     for (std::size_t i = 0; i < places.size(); ++i) {
-        out << (i == 0 ? " " : ", ") << resultTitle(pKda->Wettbewerb, places[i].first) << " "
+        out << (i == 0 ? " " : ", ") << rol::resultName(pKda->Wettbewerb, places[i].first) << " "
             << (places[i].second > 0 ? std::to_string(places[i].second) : std::string("-"));
     }
     out << "\nnext: " << nextText(*comp, part) << "\n";

@@ -54,8 +54,6 @@ constexpr std::size_t FILE_NAME_CHARS = 32;
 
 // "compulsory", "short", "long" or 1, 2, 3 -> PART_COMP..PART_LONG.
 bool parsePart(const std::string &text, int &part);
-// The result's name for the kind ("Short Programme", "Combination", ...).
-std::string resultTitle(int kind, int result);
 
 // The kind keywords "singles", "pairs", "dance", "quartets", "precision",
 // "show", "solodance" (any case).

@@ -104,27 +104,6 @@ bool parsePart(const std::string &text, int &part)
     return true;
 }
 
-std::string resultTitle(int kind, int result)
-{
-    const bool bDance = IsDanceKind(kind);
-    switch (result) {
-    case RES_COMP:
-        return bDance ? "Compulsory Dances" : "Compulsory Figures";
-    case RES_SHORT:
-        return bDance ? "O.D./O.S.P." : "Short Programme";
-    case RES_LONG:
-        return bDance ? "Free Dance" : "Long Programme";
-    case RES_COMP_SHORT:
-        return bDance ? "Compulsory Dances and O.D./O.S.P." : "Compulsory Figures and Short Programme";
-    case RES_SHORT_LONG:
-        return bDance ? "O.D./O.S.P. and Free Dance" : "Short and Long Programme";
-    case RES_COMBINED:
-        return "Combination";
-    default:
-        return std::string();
-    }
-}
-
 namespace {
 constexpr const char *kKindKeywords[] = {"singles", "pairs", "dance", "quartets", "precision", "show", "solodance"};
 }

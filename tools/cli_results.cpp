@@ -43,7 +43,7 @@ bool printResult(std::ostream &out, _Competition &comp, int iResult, std::string
     auto erg = std::make_unique<Erg>();
     const int rc = comp.loadResult(iResult, erg.get(), nullptr);
 
-    out << "Result " << iResult << ": " << resultTitle(pKda->Wettbewerb, iResult) << "\n";
+    out << "Result " << iResult << ": " << rol::resultName(pKda->Wettbewerb, iResult) << "\n";
     if (rc != RFC_OK) {
         out << "  (cannot be read: " << RolFileCodeText(rc) << ")\n\n";
         failure = RolFileCodeText(rc);
