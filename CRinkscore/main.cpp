@@ -15,6 +15,7 @@
 #include "CRinkscore/shell/guiplatform.h"
 #include "CRinkscore/shell/rolmain.h"
 #include "CRinkscore/shell/rolstartup.h"
+#include "model/competition/rolchampionship.h"
 #include "platform/rolplatform.h"
 
 #include <QApplication>

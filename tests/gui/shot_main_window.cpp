@@ -14,6 +14,7 @@
 #include "model/competition/rolchampionship.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QStyleFactory>
@@ -72,11 +73,21 @@ int main(int argc, char **argv)
     shot(QStringLiteral("group"));
     // A new competition: it opens in its own tab on its details page.
     QTimer::singleShot(0, main.FormNewCompetition, [&main] {
-        QTableWidget *pGrid = main.FormNewCompetition->StringGrid1;
+        TFormNewCompetition *pForm = main.FormNewCompetition;
+        // An empty folder asks for the championship's own texts first.
+        if (pForm->EditChampionship->isEnabled()) {
+            pForm->EditChampionship->setText(QStringLiteral("Spring Trophy"));
+            pForm->EditVenue->setText(QStringLiteral("Arena"));
+            pForm->EditDate->setText(QStringLiteral("1 May"));
+        }
         const char *cells[] = {"Youth Boys", "Singles", "International"};
         for (int col = 0; col < 3; ++col)
-            pGrid->item(0, TFormNewCompetition::COL_COMPETITION + col)->setText(QString::fromLatin1(cells[col]));
-        main.FormNewCompetition->BitBtnOk->click();
+            pForm->StringGrid1->item(0, TFormNewCompetition::COL_COMPETITION + col)
+                ->setText(QString::fromLatin1(cells[col]));
+        if (pForm->BitBtnOk->isEnabled())
+            pForm->BitBtnOk->click();
+        else
+            pForm->reject();
     });
     main.NewCompetition1->trigger();
     shot(QStringLiteral("new-competition"));

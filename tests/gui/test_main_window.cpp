@@ -938,6 +938,7 @@ TEST_F(MainWindowTest, AfterTheDiscardQuestionTheChosenNodesPageShows)
     open(makeFile("DATA001B.ROL", spec));
     clickNode(4);
     QTest::keyClicks(app->FormCompetition->EdComp, "X");
+    QTest::keyClick(app->FormCompetition->EdComp, Qt::Key_Tab);
     ASSERT_FALSE(champ.get(0)->queryAllowChange());
     hooks.queueAnswer(MsgAnswer::Yes);
     QTreeWidgetItem *pJury = item(46);
