@@ -6,7 +6,7 @@
 #   share/applications/           rinkscore.desktop (menu entry, opens data files)
 #   share/mime/packages/          rinkscore.xml (DATA###B.ROL is a competition)
 #   share/icons/hicolor/scalable/apps/rinkscore.svg
-#   share/man/man1/               CRinkscore.1.gz, rinkscore-cli.1.gz
+#   share/man/man1/               CRinkscore.1.gz, rinkscore-cli.1.gz, sheetgen.1.gz, CSheetgen.1.gz
 #   share/bash-completion/completions/rinkscore-cli
 #   share/doc/rinkscore/          copyright, changelog.gz
 #
@@ -33,7 +33,7 @@ endforeach()
 # Manual pages and the changelog go compressed, as Debian has them.
 find_program(ROL_GZIP gzip REQUIRED)
 set(doc_outputs)
-foreach(doc CRinkscore.1 rinkscore-cli.1 changelog)
+foreach(doc CRinkscore.1 rinkscore-cli.1 sheetgen.1 CSheetgen.1 changelog)
     set(out ${CMAKE_BINARY_DIR}/packaging/${doc}.gz)
     add_custom_command(OUTPUT ${out}
                        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
@@ -66,6 +66,7 @@ install(FILES ${ROL_PACKAGING_DIR}/rinkscore-mime.xml DESTINATION ${CMAKE_INSTAL
         RENAME rinkscore.xml)
 install(FILES ${ROL_PACKAGING_DIR}/rinkscore.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/CRinkscore.1.gz ${CMAKE_BINARY_DIR}/packaging/rinkscore-cli.1.gz
+              ${CMAKE_BINARY_DIR}/packaging/sheetgen.1.gz ${CMAKE_BINARY_DIR}/packaging/CSheetgen.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${ROL_PACKAGING_DIR}/rinkscore-cli.bash-completion
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME rinkscore-cli)
