@@ -359,6 +359,9 @@ bool LocateFile(const char *pszName, char *pPath, std::size_t capacity, bool bSe
         } else if (const std::string exeDir = rol::programFolder();
                    !exeDir.empty() && findInDirectory(fs::path(exeDir), name, found)) {
             bFound = true;
+        } else if (const std::string dataDir = rol::programDataFolder();
+                   !dataDir.empty() && findInDirectory(fs::path(dataDir), name, found)) {
+            bFound = true;
         } else if (bSearchFurther) {
             // Like the system's own search: the current directory, then PATH.
             std::vector<std::string> dirs{""};

@@ -99,7 +99,8 @@ std::string FormatFixed(long iValue, int iWidth, int iDecimals);
 
 // Looks for the file pszName in the current directory, then (bSearchFurther)
 // in the folder named by the environment variable ZIZEZE_DAVI, then in the
-// folder of the running program, then (bSearchFurther) in the current
+// folder of the running program, then in its shared data folder
+// (rol::programDataFolder: PREFIX/share/rinkscore), then (bSearchFurther) in the current
 // directory and the folders of PATH. Names match without regard to case; the
 // path written to pPath carries the name as it is on disk. When nothing is
 // found pPath receives the name as given. Returns whether a file was found.

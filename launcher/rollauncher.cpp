@@ -2,6 +2,7 @@
 
 #include "launcher/rolprocess.h"
 #include "platform/rolplatform.h"
+#include "platform/rolsystem.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -91,6 +92,18 @@ ArchiveSearch findArchive(ILauncherLookups &lookups, const std::string &launcher
         result.path = current.empty() ? std::string("jsheetgen.jar") : current + LAUNCHER_SEPARATOR + "jsheetgen.jar";
     }
     result.bFound = lookups.findFile(result.path);
+    if (!result.bFound && sep != std::string::npos) {
+        // Installed, the programs lie in bin/ and the archive with its
+        // libraries in share/rinkscore/ beside it.
+        const std::size_t up = result.folder.rfind(LAUNCHER_SEPARATOR);
+        const std::string prefix = up == std::string::npos ? std::string("..") : result.folder.substr(0, up);
+        const std::string shared = prefix + LAUNCHER_SEPARATOR + "share" + LAUNCHER_SEPARATOR + "rinkscore" +
+                                   LAUNCHER_SEPARATOR + "jsheetgen.jar";
+        if (lookups.findFile(shared)) {
+            result.path = shared;
+            result.bFound = true;
+        }
+    }
     return result;
 }
 
@@ -193,7 +206,14 @@ int sheetgenMain(int argc, char **argv, ILauncherLookups &lookups)
     }
     debugPrint("java.exe is defined %s ...\n", java.program.c_str());
 
-    const ArchiveSearch archive = findArchive(lookups, argc > 0 ? argv[0] : "");
+    // Started through PATH, argv[0] is the bare name: the program's own
+    // folder tells where it lies, not the current folder.
+    std::string self = argc > 0 ? argv[0] : "";
+    if (self.find(LAUNCHER_SEPARATOR) == std::string::npos) {
+        if (const std::string folder = programFolder(); !folder.empty())
+            self = folder + LAUNCHER_SEPARATOR + (self.empty() ? std::string("sheetgen") : self);
+    }
+    const ArchiveSearch archive = findArchive(lookups, self);
     if (!archive.bFound) {
         std::fprintf(stderr, "Java library %s not found!\n", archive.path.c_str());
         return 1;

@@ -50,7 +50,8 @@ struct ArchiveSearch {
     std::string folder; // the launcher's folder, or its whole path without a separator
     std::string path;
 };
-// The archive lies beside the launcher (the folder of launcherPath).
+// The archive lies beside the launcher (the folder of launcherPath), or, for
+// an installed launcher in PREFIX/bin, in PREFIX/share/rinkscore.
 ArchiveSearch findArchive(ILauncherLookups &lookups, const std::string &launcherPath);
 
 // The generator's command: the command line as the user sees it, and the

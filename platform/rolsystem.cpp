@@ -146,6 +146,16 @@ std::string programFolder()
 #endif
 }
 
+std::string programDataFolder()
+{
+    const std::string program = programFolder();
+    if (program.empty())
+        return {};
+    const fs::path data = fs::path(program).parent_path() / "share" / "rinkscore";
+    std::error_code ec;
+    return fs::is_directory(data, ec) ? data.string() : std::string();
+}
+
 std::vector<std::string> searchPathFolders()
 {
     std::vector<std::string> folders;

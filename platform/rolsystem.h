@@ -23,6 +23,12 @@ std::string documentsFolder();
 // system does not tell.
 std::string programFolder();
 
+// The folder of the programs' shared data (the demo championship, the forms
+// generator): PREFIX/share/rinkscore for a program in PREFIX/bin, as the
+// package installs it and the build folder lays it out. Empty when that
+// folder does not exist; never the current folder.
+std::string programDataFolder();
+
 // The folders of PATH in their order. Empty entries are left out: they would
 // name whatever folder the program happens to run in.
 std::vector<std::string> searchPathFolders();

@@ -4,7 +4,9 @@
 #   install-deps.sh           what the programs and the tests build and run with
 #   install-deps.sh --tests   also what only the tests use (LibreOffice, which
 #                             opens the exported RTF documents; clang-format,
-#                             which checks the sources' layout)
+#                             which checks the sources' layout; dpkg-dev,
+#                             fakeroot, desktop-file-utils and lintian, which
+#                             build and check the .deb)
 set -euo pipefail
 
 packages=(
@@ -17,6 +19,8 @@ packages=(
 )
 if [ "${1:-}" = "--tests" ]; then
     packages+=(libreoffice-writer-nogui clang-format)
+    # the package stage: the .deb is built (dpkg-dev, fakeroot) and checked
+    packages+=(dpkg-dev fakeroot desktop-file-utils lintian)
 fi
 
 missing=()

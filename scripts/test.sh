@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test (the format
-# check among them); then builds the libraries and their tests once more with
-# AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors, and
+# check among them), and checks the Debian package made from that build
+# (scripts/check-package.sh); then builds the libraries and their tests once
+# more with AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors, and
 # runs those tests again; last the tests of the model, the remote link and the
 # live results (label tsan) with ThreadSanitizer, building only what they need.
 set -euo pipefail
@@ -15,6 +16,8 @@ export QT_QPA_PLATFORM=offscreen
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build --parallel "$jobs"
 ctest --test-dir build --output-on-failure --parallel "$jobs"
+# The Debian package made from build/ and checked, its programs run from it.
+bash scripts/check-package.sh build
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DROL_SANITIZE=ON -DROL_WERROR=ON -DROL_BUILD_GUI=OFF
 cmake --build build-asan --parallel "$jobs"

@@ -6,11 +6,13 @@
 
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QLabel>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -27,6 +29,23 @@ QString documentsFolder()
     return QDir::homePath();
 }
 
+// The folder the tree opens at: the one asked for, else the championship's
+// folder in use when it exists, else the documents folder.
+QString startingFolder(const _Championship &championship, const QString &asked)
+{
+    if (!asked.isEmpty())
+        return asked;
+    char szHome[CHAMP_PATH_BUFFER] = {};
+    championship.getChampHome(szHome, sizeof szHome);
+    const QString home = QString::fromLocal8Bit(szHome);
+    if (!home.isEmpty() && QFileInfo(home).isDir())
+        return QDir::cleanPath(home);
+    return documentsFolder();
+}
+
+// How long type-ahead waits for the start folder's entries at most.
+constexpr int kTypeAheadWaitMs = 1500;
+
 } // namespace
 
 TFormChampFldrNewNew::TFormChampFldrNewNew(QWidget *parent)
@@ -37,7 +56,7 @@ TFormChampFldrNewNew::TFormChampFldrNewNew(QWidget *parent)
 TFormChampFldrNewNew::TFormChampFldrNewNew(_Championship &championship, const QString &startFolder, QWidget *parent)
     : QDialog(parent)
     , m_championship(championship)
-    , m_startFolder(startFolder.isEmpty() ? documentsFolder() : startFolder)
+    , m_startFolder(startingFolder(championship, startFolder))
 {
     setObjectName("TFormChampFldrNewNew");
     setWindowTitle(QStringLiteral("Select Championship Folder"));
@@ -67,10 +86,12 @@ TFormChampFldrNewNew::TFormChampFldrNewNew(_Championship &championship, const QS
     ShellTreeView1->viewport()->installEventFilter(this);
     ShellTreeView1->verticalScrollBar()->installEventFilter(this);
 
-    LabelPath = new QLabel(this);
-    LabelPath->setObjectName("LabelPath");
-    LabelPath->setWordWrap(true);
-    LabelPath->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    EditPath = new QLineEdit(this);
+    EditPath->setObjectName("EditPath");
+    EditPath->setClearButtonEnabled(true);
+    EditPath->setPlaceholderText(QStringLiteral("Type a folder's path and press Enter"));
+    // Enter goes to the typed folder before it may close the dialog.
+    EditPath->installEventFilter(this);
 
     BitBtnNewFolder = new QPushButton(QStringLiteral("New Folder"), this);
     BitBtnNewFolder->setObjectName("BitBtnNewFolder");
@@ -89,7 +110,7 @@ TFormChampFldrNewNew::TFormChampFldrNewNew(_Championship &championship, const QS
     pButtons->addWidget(BitBtnCancel);
     auto *pLayout = new QVBoxLayout(this);
     pLayout->addWidget(ShellTreeView1);
-    pLayout->addWidget(LabelPath);
+    pLayout->addWidget(EditPath);
     pLayout->addLayout(pButtons);
     resize(480, 520);
 
@@ -111,17 +132,71 @@ TFormChampFldrNewNew::TFormChampFldrNewNew(_Championship &championship, const QS
                 for (const QPersistentModelIndex &parent : parents)
                     followSelection(parent);
             });
-    connect(FileSystemModel1, &QFileSystemModel::directoryLoaded, this,
-            [this](const QString &folder) { followSelection(FileSystemModel1->index(folder)); });
+    connect(FileSystemModel1, &QFileSystemModel::directoryLoaded, this, [this](const QString &folder) {
+        followSelection(FileSystemModel1->index(folder));
+        if (QDir::cleanPath(folder) == QDir::cleanPath(m_startFolder)) {
+            m_bStartRead = true;
+            releaseTypeAhead();
+        }
+    });
 
+    openAt(m_startFolder);
+}
+
+void TFormChampFldrNewNew::openAt(const QString &folder)
+{
+    m_startFolder = (!folder.isEmpty() && QFileInfo(folder).isDir()) ? QDir::cleanPath(folder) : documentsFolder();
+    m_heldSearch.clear();
+    // A folder read before (an earlier showing) is not announced again.
+    const QModelIndex start = FileSystemModel1->index(m_startFolder);
+    m_bStartRead = start.isValid() && !FileSystemModel1->canFetchMore(start) && FileSystemModel1->rowCount(start) > 0;
     selectFolder(m_startFolder);
+}
+
+bool TFormChampFldrNewNew::holdTypeAhead(const QString &text)
+{
+    if (m_bStartRead)
+        return false;
+    if (m_heldSearch.isEmpty())
+        QTimer::singleShot(kTypeAheadWaitMs, this, [this] {
+            m_bStartRead = true; // an empty or unreadable folder is never announced
+            releaseTypeAhead();
+        });
+    m_heldSearch += text;
+    return true;
+}
+
+void TFormChampFldrNewNew::releaseTypeAhead()
+{
+    if (m_heldSearch.isEmpty())
+        return;
+    const QString text = m_heldSearch;
+    m_heldSearch.clear();
+    ShellTreeView1->keyboardSearch(text);
+}
+
+void TFormChampFldrNewNew::pathEntered()
+{
+    const QString typed = QDir::fromNativeSeparators(EditPath->text().trimmed());
+    const QFileInfo info(typed.startsWith(QLatin1String("~/")) ? QDir::homePath() + typed.mid(1) : typed);
+    if (typed.isEmpty() || !info.isAbsolute() || !info.isDir()) {
+        rol::beep();
+        EditPath->setToolTip(QStringLiteral("Not a folder: %1").arg(EditPath->text()));
+        return;
+    }
+    const QString folder = QDir::cleanPath(info.absoluteFilePath());
+    if (QDir::toNativeSeparators(folder) == selectedFolder()) {
+        BitBtnOKClick();
+        return;
+    }
+    selectFolder(folder);
 }
 
 void TFormChampFldrNewNew::updatePath()
 {
     const QString folder = selectedFolder();
-    LabelPath->setText(folder);
-    LabelPath->setToolTip(folder);
+    EditPath->setText(folder);
+    EditPath->setToolTip(folder);
 }
 
 void TFormChampFldrNewNew::scrollToSelection()
@@ -154,6 +229,23 @@ void TFormChampFldrNewNew::followSelection(const QModelIndex &changed)
 
 bool TFormChampFldrNewNew::eventFilter(QObject *pWatched, QEvent *pEvent)
 {
+    if (pEvent->type() == QEvent::KeyPress) {
+        const auto *pKey = static_cast<QKeyEvent *>(pEvent);
+        if (pWatched == EditPath) {
+            if (pKey->key() == Qt::Key_Return || pKey->key() == Qt::Key_Enter) {
+                pathEntered();
+                return true;
+            }
+            return QDialog::eventFilter(pWatched, pEvent);
+        }
+        const QString text = pKey->text();
+        const bool bTyped = !text.isEmpty() && text.at(0).isPrint() &&
+                            !(pKey->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (pWatched == ShellTreeView1 && bTyped && holdTypeAhead(text))
+            return true;
+    }
+    if (pWatched == EditPath)
+        return QDialog::eventFilter(pWatched, pEvent);
     switch (pEvent->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::Wheel:

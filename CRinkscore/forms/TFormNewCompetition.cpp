@@ -249,6 +249,7 @@ TFormNewCompetition::TFormNewCompetition(QWidget *parent)
 void TFormNewCompetition::prepare()
 {
     m_bFilling = true;
+    m_created.clear();
     _Championship &champ = _Championship::instance();
     std::vector<sRolFileSearchRec> files;
     char szChampionship[SZ_CHAMPIONSHIP + 1];
@@ -435,6 +436,7 @@ void TFormNewCompetition::BitBtnOkClick()
             return;
         }
         debugPrint("TFormNewCompetition::BitBtnOkClick: FileName %s\n", path.c_str());
+        m_created.push_back(path);
     }
     m_bModified = false;
     accept();
@@ -444,7 +446,7 @@ void TFormNewCompetition::done(int r)
 {
     if (r != QDialog::Accepted && m_bModified &&
         rol::messageBox("Data has been changed and not yet saved!\rDiscard all changes you have been made so far?",
-                        "Warning", rol::MsgButtons::YesNo, rol::MsgIcon::Warning) != rol::MsgAnswer::Yes)
+                        "Warning", rol::MsgButtons::YesNoDefaultNo, rol::MsgIcon::Warning) != rol::MsgAnswer::Yes)
         return;
     QDialog::done(r);
 }

@@ -5,6 +5,9 @@
 
 #include <QDialog>
 
+#include <string>
+#include <vector>
+
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -29,6 +32,9 @@ public:
     // Rows allowed in the grid, its header row included.
     int maxRows() const { return m_iMaxRows; }
     bool isModified() const { return m_bModified; }
+    // The files this opening of the dialog created, in order (also those
+    // of an OK that stopped at a failure); the main window opens them.
+    const std::vector<std::string> &createdFiles() const { return m_created; }
 
     QLineEdit *EditChampionship = nullptr;
     QLineEdit *EditVenue = nullptr;
@@ -60,4 +66,5 @@ private:
     bool m_bModified = false;
     bool m_bFilling = false;
     bool m_bFilesExist = false;
+    std::vector<std::string> m_created;
 };

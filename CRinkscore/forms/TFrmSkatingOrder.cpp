@@ -245,6 +245,15 @@ void TFrmSkatingOrder::refuse(const QString &text)
     Label2->setText(text);
 }
 
+void TFrmSkatingOrder::forgetTyped(int iRow)
+{
+    // The refused number leaves the cell, which shows what the competitor
+    // has again; the next digit starts a new number instead of being
+    // appended to the refused one.
+    m_bCellTyped = false;
+    showNumber(iRow);
+}
+
 void TFrmSkatingOrder::markEdited()
 {
     if (m_pComp)
@@ -270,6 +279,7 @@ bool TFrmSkatingOrder::saveStringGridCell(int iRow)
     const int cnt = m_model.count();
     if (n < 0 || n > cnt) {
         refuse(QString::asprintf("Number %d in row %d must be between 0 and %d!", n, iRow + 1, cnt));
+        forgetTyped(iRow);
         return false;
     }
     const int c = m_model.competitorInRow(iRow + 1);
@@ -282,6 +292,7 @@ bool TFrmSkatingOrder::saveStringGridCell(int iRow)
         } else {
             refuse(QStringLiteral("Unknown error while entering skating order"));
         }
+        forgetTyped(iRow);
         return false;
     }
     m_model.CNLEnter(c, n);

@@ -62,6 +62,8 @@ private:
     // refused (the cursor is to stay in that row).
     bool saveStringGridCell(int iRow);
     void refuse(const QString &text);
+    // Drops the number typed into the row after a refusal.
+    void forgetTyped(int iRow);
     void goToRow(int iRow);
     void markEdited();
     void sortChosen(int iIndex);

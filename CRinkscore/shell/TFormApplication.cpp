@@ -28,7 +28,9 @@
 #include "CRinkscore/shell/TFormAbout.h"
 #include "CRinkscore/shell/TFormLogo.h"
 #include "CRinkscore/shell/rolmainactions.h"
+#include "CRinkscore/shell/rolstartup.h"
 #include "CRinkscore/widgets/rolicons.h"
+#include "CRinkscore/widgets/rolpagekeys.h"
 #include "CRinkscore/widgets/roltreeselection.h"
 #include "model/competition/rolchampionship.h"
 #include "model/file/rolfile.h"
@@ -52,6 +54,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <filesystem>
 
 namespace {
 
@@ -86,6 +89,7 @@ TFormApplication::TFormApplication(_Championship &championship, QWidget *parent)
     createMenus();
     createToolBar();
     createForms();
+    setUpPageKeys();
     disableNodeActions();
     updateOpenChampionshipState();
     buildMenu();
@@ -419,6 +423,19 @@ void TFormApplication::createForms()
     FrmDlgBackup = new TFrmDlgBackup(m_championship, this);
 }
 
+// The keyboard between tree and page: F6 and Esc (rolpagekeys.h), and Enter
+// on the pages. The pages whose grid takes Enter itself only let a focused
+// button answer it.
+void TFormApplication::setUpPageKeys()
+{
+    new rol::gui::TRolPaneFocus(this, TreeView1, PaneHost, [this] { return m_pPaneWindow.data(); });
+    rol::gui::SetPageDefaultButton(FormCompetition, FormCompetition->BitBtnSave);
+    rol::gui::SetPageDefaultButton(FormJury, FormJury->BitBtnSave);
+    for (QWidget *pPage : {static_cast<QWidget *>(FormCompetitorAdd), static_cast<QWidget *>(FrmSkatingOrder),
+                           static_cast<QWidget *>(FormCompComponents), static_cast<QWidget *>(FormCompFigsNames)})
+        rol::gui::ButtonsAnswerEnter(pPage);
+}
+
 // Binds every node of the navigation's node table to its window and a
 // handler of its own (the table owns the handlers); a node not in the table
 // shows the placeholder page. The windows are created in createForms.
@@ -584,6 +601,9 @@ bool TFormApplication::treeSelectionMayChange()
     if (!rol::AskDiscardChanges())
         return false;
     pComp->setAllowChange(true);
+    // The question took the mouse release that would have shown the chosen
+    // node: its page is shown once the selection has moved.
+    postUpdateDataPane();
     return true;
 }
 
@@ -988,6 +1008,33 @@ bool TFormApplication::openCompetition(const char *pszFileName)
     return true;
 }
 
+bool TFormApplication::openCompetitionFile(const std::string &path)
+{
+    namespace fs = std::filesystem;
+    const std::string folder = fs::path(path).parent_path().string();
+    char szHome[CHAMP_PATH_BUFFER] = {};
+    m_championship.getChampHome(szHome, sizeof szHome);
+    std::error_code ec;
+    const bool bSameFolder = szHome[0] != '\0' && fs::equivalent(folder, szHome, ec);
+    if (!bSameFolder) {
+        // The forms, the backup and new competitions all go to the
+        // championship folder: it changes only while nothing is open.
+        if (m_championship.hasOpenCompetitions()) {
+            rol::messageBox("The competition file\r" + path + "\rlies in another championship folder than " + szHome +
+                                ".\rClose the open competitions first.",
+                            "Error", rol::MsgButtons::Ok, rol::MsgIcon::Error);
+            return false;
+        }
+        if (!m_championship.setChampHome(folder.c_str())) {
+            rol::messageBox("The folder\r" + folder + "\rcannot be the championship folder: its path is too long.",
+                            "Error", rol::MsgButtons::Ok, rol::MsgIcon::Error);
+            return false;
+        }
+        rol::RememberChampionshipFolder(folder);
+    }
+    return openCompetition(path.c_str());
+}
+
 void TFormApplication::updateOpenChampionshipState()
 {
     OpenChampionshipFolder1->setEnabled(!m_championship.hasOpenCompetitions());
@@ -1103,13 +1150,40 @@ _Competition *TFormApplication::actionCompetition() const
 
 void TFormApplication::OpenChampionshipFolder1Click()
 {
-    if (FormChampFldrNewNew->exec() == QDialog::Accepted)
-        OpenCompetition1Click();
+    // The dialog opens at the championship folder in use: the one chosen
+    // last, or the home folder at the first start.
+    char szHome[CHAMP_PATH_BUFFER] = {};
+    m_championship.getChampHome(szHome, sizeof szHome);
+    FormChampFldrNewNew->openAt(QString::fromLocal8Bit(szHome));
+    if (FormChampFldrNewNew->exec() != QDialog::Accepted)
+        return;
+    m_championship.getChampHome(szHome, sizeof szHome);
+    rol::RememberChampionshipFolder(szHome);
+    OpenCompetition1Click();
 }
 
 void TFormApplication::NewCompetition1Click()
 {
     FormNewCompetition->exec();
+    const std::vector<std::string> created = FormNewCompetition->createdFiles();
+    if (created.empty())
+        return;
+    // Opening them leaves the page shown now: its typed edits go only when
+    // the user says so.
+    if (_Competition *pComp = activeCompetition(); pComp != nullptr && !pComp->queryAllowChange()) {
+        if (!rol::AskDiscardChanges()) {
+            setStatusText(QStringLiteral("The new competitions are in the championship folder; "
+                                         "File > Open Competition... opens them."));
+            return;
+        }
+        pComp->setAllowChange(true);
+    }
+    // Each new competition opens in a tab of its own on its details page,
+    // where its settings are checked and completed first.
+    for (const std::string &file : created) {
+        if (openCompetition(file.c_str()))
+            selectNode(NAV_NODE_COMPETITION_DETAILS);
+    }
 }
 
 void TFormApplication::OpenCompetition1Click()

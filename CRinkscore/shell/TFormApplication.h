@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <set>
+#include <string>
 
 class QAction;
 class QLabel;
@@ -87,6 +88,12 @@ public:
     // a file that fails to load is reported and not opened. Returns whether
     // the competition is active afterwards.
     bool openCompetition(const char *pszFileName);
+    // Opens a competition file named from outside (the command line, a
+    // double-click on a data file): its folder becomes the championship
+    // folder, and is remembered, when no competition is open; a file of
+    // another folder than the open competitions' is refused with a message.
+    // Returns whether the competition is active afterwards.
+    bool openCompetitionFile(const std::string &path);
     // Closes the active tab after the discard question when it holds unsaved
     // edits; returns whether it was closed.
     bool closeActiveTab();
@@ -240,6 +247,7 @@ public:
 
 private:
     void createForms();
+    void setUpPageKeys();
     void createActions();
     void createMenus();
     void createToolBar();

@@ -77,10 +77,11 @@ sRinkscoreWindows StartRinkscore(const sStartupSettings &settings)
 
     step("Initializing ...");
     main.createMenuMapping();
-    if (rol::CreateChampionshipFolder()) {
-        if (const char *pszDemo = std::getenv("ROL_DEMO_CHAMPIONSHIP"))
-            rol::InstallDemoChampionship(pszDemo);
-    }
+    if (rol::CreateChampionshipFolder())
+        rol::InstallDemoChampionship(rol::DemoChampionshipSource());
+    // The demo goes below the home folder; the program then starts in the
+    // folder the user chose last.
+    rol::UseRememberedChampionshipFolder();
 
     splash.advance();
     splash.setStatus(QStringLiteral("Starting Rinkscore ..."));

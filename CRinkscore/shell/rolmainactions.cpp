@@ -86,7 +86,7 @@ bool StoreEditReported(_Competition *pComp, const std::function<void(_Competitio
 bool AskDiscardChanges()
 {
     return messageBox("Data has been changed and not yet saved!\rDiscard all changes you have been made so far?",
-                      "Warning", MsgButtons::YesNo, MsgIcon::Warning) == MsgAnswer::Yes;
+                      "Warning", MsgButtons::YesNoDefaultNo, MsgIcon::Warning) == MsgAnswer::Yes;
 }
 
 bool DebugClearMarks(_Competition *pComp, int iSkater)

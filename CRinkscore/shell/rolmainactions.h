@@ -33,7 +33,8 @@ bool ChangeReported(_Competition *pComp, const ChangeResult &result);
 bool StoreEditReported(_Competition *pComp, const std::function<void(_Competition &)> &apply);
 
 // The question before typed edits that are not saved are dropped. Yes
-// answers true.
+// answers true; No is the default answer, as for every question that loses
+// data.
 bool AskDiscardChanges();
 
 // The Debug entries. Each asks first (No is the default answer), then

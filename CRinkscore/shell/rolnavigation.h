@@ -17,6 +17,8 @@ constexpr int NAV_NODE_ROOT = 2;
 constexpr int NAV_NODE_ADMINISTRATION = 3;
 constexpr int NAV_NODE_MARK_INPUT = 47;
 constexpr int NAV_NODE_REPORTS = 55;
+// "Competition Details", where a new competition opens.
+constexpr int NAV_NODE_COMPETITION_DETAILS = 4;
 
 struct sNavNode {
     int iLevel; // 0 for the root, 1 for its children, ...

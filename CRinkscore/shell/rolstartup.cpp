@@ -5,10 +5,13 @@
 #include "config/toparseini.h"
 #include "model/competition/rolchampionship.h"
 #include "platform/rolplatform.h"
+#include "platform/rolsystem.h"
 
 #include <QProcess>
+#include <QSettings>
 #include <QStringList>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace rol {
@@ -85,6 +88,69 @@ int InstallDemoChampionship(const std::string &sourceFolder)
     }
     debugPrint("Demo championship: %d files copied to %s\n", cntCopied, target.string().c_str());
     return cntCopied;
+}
+
+namespace {
+
+const char *const kFolderKey = "Championship/Folder";
+
+QSettings programSettings()
+{
+    return QSettings(QStringLiteral("Tallwood"), QStringLiteral("Rinkscore"));
+}
+
+} // namespace
+
+std::string RememberedChampionshipFolder()
+{
+    return programSettings().value(QLatin1String(kFolderKey)).toString().toLocal8Bit().toStdString();
+}
+
+void RememberChampionshipFolder(const std::string &folder)
+{
+    QSettings settings = programSettings();
+    if (folder.empty())
+        settings.remove(QLatin1String(kFolderKey));
+    else
+        settings.setValue(QLatin1String(kFolderKey), QString::fromLocal8Bit(folder.c_str()));
+    settings.sync();
+}
+
+bool UseRememberedChampionshipFolder()
+{
+    const std::string folder = RememberedChampionshipFolder();
+    std::error_code ec;
+    if (folder.empty() || !std::filesystem::is_directory(folder, ec))
+        return false;
+    if (!_Championship::instance().setChampHome(folder.c_str()))
+        return false;
+    debugPrint("Championship folder last used: %s\n", folder.c_str());
+    return true;
+}
+
+std::string DemoChampionshipSource()
+{
+    if (const char *pszDemo = std::getenv("ROL_DEMO_CHAMPIONSHIP"); pszDemo != nullptr && *pszDemo != '\0')
+        return pszDemo;
+    const std::string data = programDataFolder();
+    return data.empty() ? std::string() : (std::filesystem::path(data) / "demo-championship").string();
+}
+
+std::vector<std::string> FileArguments(const std::vector<std::string> &args)
+{
+    std::vector<std::string> files;
+    bool bOptions = true;
+    for (const std::string &arg : args) {
+        if (bOptions && arg == "--") {
+            bOptions = false;
+            continue;
+        }
+        if (bOptions && arg.size() >= 2 && arg[0] == '-')
+            continue;
+        if (!arg.empty())
+            files.push_back(arg);
+    }
+    return files;
 }
 
 int RunVersionUpdate(const std::string &programFolder)

@@ -33,6 +33,26 @@ bool CreateChampionshipFolder();
 // source is not a folder. Returns the number of files copied.
 int InstallDemoChampionship(const std::string &sourceFolder);
 
+// The championship folder the user chose last, kept in the program's settings
+// (organisation "Tallwood", application "Rinkscore", key
+// "Championship/Folder"); empty when none was kept.
+std::string RememberedChampionshipFolder();
+// Keeps the folder for the next start; an empty one forgets it.
+void RememberChampionshipFolder(const std::string &folder);
+// Makes the remembered folder the championship folder when it still is a
+// folder, so that the program starts where the user stopped. Returns whether.
+bool UseRememberedChampionshipFolder();
+
+// The demo championship shipped with the program
+// (rol::programDataFolder()/demo-championship); ROL_DEMO_CHAMPIONSHIP names
+// another one. Empty when there is none.
+std::string DemoChampionshipSource();
+
+// The data files named on the command line: every argument after the
+// options ("-d", "-D", "--"); args without the program name. Relative paths
+// stay relative.
+std::vector<std::string> FileArguments(const std::vector<std::string> &args);
+
 // Runs the updater "Run_Version_Update" from the program's folder when it is
 // there and waits until it has ended. Returns 0 when it ran, else 1.
 int RunVersionUpdate(const std::string &programFolder);

@@ -1,7 +1,12 @@
-// Screenshots of the main window for looking at it (not a test): the demo
-// championship's competitions, each with one page open, as PNG files.
+// Screenshots of the main window for looking at it (not a test): the
+// championship folder dialog as it opens at the folder, the demo
+// championship's competitions, each with one page open, and a new
+// competition in its own tab, as PNG files. The new competition is created in
+// CHAMPIONSHIP_FOLDER: give it a copy.
 //
 //   xvfb-run -a shot_main_window CHAMPIONSHIP_FOLDER OUT_FOLDER
+#include "CRinkscore/forms/TFormChampFldrNewNew.h"
+#include "CRinkscore/forms/TFormNewCompetition.h"
 #include "CRinkscore/shell/TFormAbout.h"
 #include "CRinkscore/shell/TFormApplication.h"
 #include "CRinkscore/shell/guiplatform.h"
@@ -9,9 +14,13 @@
 #include "model/competition/rolchampionship.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPixmap>
+#include <QPushButton>
 #include <QStyleFactory>
+#include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <cstdio>
@@ -42,6 +51,12 @@ int main(int argc, char **argv)
         main.grab().save(out + QLatin1Char('/') + name + QStringLiteral(".png"));
     };
     shot(QStringLiteral("empty"));
+    // The folder dialog as File > Open Championship Folder... shows it.
+    main.FormChampFldrNewNew->openAt(QString::fromLocal8Bit(argv[1]));
+    main.FormChampFldrNewNew->show();
+    QTest::qWait(800);
+    main.FormChampFldrNewNew->grab().save(out + QStringLiteral("/folder-dialog.png"));
+    main.FormChampFldrNewNew->hide();
     std::vector<sRolFileSearchRec> files;
     champ.listCompetitionFiles(files);
     // One page each: details, a result report, the jury.
@@ -56,6 +71,26 @@ int main(int argc, char **argv)
     shot(QStringLiteral("competitors"));
     main.selectNode(3);
     shot(QStringLiteral("group"));
+    // A new competition: it opens in its own tab on its details page.
+    QTimer::singleShot(0, main.FormNewCompetition, [&main] {
+        TFormNewCompetition *pForm = main.FormNewCompetition;
+        // An empty folder asks for the championship's own texts first.
+        if (pForm->EditChampionship->isEnabled()) {
+            pForm->EditChampionship->setText(QStringLiteral("Spring Trophy"));
+            pForm->EditVenue->setText(QStringLiteral("Arena"));
+            pForm->EditDate->setText(QStringLiteral("1 May"));
+        }
+        const char *cells[] = {"Youth Boys", "Singles", "International"};
+        for (int col = 0; col < 3; ++col)
+            pForm->StringGrid1->item(0, TFormNewCompetition::COL_COMPETITION + col)
+                ->setText(QString::fromLatin1(cells[col]));
+        if (pForm->BitBtnOk->isEnabled())
+            pForm->BitBtnOk->click();
+        else
+            pForm->reject();
+    });
+    main.NewCompetition1->trigger();
+    shot(QStringLiteral("new-competition"));
     main.setVersion(QStringLiteral("0.1.0.3a593bd"), QStringLiteral(__DATE__), QStringLiteral(__TIME__));
     main.FormAbout->grab().save(out + QStringLiteral("/about.png"));
     TFormSplash splash;

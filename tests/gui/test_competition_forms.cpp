@@ -419,7 +419,7 @@ TEST_F(NewCompetitionTest, CancellingAfterAnEditAsksBeforeDiscarding)
     EXPECT_EQ(messages[0].text,
               "Data has been changed and not yet saved!\rDiscard all changes you have been made so far?");
     EXPECT_EQ(messages[0].caption, "Warning");
-    EXPECT_EQ(messages[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(messages[0].buttons, MsgButtons::YesNoDefaultNo) << "No is the default answer";
     EXPECT_EQ(messages[0].icon, MsgIcon::Warning);
     EXPECT_TRUE(form->isVisible());
 

@@ -346,15 +346,24 @@ TEST_F(OrderPageTest, KeyRulesAndMessages)
         EXPECT_EQ(form.Label2->text(), r.pszMessage);
         EXPECT_EQ(hooks.beeps(), 1);
         EXPECT_EQ(grid->currentRow(), 1) << "the cursor stays";
+        EXPECT_EQ(cell(grid, 1, 3), "") << "the refused number leaves the cell";
         EXPECT_EQ(form.model().startNumberOf(2), 0);
         EXPECT_FALSE(form.BitBtnSave->isEnabled());
-        // Clicking another row does not leave it either.
-        clickRow(grid, 3);
-        EXPECT_EQ(grid->currentRow(), 1);
-        QTest::keyClick(grid, Qt::Key_Backspace);
-        QTest::keyClick(grid, Qt::Key_Backspace);
-        QTest::keyClick(grid, Qt::Key_Backspace);
     }
+    // The next digits make a new number: "2", not "32" after a refused "3".
+    enter(form, "3", Qt::Key_Down);
+    ASSERT_EQ(form.Label2->text(), "Number 3 is doubled by competitor S1");
+    enter(form, "2", Qt::Key_Down);
+    EXPECT_EQ(cell(grid, 1, 3), "2");
+    EXPECT_EQ(form.model().startNumberOf(2), 2);
+    EXPECT_EQ(form.Label2->text(), "");
+    EXPECT_EQ(grid->currentRow(), 2);
+    // A refused number in a row that has one shows the kept number again.
+    QTest::keyClick(grid, Qt::Key_Up);
+    enter(form, "9", Qt::Key_Down);
+    EXPECT_EQ(cell(grid, 1, 3), "2");
+    EXPECT_EQ(form.model().startNumberOf(2), 2);
+    EXPECT_EQ(grid->currentRow(), 1);
 
     // 0: the competitor does not skate.
     enter(form, "0");

@@ -7,6 +7,7 @@
 #include "CRinkscore/forms/TFormCompetition.h"
 #include "CRinkscore/forms/TFormCompetitorAdd.h"
 #include "CRinkscore/forms/TFormJury.h"
+#include "CRinkscore/forms/TFormNewCompetition.h"
 #include "CRinkscore/forms/TFormSelCompetition.h"
 #include "CRinkscore/forms/TFormSelectCompetitor.h"
 #include "CRinkscore/reports/TFormViewBitmap.h"
@@ -14,10 +15,14 @@
 #include "CRinkscore/shell/TFormApplication.h"
 #include "CRinkscore/shell/TFormLogo.h"
 #include "CRinkscore/shell/rolnavigation.h"
+#include "CRinkscore/shell/rolstartup.h"
+#include "CRinkscore/widgets/rolpagekeys.h"
 #include "config/roltexts.h"
 #include "mainwindowfixture.h"
 #include "model/competition/rolchampionship.h"
+#include "platform/fixedstr.h"
 #include "reports/reportfixture.h"
+#include "support/competitionbuilder.h"
 #include "support/hookrecorder.h"
 #include "support/tempdir.h"
 
@@ -603,7 +608,7 @@ TEST_F(MainWindowTest, UnsavedDetailsRefuseATabChangeAndAskOnATreeChange)
     EXPECT_EQ(hooks.messages()[0].text,
               "Data has been changed and not yet saved!\rDiscard all changes you have been made so far?");
     EXPECT_EQ(hooks.messages()[0].caption, "Warning");
-    EXPECT_EQ(hooks.messages()[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(hooks.messages()[0].buttons, MsgButtons::YesNoDefaultNo) << "No is the default answer";
     EXPECT_EQ(selectedNode(), 4);
     EXPECT_EQ(app->paneWindow(), app->FormCompetition);
 
@@ -848,6 +853,182 @@ TEST_F(MainWindowTest, TheKeyboardMovesThroughTheTreeAndEnterShowsThePage)
     EXPECT_EQ(app->statusText(), "");
 }
 
+// F6 goes between tree and page; Esc on the page's first field goes back to
+// the tree. The tree keeps its node and the arrow keys reach it again.
+TEST_F(MainWindowTest, F6AndEscMoveTheFocusBetweenTreeAndPage)
+{
+    CompetitionSpec spec;
+    open(makeFile("DATA001B.ROL", spec));
+    clickNode(4);
+    TFormCompetition *pPage = app->FormCompetition;
+    ASSERT_EQ(app->paneWindow(), pPage);
+    ASSERT_EQ(rol::gui::FirstPageField(pPage), pPage->EdChamp);
+    EXPECT_EQ(QApplication::focusWidget(), pPage->EdChamp) << "a page opens with the focus on its first field";
+
+    QTest::keyClick(pPage->EdChamp, Qt::Key_F6);
+    EXPECT_EQ(QApplication::focusWidget(), app->TreeView1);
+    EXPECT_EQ(selectedNode(), 4);
+    EXPECT_EQ(app->paneWindow(), pPage);
+    QTest::keyClick(app->TreeView1, Qt::Key_Down);
+    EXPECT_EQ(selectedNode(), 5) << "the arrow keys reach the tree";
+    QTest::keyClick(app->TreeView1, Qt::Key_Up);
+    EXPECT_EQ(selectedNode(), 4);
+
+    // Back to the page: the control that had the focus there last.
+    pPage->EdVenue->setFocus();
+    QTest::keyClick(pPage->EdVenue, Qt::Key_F6);
+    ASSERT_EQ(QApplication::focusWidget(), app->TreeView1);
+    QTest::keyClick(app->TreeView1, Qt::Key_F6);
+    EXPECT_EQ(QApplication::focusWidget(), pPage->EdVenue);
+
+    // Esc leaves the page from its first field only.
+    QTest::keyClick(pPage->EdVenue, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), pPage->EdVenue);
+    pPage->EdChamp->setFocus();
+    QTest::keyClick(pPage->EdChamp, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), app->TreeView1);
+    EXPECT_EQ(selectedNode(), 4);
+    EXPECT_EQ(app->paneWindow(), pPage);
+    EXPECT_TRUE(hooks.messages().empty());
+}
+
+// Pages are no dialogs: Enter in a field, or on the focused Save button,
+// saves the details page all the same.
+TEST_F(MainWindowTest, EnterSavesThePageFromAFieldOrTheFocusedButton)
+{
+    CompetitionSpec spec;
+    const std::string file = makeFile("DATA001B.ROL", spec);
+    open(file);
+    _Competition *pComp = champ.get(0);
+    TFormCompetition *pPage = app->FormCompetition;
+    const struct {
+        const char *pszHow;
+        const char *pszTyped;
+        bool bOnButton;
+    } cases[] = {{"Enter in the field", "Cup", false}, {"Enter on the focused Save button", "Trophy", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pszHow);
+        clickNode(4);
+        QLineEdit *pEdit = pPage->EdComp;
+        pEdit->setFocus();
+        pEdit->selectAll();
+        QTest::keyClicks(pEdit, c.pszTyped);
+        ASSERT_FALSE(pComp->queryAllowChange());
+        QWidget *pTarget = pEdit;
+        if (c.bOnButton) {
+            QTest::keyClick(pEdit, Qt::Key_Tab); // the edit hands its text over on leaving
+            pPage->BitBtnSave->setFocus();
+            pTarget = pPage->BitBtnSave;
+        }
+        ASSERT_TRUE(pPage->BitBtnSave->isEnabled());
+        QTest::keyClick(pTarget, Qt::Key_Return);
+        EXPECT_TRUE(pComp->queryAllowChange()) << "saved";
+        EXPECT_FALSE(pPage->BitBtnSave->isEnabled());
+        EXPECT_EQ(rol::fieldStr(rol::test::loadCompetition(file)->data().szCompetition), c.pszTyped);
+        clickNode(46);
+    }
+    EXPECT_TRUE(hooks.messages().empty());
+}
+
+// A real question box takes the mouse release that would have shown the
+// node; after Yes the chosen node's page shows all the same.
+TEST_F(MainWindowTest, AfterTheDiscardQuestionTheChosenNodesPageShows)
+{
+    CompetitionSpec spec;
+    open(makeFile("DATA001B.ROL", spec));
+    clickNode(4);
+    QTest::keyClicks(app->FormCompetition->EdComp, "X");
+    QTest::keyClick(app->FormCompetition->EdComp, Qt::Key_Tab);
+    ASSERT_FALSE(champ.get(0)->queryAllowChange());
+    hooks.queueAnswer(MsgAnswer::Yes);
+    QTreeWidgetItem *pJury = item(46);
+    ASSERT_NE(pJury, nullptr);
+    const QRect rect = app->TreeView1->visualItemRect(pJury);
+    const QPoint at(rect.left() + 20, rect.center().y());
+    QTest::mousePress(app->TreeView1->viewport(), Qt::LeftButton, {}, at);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(hooks.messages().size(), 1u);
+    EXPECT_EQ(selectedNode(), 46);
+    EXPECT_EQ(app->paneWindow(), app->FormJury);
+    QTest::mouseRelease(app->TreeView1->viewport(), Qt::LeftButton, {}, at);
+}
+
+// New competitions open at once, each in a tab of its own on its details
+// page; the tab shown before keeps its page.
+TEST_F(MainWindowTest, NewCompetitionsOpenInTabsOfTheirOwnOnTheirDetailsPage)
+{
+    CompetitionSpec spec;
+    spec.pszName = "Seniors";
+    open(makeFile("DATA001B.ROL", spec));
+    clickNode(46);
+    // The dialog creates in the program's championship folder.
+    ASSERT_TRUE(_Championship::instance().setChampHome(dir.path().string().c_str()));
+    bool bOk = false;
+    QTimer::singleShot(0, app->FormNewCompetition, [&] {
+        TFormNewCompetition *pForm = app->FormNewCompetition;
+        const char *rows[][3] = {{"Boys", "Singles", "International"}, {"Girls", "Solodance", "German"}};
+        for (int row = 0; row < 2; ++row) {
+            for (int col = 0; col < 3; ++col) {
+                QTableWidgetItem *pCell = pForm->StringGrid1->item(row, TFormNewCompetition::COL_COMPETITION + col);
+                if (pCell)
+                    pCell->setText(QString::fromLatin1(rows[row][col]));
+            }
+        }
+        bOk = pForm->BitBtnOk->isEnabled();
+        if (bOk)
+            QTest::mouseClick(pForm->BitBtnOk, Qt::LeftButton);
+        else
+            pForm->reject();
+    });
+    app->NewCompetition1->trigger();
+    ASSERT_TRUE(bOk);
+    ASSERT_EQ(app->TabControl1->count(), 3);
+    EXPECT_EQ(app->TabControl1->tabText(1), "Boys    ");
+    EXPECT_EQ(app->TabControl1->tabText(2), "Girls    ");
+    EXPECT_EQ(app->TabControl1->currentIndex(), 2);
+    EXPECT_EQ(selectedNode(), NAV_NODE_COMPETITION_DETAILS);
+    EXPECT_EQ(app->paneWindow(), app->FormCompetition);
+    EXPECT_EQ(app->FormCompetition->EdComp->text(), "Girls");
+    clickTab(1);
+    EXPECT_EQ(selectedNode(), NAV_NODE_COMPETITION_DETAILS);
+    EXPECT_EQ(app->FormCompetition->EdComp->text(), "Boys");
+    clickTab(0);
+    EXPECT_EQ(selectedNode(), 46);
+    EXPECT_EQ(app->paneWindow(), app->FormJury);
+    EXPECT_TRUE(hooks.messages().empty());
+}
+
+// A data file named from outside (the command line, a double-click) opens,
+// and its folder becomes the championship folder, kept for the next start.
+TEST_F(MainWindowTest, ADataFileFromOutsideOpensInItsOwnChampionshipFolder)
+{
+    const std::filesystem::path other = dir.path() / "Other";
+    std::filesystem::create_directory(other);
+    CompetitionSpec spec;
+    spec.pszName = "Juniors";
+    reporttest::makeCompetitionFile(dir, spec, "Other/DATA004B.ROL");
+    const std::string file = (other / "DATA004B.ROL").string();
+    ASSERT_TRUE(app->openCompetitionFile(file));
+    EXPECT_EQ(app->TabControl1->tabText(0), "Juniors    ");
+    char szHome[CHAMP_PATH_BUFFER] = {};
+    champ.getChampHome(szHome, sizeof szHome);
+    EXPECT_EQ(std::string(szHome), other.string());
+    EXPECT_EQ(rol::RememberedChampionshipFolder(), other.string());
+
+    // While it is open, a competition of another folder is refused.
+    const std::string elsewhere = makeFile("DATA001B.ROL", spec);
+    hooks.clear();
+    EXPECT_FALSE(app->openCompetitionFile(elsewhere));
+    ASSERT_EQ(hooks.messages().size(), 1u);
+    EXPECT_NE(hooks.messages()[0].text.find(elsewhere), std::string::npos);
+    EXPECT_EQ(app->TabControl1->count(), 1);
+    // One of the same folder opens beside it.
+    reporttest::makeCompetitionFile(dir, spec, "Other/DATA005B.ROL");
+    EXPECT_TRUE(app->openCompetitionFile((other / "DATA005B.ROL").string()));
+    EXPECT_EQ(app->TabControl1->count(), 2);
+    rol::RememberChampionshipFolder("");
+}
+
 TEST_F(MainWindowTest, ExtraAndDebugEntriesDoNothingWithoutACompetition)
 {
     for (QAction *pAction :
@@ -946,6 +1127,11 @@ TEST_F(MainWindowTest, AChampionshipFolderAndACompetitionAreChosenThroughTheDial
     EXPECT_EQ(treeNodes().size(), 64u);
     EXPECT_FALSE(app->OpenChampionshipFolder1->isEnabled());
     EXPECT_TRUE(hooks.messages().empty());
+    // The dialog opened at the championship folder in use; the one chosen is
+    // kept for the next start.
+    EXPECT_EQ(app->FormChampFldrNewNew->startFolder(), QString::fromStdString(dir.path().string()));
+    EXPECT_EQ(rol::RememberedChampionshipFolder(), other.string());
+    rol::RememberChampionshipFolder("");
 }
 
 TEST_F(MainWindowTest, EveryNodeOfTheDemoChampionshipShowsItsPageOrThePlaceholder)

@@ -556,7 +556,7 @@ TEST_F(ChampFolderTest, OpensWithTheFolderOpenAtTheTopAndItsPathShown)
     TFormChampFldrNewNew form(champ, start);
     form.resize(480, 520);
     form.show();
-    EXPECT_EQ(form.LabelPath->text(), QDir::toNativeSeparators(start));
+    EXPECT_EQ(form.EditPath->text(), QDir::toNativeSeparators(start));
     const QModelIndex index = form.FileSystemModel1->index(start);
     EXPECT_TRUE(form.ShellTreeView1->isExpanded(index));
     // Once its entries are read, the subfolders are there below it.
@@ -574,7 +574,66 @@ TEST_F(ChampFolderTest, OpensWithTheFolderOpenAtTheTopAndItsPathShown)
     EXPECT_TRUE(shown.contains(child)) << "its subfolders are in view";
     // Choosing another folder shows its path.
     form.selectFolder(start + "/Ladies");
-    EXPECT_EQ(form.LabelPath->text(), QDir::toNativeSeparators(start + "/Ladies"));
+    EXPECT_EQ(form.EditPath->text(), QDir::toNativeSeparators(start + "/Ladies"));
+    form.reject();
+}
+
+// Opened without a start folder the dialog shows the championship folder in
+// use; its path field takes a typed path.
+TEST_F(ChampFolderTest, OpensAtTheChampionshipFolderAndTakesATypedPath)
+{
+    const fs::path rurada = dir.path() / "rurada";
+    fs::create_directories(rurada / "Demo");
+    ASSERT_TRUE(champ.setChampHome(rurada.string().c_str()));
+    TFormChampFldrNewNew form(champ);
+    const QString start = QString::fromStdString(rurada.string());
+    EXPECT_EQ(form.startFolder(), start);
+    form.show();
+    EXPECT_EQ(form.EditPath->text(), QDir::toNativeSeparators(start));
+    EXPECT_TRUE(form.ShellTreeView1->isExpanded(form.FileSystemModel1->index(start)));
+    EXPECT_TRUE(childOfStart(form, "Demo").isValid()) << "the demo shows below the home folder";
+
+    auto enterPath = [&form](const std::string &path) {
+        form.EditPath->setFocus();
+        form.EditPath->clear();
+        QTest::keyClicks(form.EditPath, QString::fromStdString(path));
+        QTest::keyClick(form.EditPath, Qt::Key_Return);
+    };
+    const std::string season = (dir.path() / "Season").string();
+    enterPath(season);
+    EXPECT_EQ(form.selectedFolder(), QString::fromStdString(season)) << "Enter goes to the typed folder";
+    EXPECT_TRUE(form.isVisible()) << "and leaves the dialog open";
+    EXPECT_EQ(hooks.beeps(), 0);
+
+    enterPath((dir.path() / "no such folder").string());
+    EXPECT_EQ(hooks.beeps(), 1);
+    EXPECT_EQ(form.selectedFolder(), QString::fromStdString(season));
+    EXPECT_EQ(home(), rurada.string());
+
+    // Enter on the folder that is selected takes it, as OK does.
+    enterPath(season);
+    QTest::keyClick(form.EditPath, Qt::Key_Return);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(home(), season);
+}
+
+// Letters typed before the start folder's entries are read wait for them:
+// "De" finds rurada/Demo, not the folder Delta beside rurada that the tree
+// shows first.
+TEST_F(ChampFolderTest, TypeAheadWaitsForTheStartFoldersEntries)
+{
+    const fs::path rurada = dir.path() / "rurada";
+    fs::create_directories(rurada / "Alpha");
+    fs::create_directories(rurada / "Demo");
+    fs::create_directories(dir.path() / "Delta");
+    const QString start = QString::fromStdString(rurada.string());
+    TFormChampFldrNewNew form(champ, start);
+    form.show();
+    form.ShellTreeView1->setFocus();
+    QTest::keyClicks(form.ShellTreeView1, "De");
+    const QString demo = QString::fromStdString((rurada / "Demo").string());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form.selectedFolder() == demo; }, 5000))
+        << "selected: " << form.selectedFolder().toStdString();
     form.reject();
 }
 

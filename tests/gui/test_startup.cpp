@@ -18,6 +18,7 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 using rol::MsgAnswer;
@@ -104,6 +105,28 @@ TEST(StartupOptions, DebugModeByGetoptRules)
     }
 }
 
+TEST(StartupOptions, DataFilesAreTheArgumentsAfterTheOptions)
+{
+    using Args = std::vector<std::string>;
+    const struct {
+        Args args;
+        Args files;
+    } cases[] = {
+        {{}, {}},
+        {{"DATA001B.ROL"}, {"DATA001B.ROL"}},
+        {{"-d", "/champ/DATA001B.ROL"}, {"/champ/DATA001B.ROL"}},
+        {{"-x", "a.ROL", "-D", "b.ROL"}, {"a.ROL", "b.ROL"}},
+        {{"--", "-odd name.ROL"}, {"-odd name.ROL"}},
+        {{"-dD"}, {}},
+    };
+    for (const auto &c : cases) {
+        std::string line;
+        for (const auto &a : c.args)
+            line += a + " ";
+        EXPECT_EQ(rol::FileArguments(c.args), c.files) << line;
+    }
+}
+
 TEST(StartupOptions, VersionLines)
 {
     EXPECT_EQ(rol::MakeVersionText("0.1.0", "3a593bd"), "0.1.0.3a593bd");
@@ -187,6 +210,39 @@ TEST_F(StartupFolders, TheDemoChampionshipIsCopiedOnceAndNeverOverwrites)
     EXPECT_EQ(text, "mine");
     EXPECT_FALSE(fs::exists(home / "Demo" / "DATA002B.ROL"));
     EXPECT_EQ(rol::InstallDemoChampionship((dir.path() / "missing").string()), 0);
+}
+
+// The first start offers the home folder with the demo in it; later starts
+// open the folder chosen last, as long as it is there.
+TEST_F(StartupFolders, TheFolderChosenLastIsTheChampionshipFolderOfTheNextStart)
+{
+    EnvGuard home("HOME", dir.path().string());
+    EnvGuard config("XDG_CONFIG_HOME", (dir.path() / "config").string());
+    rol::RememberChampionshipFolder("");
+    auto start = [] {
+        rol::SetUpHomeFolder();
+        rol::CreateChampionshipFolder();
+        const bool bRemembered = rol::UseRememberedChampionshipFolder();
+        char sz[CHAMP_PATH_BUFFER];
+        _Championship::instance().getChampHome(sz, sizeof sz);
+        return std::make_pair(bRemembered, std::string(sz));
+    };
+    const std::string rurada = (dir.path() / "Documents" / "rurada").string();
+    EXPECT_EQ(start(), std::make_pair(false, rurada)) << "first start";
+
+    const fs::path season = dir.path() / "Season 2027";
+    fs::create_directory(season);
+    rol::RememberChampionshipFolder(season.string());
+    EXPECT_EQ(rol::RememberedChampionshipFolder(), season.string());
+    EXPECT_EQ(start(), std::make_pair(true, season.string())) << "the folder chosen last";
+    EXPECT_NE(hooks.debugText().find("Championship folder last used: " + season.string() + "\n"), std::string::npos);
+
+    // A folder that is gone (a USB stick not plugged in) leaves the home folder.
+    fs::remove(season);
+    EXPECT_EQ(start(), std::make_pair(false, rurada)) << "the folder is gone";
+    rol::RememberChampionshipFolder("");
+    EXPECT_EQ(rol::RememberedChampionshipFolder(), "");
+    EXPECT_TRUE(hooks.messages().empty());
 }
 
 TEST_F(StartupFolders, TheUpdaterBesideTheProgramRunsAndIsWaitedFor)

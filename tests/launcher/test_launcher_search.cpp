@@ -210,7 +210,7 @@ TEST(JavaSearch, RuntimeNeedsAHomeAndItsJavaProgram)
     EXPECT_EQ(none.program, "/bin/java");
 }
 
-TEST(ArchiveSearch, BesideTheLauncherOrInTheCurrentFolder)
+TEST(ArchiveSearch, BesideTheLauncherInstalledOrInTheCurrentFolder)
 {
     struct Case {
         const char *launcher;
@@ -223,6 +223,8 @@ TEST(ArchiveSearch, BesideTheLauncherOrInTheCurrentFolder)
         {"./sheetgen", "/home/u", ".", "./jsheetgen.jar"},
         {"sheetgen", "/home/u", "sheetgen", "/home/u/jsheetgen.jar"},
         {"sheetgen", "", "sheetgen", "jsheetgen.jar"},
+        // Installed: bin/ holds the programs, share/rinkscore/ the archive.
+        {"/usr/bin/CSheetgen", "/home/u", "/usr/bin", "/usr/share/rinkscore/jsheetgen.jar"},
     };
     for (const Case &c : cases) {
         FakeLookups lookups;
