@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -215,8 +216,19 @@ TEST_F(LargePairs, EveryReportHoldsEveryCoupleAndJudgeOnItsPages)
         const bool bCouples = r.kind != RK_JURY;
         const bool bJudges = r.kind == RK_RESULT || r.kind == RK_PLACEMARKS || r.kind == RK_JURY;
         // The table of victories repeats the couples in front of every block
-        // of columns.
-        const int cntBlocks = occurrences(all, QStringLiteral("Spalten"));
+        // of columns; each page names the block it continues.
+        QStringList labels;
+        const QRegularExpression label(QStringLiteral("Spalten \\d+ \u2013 \\d+ von \\d+"));
+        for (auto it = label.globalMatch(all); it.hasNext();) {
+            const QString text = it.next().captured(0);
+            if (!labels.contains(text))
+                labels.append(text);
+        }
+        const int cntBlocks = static_cast<int>(labels.size());
+        if (r.kind == RK_TOV) {
+            for (int p = 0; p < cntPages; ++p)
+                EXPECT_TRUE(label.match(pages[p]).hasMatch()) << "block label on page " << p + 1;
+        }
         const int iTimes = r.kind == RK_TOV ? cntBlocks : 1;
         if (r.kind == RK_TOV) {
             EXPECT_GE(cntBlocks, 4);
@@ -455,4 +467,75 @@ TEST(WideTexts, RunOnOverEmptyCellsOnly)
             xRunOn = x;
     }
     EXPECT_LT(xBeside, xRunOn);
+}
+
+// ---- rows of two lines at the page's bottom -----------------------------------------------------
+
+namespace {
+
+// Rows of a pair: two lines in the name column.
+class PairRows : public LeadingColumns
+{
+public:
+    explicit PairRows(int cntRows)
+        : LeadingColumns({3, 20})
+    {
+        setRowCount(cntRows);
+        setRowGap(false);
+    }
+    int getLineCount(int iColumn, int) const override { return iColumn == 1 ? 2 : 1; }
+    void getCellData(std::string &text, int iColumn, int iRow, int iLine) const override
+    {
+        text =
+            iColumn == 0 ? std::to_string(iRow + 1) : (iLine == 0 ? "Skater " : "Partner ") + std::to_string(iRow + 1);
+    }
+};
+
+} // namespace
+
+// A pair whose first line still fits above the page's bottom but whose
+// second line does not goes whole to the next page: no row is split.
+TEST(PageBottom, TwoLineRowMeetingTheBottomOnItsSecondLineMovesWhole)
+{
+    QImage image = a4(96);
+    QPainter painter(&image);
+    SetTwipsMapping(painter);
+    TRenderTable table;
+    table.setPainter(&painter);
+    table.setWidth(8640);
+    table.setOrigin(1440, 1440);
+    const PairRows pairs(5);
+    const int iRow = table.headAndRowHeight(pairs, 0); // two lines, no header
+    ASSERT_GT(iRow, 0);
+    // Room for two rows and the first line of the third.
+    const int yLimit = 1440 + 2 * iRow + iRow / 2 + 1;
+    EXPECT_EQ(table.renderRows(pairs, 0, yLimit, true), 2);
+    EXPECT_EQ(table.currentY(), 1440 + 2 * iRow);
+    // With room for the whole third row it is drawn.
+    table.setOrigin(1440, 1440);
+    EXPECT_EQ(table.renderRows(pairs, 0, 1440 + 3 * iRow, true), 3);
+
+    // The same on the pages of a report: a pairs competition whose rows fill
+    // the page so that a pair's second line would pass the bottom.
+    rol::test::HookRecorder hooks(false);
+    rol::test::TempDir dir;
+    reporttest::CompetitionSpec spec;
+    spec.iKind = CK_Pairs;
+    spec.cntSkater = 60;
+    auto comp = reporttest::makeCompetitionFile(dir, spec);
+    for (int iHeight = 0; iHeight < 30; ++iHeight) {
+        sPageGeometry geometry = PreviewPageGeometry();
+        geometry.yBottom -= iHeight * 20; // move the bottom over a whole line
+        const int cntPages = ReportPageCount(comp.get(), RK_COMPETITORS, 0, geometry, 96);
+        for (int p = 0; p < cntPages; ++p) {
+            QImage page = a4(96);
+            QPainter pagePainter(&page);
+            SetTwipsMapping(pagePainter);
+            DrawReportPage(pagePainter, comp.get(), RK_COMPETITORS, 0, p, geometry);
+            const int yBottom = geometry.yBottom * 96 / 1440 + 1;
+            const int yFooterTop = (geometry.yFooter - 240) * 96 / 1440;
+            EXPECT_FALSE(hasInk(page, QRect(0, yBottom, page.width(), yFooterTop - yBottom)))
+                << "bottom moved by " << iHeight * 20 << ", page " << p + 1;
+        }
+    }
 }
