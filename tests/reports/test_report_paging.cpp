@@ -316,6 +316,79 @@ TEST_F(LargePairs, InternationalListsNumberTheirPagesInEnglish)
         EXPECT_FALSE(page.contains(QStringLiteral("Seite")) || page.contains(QStringLiteral("Spalten")));
 }
 
+// ---- every name slot of pairs with long names and of quartets ------------------------------
+
+// Pairs whose names fill the record's 32 characters with wide letters, and
+// quartets with all five members: every report as a PDF file, read back as
+// text. Each name ends in a mark of its competitor and slot ("N07S3"), so a
+// name cut short loses its mark; names broken over lines keep it whole.
+TEST(EveryNameSlot, PairsWithLongNamesAndQuartetsOnEveryReport)
+{
+    rol::test::HookRecorder hooks(false);
+    auto slotMark = [](int n, int iSlot) {
+        return QStringLiteral("N%1S%2").arg(n, 2, 10, QLatin1Char('0')).arg(iSlot);
+    };
+    auto longName = [&](int n, int iSlot) {
+        const std::string mark = slotMark(n, iSlot).toStdString();
+        const std::string first =
+            iSlot % 2 ? "Maximiliane Wachtmeister-Wolkenstein" : "Wilhelmine M\xFChlenkamp-Wartenberg";
+        return first.substr(0, 32 - mark.size() - 1) + " " + mark;
+    };
+    struct Case {
+        int iKind;
+        int cntSkater;
+    };
+    for (const Case c : {Case{CK_Pairs, 24}, Case{CK_Quartets, 12}}) {
+        SCOPED_TRACE(CompetitionKindName(c.iKind));
+        rol::test::TempDir dir;
+        reporttest::CompetitionSpec spec;
+        spec.iKind = c.iKind;
+        spec.cntSkater = c.cntSkater;
+        spec.cntJudges = 5;
+        spec.bShort = true;
+        spec.bLong = true;
+        const int cntSlots = NameSlotsOfKind(c.iKind);
+        auto comp = reporttest::builderOf(spec)
+                        .fill([&](KDA &kda, Teilnehmer *tene) {
+                            reporttest::fillDetails(kda, tene, spec, true);
+                            for (int n = 1; n <= c.cntSkater; ++n) {
+                                for (int iSlot = 0; iSlot < cntSlots; ++iSlot) {
+                                    rol::setField(tene[n - 1].szName[iSlot], longName(n, iSlot));
+                                    rol::setField(tene[n - 1].szNation[iSlot], "GER");
+                                }
+                            }
+                        })
+                        .calculated()
+                        .write(dir.file("DATA001B.ROL"));
+        ASSERT_EQ(longName(1, 0).size(), 32u);
+        rol::test::TempDir out;
+        sExportSummary summary;
+        ASSERT_TRUE(ExportAllReportPdfs({dir.file("DATA001B.ROL")}, out.path().string(), nullptr, &summary));
+        const std::vector<sReportRef> reports = ReportsOfCompetition(comp.get());
+        ASSERT_EQ(summary.written.size(), reports.size());
+        for (std::size_t i = 0; i < reports.size(); ++i) {
+            const sReportRef &r = reports[i];
+            SCOPED_TRACE(std::string(ReportName(r.kind)) + " " + std::to_string(r.iArg));
+            QString all;
+            for (const QString &page : pdfPagesText(summary.written[i]))
+                all += page;
+            EXPECT_FALSE(all.contains(QChar(0x2026))) << "a name was cut";
+            if (r.kind == RK_JURY)
+                continue;
+            for (int n = 1; n <= c.cntSkater; ++n) {
+                // The ceremony names the first three only.
+                if (r.kind == RK_CEREMONY && !all.contains(slotMark(n, 0)))
+                    continue;
+                for (int iSlot = 0; iSlot < cntSlots; ++iSlot)
+                    EXPECT_TRUE(all.contains(slotMark(n, iSlot))) << slotMark(n, iSlot).toStdString();
+            }
+            if (r.kind == RK_CEREMONY) {
+                EXPECT_GE(occurrences(all, QStringLiteral("presentado por")), 3);
+            }
+        }
+    }
+}
+
 // ---- texts wider than their cells ---------------------------------------------------------------
 
 // Columns of the given widths in a table aligned left, for their layout.
