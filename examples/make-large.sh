@@ -8,13 +8,14 @@
 #
 # CLI is the path of rinkscore-cli, FOLDER the championship folder (created
 # when missing; it must not hold competitions yet). KIND is singles (two
-# compulsory figures, short and long programme; the default) or pairs (short
-# and long programme, the names of both skaters). The marks are computed, so
+# compulsory figures, short and long programme; the default), pairs (short
+# and long programme, the names of both skaters) or quartets (short and long
+# programme, the names of all five members). The marks are computed, so
 # every run gives the same file. All names are invented.
 set -euo pipefail
 
 if [ $# -lt 2 ] || [ $# -gt 3 ]; then
-    echo "usage: $0 CLI FOLDER [singles|pairs]" >&2
+    echo "usage: $0 CLI FOLDER [singles|pairs|quartets]" >&2
     exit 2
 fi
 cli=$1
@@ -94,6 +95,9 @@ for ((c = 1; c <= 96; ++c)); do
     nat=${nations[c % ${#nations[@]}]}
     if [ "$kind" = pairs ]; then
         printf '"%s",%s,"%s",%s\n' "$(name_of "$c")" "$nat" "$(name_of "$c" 1)" "$nat"
+    elif [ "$kind" = quartets ]; then
+        printf '"%s",%s,"%s",%s,"%s",%s,"%s",%s,"%s",%s\n' "$(name_of "$c")" "$nat" "$(name_of "$c" 1)" "$nat" \
+            "$(name_of "$c" 2)" "$nat" "$(name_of "$c" 3)" "$nat" "$(name_of "$c" 4)" "$nat"
     else
         printf '"%s",%s\n' "$(name_of "$c")" "$nat"
     fi
@@ -102,6 +106,9 @@ done >"$csv"
 if [ "$kind" = pairs ]; then
     file=$(run create "$folder" --kind pairs --rules international --name "Paarlauf Meisterklasse" "${header[@]}")
     run parts "$file" --short --long --weight long 3
+elif [ "$kind" = quartets ]; then
+    file=$(run create "$folder" --kind quartets --rules german --name "Quartett Meisterklasse" "${header[@]}")
+    run parts "$file" --short --long --weight long 2
 else
     file=$(run create "$folder" --kind singles --rules german --name "Damen Meisterklasse" "${header[@]}")
     run parts "$file" --compulsory 2 --short --long --weight long 2
@@ -109,7 +116,7 @@ else
 fi
 quiet jury "$file" "${jury[@]}"
 quiet import "$file" "$csv"
-if [ "$kind" != pairs ]; then
+if [ "$kind" = singles ]; then
     quiet order "$file" compulsory $(order_of 5)
     skate_part "$file" compulsory
 fi

@@ -38,9 +38,13 @@ public:
     bool secondLanguage() const { return m_bSecondLanguage; }
     bool longClubNames() const { return m_bLongClubNames; }
     bool showAssoc() const;
-    // Cells of competitors have two lines (name slots 1 and 2) unless the
-    // kind is Single or Solo Dance.
+    // Lines of a competitor's cells: one per name slot the kind uses (Single
+    // and Solo Dance 1, Quartets 5, the other kinds 2).
     int competitorLines() const;
+    // The lines competitor iSkater needs: as competitorLines, but a quartet
+    // leaves out its empty last members (it keeps at least two lines). For a
+    // number that is no competitor, competitorLines.
+    int nameLines(int iSkater) const;
     // GetText in the list's language.
     std::string text(int iSlot) const;
     // Name slot iSlot (0-based) of competitor iSkater.
@@ -178,6 +182,9 @@ public:
     void getFooterText(int iColumn, std::string &text) const override;
 
     const TReportSource &source() const { return m_source; }
+    // The competitor shown in a row, 0 when the row shows none (its
+    // competitor cells then have the kind's full number of lines).
+    virtual int skaterOfRow(int /*iRow*/) const { return 0; }
 
 protected:
     TTDCList(_Competition *pComp, int iHeaderFontSize, int iBodyFontSize, int iTableAlignment);
@@ -206,6 +213,7 @@ public:
     void setResult(const Erg *pResult);
     // The judges' placement numbers of the same result (may be null: no judge cells).
     void setPlacement(const cJudgesPlacement *pPlacement);
+    int skaterOfRow(int iRow) const override;
 
     void getCellData(std::string &text, int iColumn, int iRow, int iLine) const override;
     void getHeaderText(int iColumn, std::string &text) const override;
@@ -226,6 +234,7 @@ public:
     TTDCOrderList(_Competition *pComp, int iPart);
     void getCellData(std::string &text, int iColumn, int iRow, int iLine) const override;
     void getHeaderText(int iColumn, std::string &text) const override;
+    int skaterOfRow(int iRow) const override;
 
 private:
     int m_Position[TMaxTene] = {}; // occupied positions, 1-based
@@ -252,6 +261,7 @@ public:
     explicit TTDCCompList(_Competition *pComp);
     void getCellData(std::string &text, int iColumn, int iRow, int iLine) const override;
     void getHeaderText(int iColumn, std::string &text) const override;
+    int skaterOfRow(int iRow) const override { return iRow + 1; }
 
     // Body size by the number of competitors.
     static int BodyFontSize(int cntSkater);
@@ -291,6 +301,7 @@ public:
     TTDCPointsList(_Competition *pComp, int iPart);
     void getCellData(std::string &text, int iColumn, int iRow, int iLine) const override;
     void getHeaderText(int iColumn, std::string &text) const override;
+    int skaterOfRow(int iRow) const override { return iRow + 1; }
 
 private:
     int m_iPart;
@@ -303,7 +314,7 @@ public:
     TTDCTovList(_Competition *pComp, int iKind, const TOVSortingOrder *pOrder, const TovRow *pTov, const Erg *pResult);
     void getCellData(std::string &text, int iColumn, int iRow, int iLine) const override;
     void getHeaderText(int iColumn, std::string &text) const override;
-    int getLineCount(int iColumn, int iRow) const override;
+    int skaterOfRow(int iRow) const override;
 
 private:
     const ErgLine *lineOf(int iSkater) const;
@@ -314,14 +325,15 @@ private:
     int m_cntListed;
 };
 
-// Mark list of one competitor: its name line, then its figures, short part
-// and long part. setSkater must be called before drawing.
+// Mark list of one competitor: its number and names, then its figures, short
+// part and long part. setSkater must be called before drawing.
 class TTDCMarkListSkater : public TTDCList
 {
 public:
     explicit TTDCMarkListSkater(_Competition *pComp);
     void setSkater(int iSkater) { m_iSkater = iSkater; }
     void getCellData(std::string &text, int iColumn, int iRow, int iLine) const override;
+    int skaterOfRow(int /*iRow*/) const override { return m_iSkater; }
 
 private:
     int m_iSkater = 0;
@@ -380,7 +392,10 @@ protected:
     int sumBlock() const override { return 2; }
 };
 
-// The award ceremony: the first three lines of the result with the medal texts.
+// The award ceremony: the rated lines placed 1st to 3rd, by their stored
+// place, each with the medal texts of that place. Tied competitors share
+// their medal: two placed 1st both get gold, and the next is placed 3rd and
+// gets bronze.
 class TTDCCeremonyList : public TTDCList
 {
 public:
@@ -389,6 +404,11 @@ public:
     void getCellData(std::string &text, int iColumn, int iRow, int iLine) const override;
     int getLineCount(int iColumn, int iRow) const override;
 
+    // The result line shown in row iRow (0-based index into the result's lines).
+    int lineOfRow(int iRow) const;
+    int skaterOfRow(int iRow) const override;
+
 private:
     const Erg *m_pResult = nullptr;
+    int m_Line[TMaxTene] = {};
 };

@@ -60,10 +60,10 @@ void TTDCList::setTwoLineColumns(int iFirst, int iLast)
     m_iTwoLineLast = iLast;
 }
 
-int TTDCList::getLineCount(int iColumn, int /*iRow*/) const
+int TTDCList::getLineCount(int iColumn, int iRow) const
 {
     if (iColumn >= m_iTwoLineFirst && iColumn <= m_iTwoLineLast)
-        return m_source.competitorLines();
+        return m_source.nameLines(skaterOfRow(iRow));
     return 1;
 }
 
@@ -130,6 +130,12 @@ void TTDCResultList::setResult(const Erg *pResult)
 void TTDCResultList::setPlacement(const cJudgesPlacement *pPlacement)
 {
     m_pPlacement = pPlacement;
+}
+
+int TTDCResultList::skaterOfRow(int iRow) const
+{
+    checkRow(iRow);
+    return m_pResult->Line[iRow].Skater;
 }
 
 void TTDCResultList::getHeaderText(int iColumn, std::string &text) const
@@ -209,7 +215,8 @@ void TTDCResultList::getCellData(std::string &text, int iColumn, int iRow, int i
             text = FormatFixed(line.Crit[CRIT_MAJORITY], 5, 1);
         break;
     case 6:
-        if (iCode < 200)
+        // A line out of the result says why: "zurückgenommen" and the like.
+        if (iCode < 200 || !bRated)
             text = GetStatusLabel(iCode);
         break;
     default:
@@ -235,7 +242,10 @@ TTDCOrderList::TTDCOrderList(_Competition *pComp, int iPart)
     ROL_ASSERT(iPart >= 1 && iPart <= 3);
     int cntRows = 0;
     for (int pos = 1; pos <= m_source.skaterCount(); ++pos) {
-        if (m_source.kda().SkatingOrder[iPart - 1][pos - 1] > 0)
+        const int iSkater = m_source.kda().SkatingOrder[iPart - 1][pos - 1];
+        // A competitor called back before the part skates no more in it: the
+        // list leaves her out and the others keep their positions.
+        if (iSkater > 0 && !(m_source.isCompetitor(iSkater) && IsCalledBackFromPart(m_source.skater(iSkater), iPart)))
             m_Position[cntRows++] = pos;
     }
     setRowCount(cntRows);
@@ -245,6 +255,12 @@ TTDCOrderList::TTDCOrderList(_Competition *pComp, int iPart)
     addColumn(8, RA_LEFT);
     setHeaderShown(true);
     setTwoLineColumns(1, 2);
+}
+
+int TTDCOrderList::skaterOfRow(int iRow) const
+{
+    checkRow(iRow);
+    return m_source.kda().SkatingOrder[m_iPart - 1][m_Position[iRow] - 1];
 }
 
 void TTDCOrderList::getHeaderText(int iColumn, std::string &text) const
@@ -653,15 +669,18 @@ TTDCTovList::TTDCTovList(_Competition *pComp, int /*iKind*/, const TOVSortingOrd
     addColumn(2, RA_RIGHT);
     addColumn(18, RA_LEFT);
     addColumn(6, RA_LEFT);
+    // A cell holds tenths, "4.5" at most: three characters.
     for (int k = 0; k < m_cntListed; ++k)
-        addColumn(2, RA_RIGHT);
+        addColumn(3, RA_RIGHT);
     addColumn(4, RA_RIGHT);
     setHeaderShown(true);
+    setTwoLineColumns(1, 2);
 }
 
-int TTDCTovList::getLineCount(int iColumn, int /*iRow*/) const
+int TTDCTovList::skaterOfRow(int iRow) const
 {
-    return iColumn == 1 || iColumn == 2 ? m_source.competitorLines() : 1;
+    checkRow(iRow);
+    return m_pOrder->Get(iRow + 1);
 }
 
 const ErgLine *TTDCTovList::lineOf(int iSkater) const
@@ -713,7 +732,7 @@ void TTDCTovList::getCellData(std::string &text, int iColumn, int iRow, int iLin
         else if (iSkNdx == iSkater)
             text = "-";
         else
-            text = number(m_pTov[iSkater - 1][iSkNdx - 1]);
+            text = FormatFixed(m_pTov[iSkater - 1][iSkNdx - 1], 4, 1); // tenths, as the M.V. column
     } else if (iColumn == 3 + m_cntListed) {
         const ErgLine *pLine = lineOf(iSkater);
         if (pLine != nullptr && decidedByCode(*pLine) < 200)
@@ -727,11 +746,12 @@ TTDCMarkListSkater::TTDCMarkListSkater(_Competition *pComp)
     : TTDCList(pComp, 144, 144, RA_LEFT)
 {
     setRowCount(1);
+    addColumn(3, RA_RIGHT);
     addColumn(36, RA_LEFT);
     addColumn(21, RA_LEFT);
     addColumn(8, RA_LEFT);
     setSpaceFactor(0.25);
-    setTwoLineColumns(0, 1);
+    setTwoLineColumns(1, 2);
 }
 
 void TTDCMarkListSkater::getCellData(std::string &text, int iColumn, int iRow, int iLine) const
@@ -739,11 +759,13 @@ void TTDCMarkListSkater::getCellData(std::string &text, int iColumn, int iRow, i
     text.clear();
     checkRow(iRow);
     ROL_ASSERT(m_iSkater >= 1 && m_iSkater <= TMaxTene);
-    if (iColumn == 0)
-        text = m_source.name(m_iSkater, iLine);
+    if (iColumn == 0 && iLine == 0)
+        text = number(m_iSkater);
     else if (iColumn == 1)
+        text = m_source.name(m_iSkater, iLine);
+    else if (iColumn == 2)
         text = m_source.nation(m_iSkater, iLine);
-    else if (iColumn == 2 && iLine == 0 && m_source.showAssoc())
+    else if (iColumn == 3 && iLine == 0 && m_source.showAssoc())
         text = m_source.assoc(m_iSkater);
 }
 
@@ -851,12 +873,48 @@ void TTDCCeremonyList::setResult(const Erg *pResult)
 {
     ROL_ASSERT(pResult != NULL);
     m_pResult = pResult;
-    setRowCount(std::clamp<int>(pResult->AnzGewLf, 0, 3));
+    // The medals go by the stored places, never by the lines' order: places
+    // 1 to 3 in the order of their place, lines of one place in line order.
+    const int cntRated = std::clamp<int>(pResult->AnzGewLf, 0, TMaxTene);
+    int cntRows = 0;
+    for (int iPlace = 1; iPlace <= 3; ++iPlace) {
+        for (int l = 0; l < cntRated; ++l) {
+            if (pResult->Line[l].Place == iPlace)
+                m_Line[cntRows++] = l;
+        }
+    }
+    setRowCount(cntRows);
 }
 
-int TTDCCeremonyList::getLineCount(int /*iColumn*/, int /*iRow*/) const
+int TTDCCeremonyList::lineOfRow(int iRow) const
 {
-    return 10;
+    checkRow(iRow);
+    return m_Line[iRow];
+}
+
+namespace {
+
+// Lines of a ceremony cell: the two medal texts, a blank line, the names,
+// a blank line, the presenter's lines and two blank lines.
+constexpr int CEREMONY_NAMES_AT = 3;
+constexpr int CEREMONY_LINES_BESIDE_NAMES = 8;
+
+// Lines a cell keeps for the names: two, or a quartet's members.
+int ceremonyNameLines(const TReportSource &source, int iSkater)
+{
+    return std::max(source.nameLines(iSkater), 2);
+}
+
+} // namespace
+
+int TTDCCeremonyList::getLineCount(int /*iColumn*/, int iRow) const
+{
+    return ceremonyNameLines(m_source, skaterOfRow(iRow)) + CEREMONY_LINES_BESIDE_NAMES;
+}
+
+int TTDCCeremonyList::skaterOfRow(int iRow) const
+{
+    return m_pResult->Line[lineOfRow(iRow)].Skater;
 }
 
 void TTDCCeremonyList::getCellData(std::string &text, int iColumn, int iRow, int iLine) const
@@ -868,31 +926,23 @@ void TTDCCeremonyList::getCellData(std::string &text, int iColumn, int iRow, int
                                            "Segundo clasificado y ganador de la medalla de Plata",
                                            "Tercer clasificado y ganador de la medalla de Bronce"};
     text.clear();
-    checkRow(iRow);
-    const int iSkater = m_pResult->Line[iRow].Skater;
+    const ErgLine &line = m_pResult->Line[lineOfRow(iRow)];
+    const int iMedal = std::clamp<int>(line.Place, 1, 3) - 1;
+    const int iSkater = line.Skater;
+    const int cntNames = ceremonyNameLines(m_source, iSkater);
+    const bool bNameLine = iLine >= CEREMONY_NAMES_AT && iLine < CEREMONY_NAMES_AT + cntNames;
     if (iColumn == 0) {
-        switch (iLine) {
-        case 0:
-            text = english[iRow];
-            break;
-        case 1:
-            text = spanish[iRow];
-            break;
-        case 3:
-        case 4:
-            if (isSkaterNumber(iSkater))
-                text = m_source.name(iSkater, iLine - 3);
-            break;
-        case 6:
+        if (iLine == 0)
+            text = english[iMedal];
+        else if (iLine == 1)
+            text = spanish[iMedal];
+        else if (bNameLine && isSkaterNumber(iSkater))
+            text = m_source.name(iSkater, iLine - CEREMONY_NAMES_AT);
+        else if (iLine == CEREMONY_NAMES_AT + cntNames + 1)
             text = "presentado por";
-            break;
-        case 7:
+        else if (iLine == CEREMONY_NAMES_AT + cntNames + 2)
             text = "presented by _________________________________________________";
-            break;
-        default:
-            break;
-        }
-    } else if (iColumn == 1 && (iLine == 3 || iLine == 4) && isSkaterNumber(iSkater)) {
-        text = m_source.nationCode(iSkater, iLine - 3);
+    } else if (iColumn == 1 && bNameLine && isSkaterNumber(iSkater)) {
+        text = m_source.nationCode(iSkater, iLine - CEREMONY_NAMES_AT);
     }
 }

@@ -36,7 +36,20 @@ bool TReportSource::showAssoc() const
 
 int TReportSource::competitorLines() const
 {
-    return m_pKda->Wettbewerb == CK_Single || m_pKda->Wettbewerb == CK_SoloDance ? 1 : 2;
+    return std::max(NameSlotsOfKind(m_pKda->Wettbewerb), 1);
+}
+
+int TReportSource::nameLines(int iSkater) const
+{
+    const int cntLines = competitorLines();
+    if (m_pKda->Wettbewerb != CK_Quartets || iSkater < 1 || iSkater > TMaxTene)
+        return cntLines;
+    int cntUsed = 2;
+    for (int iSlot = 2; iSlot < cntLines; ++iSlot) {
+        if (!name(iSkater, iSlot).empty() || !nationCode(iSkater, iSlot).empty())
+            cntUsed = iSlot + 1;
+    }
+    return cntUsed;
 }
 
 std::string TReportSource::text(int iSlot) const
@@ -46,11 +59,15 @@ std::string TReportSource::text(int iSlot) const
 
 std::string TReportSource::name(int iSkater, int iSlot) const
 {
+    if (iSlot < 0 || iSlot >= CNT_NAME_SLOTS)
+        return std::string();
     return rol::fieldStr(skater(iSkater).szName[iSlot]);
 }
 
 std::string TReportSource::nationCode(int iSkater, int iSlot) const
 {
+    if (iSlot < 0 || iSlot >= CNT_NAME_SLOTS)
+        return std::string();
     return rol::fieldStr(skater(iSkater).szNation[iSlot]);
 }
 

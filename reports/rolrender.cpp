@@ -105,6 +105,28 @@ void DrawFittedText(QPainter &painter, const QFontMetricsF &metrics, int x, int 
     painter.restore();
 }
 
+QStringList WrapHeadline(const QFontMetricsF &metrics, const QString &s, int iWidth)
+{
+    if (iWidth <= 0 || metrics.horizontalAdvance(s) * MIN_CONDENSE <= iWidth)
+        return {s};
+    // A title breaks where the competition's name and the list's title meet.
+    const QString dot = QStringLiteral(" \u00B7 ");
+    const qsizetype iDot = s.indexOf(dot);
+    if (iDot > 0) {
+        const QString first = s.left(iDot);
+        const QString second = s.mid(iDot + dot.size());
+        if (metrics.horizontalAdvance(first) * MIN_CONDENSE <= iWidth &&
+            metrics.horizontalAdvance(second) * MIN_CONDENSE <= iWidth)
+            return {first, second};
+    }
+    // Else at the last blank that leaves a first line of full width.
+    for (qsizetype i = s.size() - 1; i > 0; --i) {
+        if (s[i] == QLatin1Char(' ') && metrics.horizontalAdvance(s.left(i)) <= iWidth)
+            return {s.left(i), s.mid(i + 1)};
+    }
+    return {s};
+}
+
 // ---- TRenderText ----------------------------------------------------------------------
 
 void TRenderText::setOrigin(int x, int y)
@@ -144,23 +166,27 @@ void TRenderText::draw(const TTextDataContainer &container, bool bExtraSpace)
     m_iLineSpacing = static_cast<int>(h * 1.44);
     beforeDrawing();
 
+    const QString s = ReportString(text);
+    const QFontMetricsF metrics(m_pPainter->font(), m_pPainter->device());
+    const QStringList lines = WrapHeadline(metrics, s, m_iWidth);
     if (m_bDrawing) {
-        const QString s = ReportString(text);
-        const QFontMetricsF metrics(m_pPainter->font(), m_pPainter->device());
-        const int iTextWidth = static_cast<int>(metrics.horizontalAdvance(s));
-        if (iTextWidth <= m_iWidth || m_iWidth <= 0) {
-            int x = m_xOrigin;
-            if (container.getAlignment() == RA_RIGHT)
-                x = m_xOrigin + m_iWidth - iTextWidth;
-            else if (container.getAlignment() == RA_CENTRE)
-                x = m_xOrigin + (m_iWidth - iTextWidth) / 2;
-            m_pPainter->drawText(QPoint(x, m_yCurrent), s);
-        } else {
-            DrawFittedText(*m_pPainter, metrics, m_xOrigin, m_yCurrent, s, RA_LEFT, m_iWidth);
+        for (int i = 0; i < lines.size(); ++i) {
+            const int y = m_yCurrent + i * m_iLineHeight;
+            const int iTextWidth = static_cast<int>(metrics.horizontalAdvance(lines[i]));
+            if (iTextWidth <= m_iWidth || m_iWidth <= 0) {
+                int x = m_xOrigin;
+                if (container.getAlignment() == RA_RIGHT)
+                    x = m_xOrigin + m_iWidth - iTextWidth;
+                else if (container.getAlignment() == RA_CENTRE)
+                    x = m_xOrigin + (m_iWidth - iTextWidth) / 2;
+                m_pPainter->drawText(QPoint(x, y), lines[i]);
+            } else {
+                DrawFittedText(*m_pPainter, metrics, m_xOrigin, y, lines[i], RA_LEFT, m_iWidth);
+            }
         }
     }
 
-    m_yCurrent += m_iLineHeight;
+    m_yCurrent += static_cast<int>(lines.size()) * m_iLineHeight;
     if (bExtraSpace)
         m_yCurrent += m_iLineSpacing * 2 / 3;
 
@@ -310,44 +336,141 @@ void TRenderTable::drawHeaderRow(const TTblDtaCntainr &container)
     m_yCurrent += m_iLineSpacing;
 }
 
-void TRenderTable::drawBodyRow(const TTblDtaCntainr &container, int iRow)
+// The pieces of a text too wide for iAvail even condensed: broken at blanks
+// (which are dropped) and after hyphens, each piece as long as fits at full
+// width, or condensed where that saves lines over two. A word wider than
+// iAvail stays whole; drawing condenses or cuts it.
+std::vector<QString> WrapCellText(const QFontMetricsF &metrics, const QString &s, int iAvail)
+{
+    if (iAvail <= 0 || metrics.horizontalAdvance(s) * MIN_CONDENSE <= iAvail)
+        return {s};
+    std::vector<QString> tokens; // each with the blank or hyphen it ends on
+    QString token;
+    for (const QChar c : s) {
+        token += c;
+        if (c == QLatin1Char(' ') || c == QLatin1Char('-')) {
+            tokens.push_back(token);
+            token.clear();
+        }
+    }
+    if (!token.isEmpty())
+        tokens.push_back(token);
+    // Pieces at full width where that takes two lines at most, else pieces
+    // condensed as far as drawing condenses, when that takes fewer lines.
+    auto breakUp = [&](double dScale) {
+        std::vector<QString> pieces;
+        QString line;
+        for (const QString &t : tokens) {
+            const QString joined = line + t;
+            if (!line.isEmpty() && metrics.horizontalAdvance(joined.trimmed()) * dScale > iAvail) {
+                pieces.push_back(line.trimmed());
+                line = t;
+            } else {
+                line = joined;
+            }
+        }
+        if (!line.trimmed().isEmpty() || pieces.empty())
+            pieces.push_back(line.trimmed());
+        return pieces;
+    };
+    std::vector<QString> pieces = breakUp(1.0);
+    if (pieces.size() > 2) {
+        std::vector<QString> condensed = breakUp(MIN_CONDENSE);
+        if (condensed.size() < pieces.size())
+            pieces = std::move(condensed);
+    }
+    return pieces;
+}
+
+struct TRenderTable::sRowLayout {
+    int cntColumns = 0;
+    int cntLines = 0;                         // lines of the row's tallest cell, as the container counts them
+    std::vector<std::string> texts;           // [c * cntLines + l]
+    std::vector<std::vector<QString>> pieces; // the printed lines of each text
+    std::vector<int> avail;                   // width each text may take
+    std::vector<int> firstRow;                // printed line on which line l begins
+    int cntRows = 0;                          // printed lines of the row
+};
+
+void TRenderTable::layoutRow(const TTblDtaCntainr &container, int iRow, sRowLayout &row)
 {
     const int cntColumns = container.getColumnCount();
-    int cntRowLines = 0;
+    int cntLines = 0;
     for (int c = 0; c < cntColumns; ++c)
-        cntRowLines = std::max(cntRowLines, container.getLineCount(c, iRow));
-    const int yBottom = m_yCurrent + cntRowLines * m_iLineHeight;
-    if (m_bDrawing) {
-        // Every text of the row first: a left-aligned text may run on over
-        // the cells to its right that are empty on its line, up to the
-        // page's right edge, and never into a text.
-        std::vector<std::string> texts(static_cast<std::size_t>(cntColumns * cntRowLines));
-        for (int c = 0; c < cntColumns; ++c) {
-            const int cntLines = std::min(container.getLineCount(c, iRow), cntRowLines);
-            for (int l = 0; l < cntLines; ++l)
-                container.getCellData(texts[c * cntRowLines + l], c, iRow, l);
+        cntLines = std::max(cntLines, container.getLineCount(c, iRow));
+    row.cntColumns = cntColumns;
+    row.cntLines = cntLines;
+    row.texts.assign(static_cast<std::size_t>(cntColumns * cntLines), std::string());
+    row.pieces.assign(row.texts.size(), std::vector<QString>());
+    row.avail.assign(row.texts.size(), 0);
+    for (int c = 0; c < cntColumns; ++c) {
+        const int cntCellLines = std::min(container.getLineCount(c, iRow), cntLines);
+        for (int l = 0; l < cntCellLines; ++l)
+            container.getCellData(row.texts[c * cntLines + l], c, iRow, l);
+    }
+    // A left-aligned text may run on over the cells to its right that are
+    // empty on its line, up to the page's right edge, and never into a text;
+    // one that does not fit even so goes on over more printed lines.
+    const int iHalfGap = m_iColumnGap / 2;
+    for (int c = 0; c < cntColumns; ++c) {
+        const int iAlignment = container.getColumnAlignment(c);
+        for (int l = 0; l < cntLines; ++l) {
+            const std::size_t i = static_cast<std::size_t>(c * cntLines + l);
+            if (row.texts[i].empty())
+                continue;
+            if (iAlignment != RA_LEFT) {
+                row.avail[i] = m_Width[c] + (iAlignment == RA_CENTRE ? 2 * iHalfGap : iHalfGap);
+                row.pieces[i] = {ReportString(row.texts[i])};
+                continue;
+            }
+            int xLimit = m_xOrigin + m_iWidth - m_iOffset;
+            for (int n = c + 1; n < cntColumns; ++n) {
+                if (!row.texts[n * cntLines + l].empty()) {
+                    xLimit = m_Left[n] - iHalfGap;
+                    break;
+                }
+            }
+            xLimit = std::max(xLimit, m_Right[c] + iHalfGap);
+            row.avail[i] = xLimit - m_Left[c];
+            row.pieces[i] = WrapCellText(metrics(), ReportString(row.texts[i]), row.avail[i]);
         }
-        const int iHalfGap = m_iColumnGap / 2;
-        for (int c = 0; c < cntColumns; ++c) {
+    }
+    // The lines of one index stay side by side in every column: a partner's
+    // nation beside the partner's name, however many lines the name takes.
+    row.firstRow.assign(static_cast<std::size_t>(cntLines), 0);
+    int iAt = 0;
+    for (int l = 0; l < cntLines; ++l) {
+        row.firstRow[l] = iAt;
+        int cntPieces = 1;
+        for (int c = 0; c < cntColumns; ++c)
+            cntPieces = std::max(cntPieces, static_cast<int>(row.pieces[c * cntLines + l].size()));
+        iAt += cntPieces;
+    }
+    row.cntRows = cntLines == 0 ? 0 : iAt;
+}
+
+void TRenderTable::drawBodyRow(const TTblDtaCntainr &container, int iRow)
+{
+    sRowLayout row;
+    layoutRow(container, iRow, row);
+    const int yBottom = m_yCurrent + row.cntRows * m_iLineHeight;
+    if (m_bDrawing) {
+        for (int c = 0; c < row.cntColumns; ++c) {
             const int iAlignment = container.getColumnAlignment(c);
-            for (int l = 0; l < cntRowLines; ++l) {
-                const std::string &text = texts[c * cntRowLines + l];
-                if (text.empty())
+            for (int l = 0; l < row.cntLines; ++l) {
+                const std::size_t i = static_cast<std::size_t>(c * row.cntLines + l);
+                if (row.texts[i].empty())
                     continue;
-                const int y = m_yCurrent + l * m_iLineHeight;
-                if (iAlignment != RA_LEFT) {
-                    drawCellText(text, iAlignment, y, c);
-                    continue;
+                int x = m_Left[c];
+                if (iAlignment == RA_RIGHT)
+                    x = m_Right[c];
+                else if (iAlignment == RA_CENTRE)
+                    x = m_Centre[c];
+                for (std::size_t k = 0; k < row.pieces[i].size(); ++k) {
+                    const int y = m_yCurrent + (row.firstRow[l] + static_cast<int>(k)) * m_iLineHeight;
+                    DrawFittedText(*m_pPainter, metrics(), x + m_iOffset, y, row.pieces[i][k], iAlignment,
+                                   std::max(row.avail[i], 1));
                 }
-                int xLimit = m_xOrigin + m_iWidth - m_iOffset;
-                for (int n = c + 1; n < cntColumns; ++n) {
-                    if (!texts[n * cntRowLines + l].empty()) {
-                        xLimit = m_Left[n] - iHalfGap;
-                        break;
-                    }
-                }
-                xLimit = std::max(xLimit, m_Right[c] + iHalfGap);
-                drawCellTextWithin(text, iAlignment, y, c, xLimit - m_Left[c]);
             }
         }
     }
@@ -373,10 +496,9 @@ void TRenderTable::render(const TTblDtaCntainr &container)
 
 int TRenderTable::rowLines(const TTblDtaCntainr &container, int iRow)
 {
-    int cntLines = 0;
-    for (int c = 0; c < container.getColumnCount(); ++c)
-        cntLines = std::max(cntLines, container.getLineCount(c, iRow));
-    return cntLines;
+    sRowLayout row;
+    layoutRow(container, iRow, row);
+    return row.cntRows;
 }
 
 int TRenderTable::headAndRowHeight(const TTblDtaCntainr &container, int iRow)
@@ -389,8 +511,10 @@ int TRenderTable::headAndRowHeight(const TTblDtaCntainr &container, int iRow)
         iHeight += m_iLineSpacing;
     }
     selectFont(container.getBodyFontSize(), 0);
-    if (iRow < container.getRowCount())
+    if (iRow < container.getRowCount()) {
+        layoutColumns(container);
         iHeight += rowLines(container, iRow) * m_iLineHeight;
+    }
     m_pPainter->setFont(oldFont);
     return iHeight;
 }

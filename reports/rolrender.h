@@ -11,8 +11,10 @@
 #include "reports/rolreportbase.h"
 
 #include <QFont>
+#include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class QFontMetricsF;
 
@@ -55,7 +57,9 @@ public:
     // Draws the container's text bold in its size at the current y and moves
     // down by the line height (with bExtraSpace also two thirds of the line
     // spacing). An empty text draws nothing and does not move.
-    // A text wider than the width is condensed to fit it.
+    // A text wider than the width is condensed to fit it; one that does not
+    // fit even condensed goes on two lines (WrapHeadline), moving down by
+    // one line height more.
     virtual void draw(const TTextDataContainer &container, bool bExtraSpace);
 
     // Without drawing the renderer only moves down as it would when drawing:
@@ -82,6 +86,21 @@ protected:
 // still too wide, cut with an ellipsis.
 void DrawFittedText(QPainter &painter, const QFontMetricsF &metrics, int x, int y, const QString &s, int iAlignment,
                     int iMaxWidth);
+
+// The lines of a headline within iWidth: the text itself when it fits,
+// condensed as DrawFittedText condenses it; else two lines, broken between
+// the competition's name and the list's title (" · ") or at the last blank
+// that leaves a first line of full width. A text without such a blank stays
+// one line.
+QStringList WrapHeadline(const QFontMetricsF &metrics, const QString &s, int iWidth);
+
+// The printed lines of a cell's text in iAvail twips: the text itself when
+// it fits, condensed at most as DrawFittedText condenses; else broken at
+// blanks and after hyphens into pieces that fit at full width (condensed
+// where that gives fewer pieces than full width, when that is more than
+// two). A single word too wide stays whole (and is condensed or cut when
+// drawn).
+std::vector<QString> WrapCellText(const QFontMetricsF &metrics, const QString &s, int iAvail);
 
 // The column layout shared by the canvas and the RTF table renderers.
 class TIRenderTable
@@ -165,11 +184,16 @@ public:
 
 private:
     struct sMetrics;
+    struct sRowLayout;
 
     void selectFont(int iSize, int iStyle);
     const QFontMetricsF &metrics();
-    // Lines of the row's tallest cell.
-    static int rowLines(const TTblDtaCntainr &container, int iRow);
+    // The texts of a body row and the printed lines they take in the body
+    // font: a text too wide for its room even condensed is broken over more
+    // lines (WrapCellText).
+    void layoutRow(const TTblDtaCntainr &container, int iRow, sRowLayout &row);
+    // Printed lines of the row: its tallest cell, with broken texts.
+    int rowLines(const TTblDtaCntainr &container, int iRow);
 
     int m_iWidth = 0;
     int m_iLineHeight = 0;

@@ -166,8 +166,9 @@ public:
         m_y = m_text.currentY();
         m_bPageEmpty = false;
     }
-    // Rows go on over pages; the header row is repeated on each.
-    void table(const TTblDtaCntainr &container)
+    // Rows go on over pages; the header row is repeated on each, and so is
+    // the label above the table when one is given.
+    void table(const TTblDtaCntainr &container, const TTextDataContainer *pLabel = nullptr)
     {
         const int cntRows = container.getRowCount();
         int iRow = 0;
@@ -181,6 +182,10 @@ public:
             if (iRow >= cntRows)
                 break;
             pageBreak();
+            if (pLabel != nullptr) {
+                text(*pLabel);
+                m_bPageEmpty = true;
+            }
         }
     }
     // Goes to a new page unless iHeight fits below the current y (or the
@@ -473,7 +478,8 @@ std::string ReportResultError(_Competition *pComp, eReportKind kind, int iArg)
 
 int MarkListLinesPerCompetitor(const KDA &kda)
 {
-    int lines = kda.Wettbewerb == CK_Single || kda.Wettbewerb == CK_SoloDance ? 1 : 2;
+    // One line per name slot of the kind: a quartet's five members each on their own.
+    int lines = std::max(NameSlotsOfKind(kda.Wettbewerb), 1);
     if (kda.bPartActive[PART_COMP])
         lines += 6;
     if (kda.bPartActive[PART_SHORT])
@@ -552,7 +558,7 @@ void layoutTov(TPageFlow &flow, const TTDCTovList &list, int iCharsPerInch, int 
         const TXDCPlainText label(szLabel, BLOCK_LABEL_FONT_SIZE, RA_LEFT);
         flow.keepTogether(flow.textHeight(label, false) + flow.headHeight(block));
         flow.text(label);
-        flow.table(block);
+        flow.table(block, &label);
     }
 }
 

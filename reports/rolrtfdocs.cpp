@@ -444,6 +444,10 @@ void WriteSkatingOrderRtf(TRtfBuffer *pszBuff, _Competition *pComp, int iPart, c
     for (int pos = 1; pos <= iLastPosition; ++pos) {
         const int iSkater = kda.SkatingOrder[iPart - 1][pos - 1];
         const bool bSkater = isSkaterNumber(iSkater);
+        // A competitor called back before the part is left out, as on the
+        // printed start list and the judges' sheets.
+        if (bSkater && src.isCompetitor(iSkater) && IsCalledBackFromPart(src.skater(iSkater), iPart))
+            continue;
         doc.row(RA_CENTRE, widths);
         doc.cell(RA_RIGHT, SIZE_BODY, bSkater ? std::to_string(pos) : "");
         doc.cell(RA_RIGHT, SIZE_BODY, "");

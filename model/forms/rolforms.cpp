@@ -164,6 +164,38 @@ const sSuffix g_LongOther[] = {
     {" (FIRS Pairs Long Senior)", 75}, {" (FIRS Pairs Long Junior)", 76}, {" (DRIV Pairs Long Senior)", 71},
     {" (DRIV Pairs Long Junior)", 72}, {" (DRIV Pairs Long Youth)", 73},  {" (DRIV Pairs Long Cadet)", 74},
 };
+
+// The kind a form type's sheets are laid out for; -1 for the forms of every
+// kind (the plain forms and the empty long forms).
+int kindOfFormType(int iFormType)
+{
+    switch (iFormType) {
+    case 22:
+    case 34:
+    case 36:
+    case 37:
+    case 23:
+    case 35:
+    case 70:
+        return CK_Single;
+    case 71:
+    case 72:
+    case 73:
+    case 74:
+    case 75:
+    case 76:
+        return CK_Pairs;
+    case 48:
+    case 57:
+        return CK_Precision;
+    case 78:
+        return CK_Show;
+    case 77:
+        return CK_SoloDance;
+    default:
+        return -1;
+    }
+}
 const sSuffix g_LongEveryRuleSet[] = {
     {" (DRIV)", 3},
     {" (CERS)", 79},
@@ -173,11 +205,63 @@ const sSuffix g_LongEveryRuleSet[] = {
 // ---- the order file ------------------------------------------------------------------------
 
 // The generator reads names as quoted strings in which a quote is doubled.
+// A text in quotes ends at its line: a control character (a line break above
+// all) would cut the statement, so it is written as a blank.
 std::string quoted(const std::string &text)
 {
     std::string out;
     out.reserve(text.size() + 2);
     for (char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) {
+            out.push_back(' ');
+            continue;
+        }
+        out.push_back(c);
+        if (c == '"')
+            out.push_back('"');
+    }
+    return out;
+}
+
+// A quartet's members share one text in quotes, three blanks apart. Each
+// member is written without blanks at its ends and with one blank between
+// its words, so that the generator finds the members again where the three
+// blanks stand.
+std::string quartetMember(const std::string &name)
+{
+    std::string out;
+    bool bBlank = false;
+    for (char c : quoted(name)) {
+        if (c == ' ') {
+            bBlank = !out.empty();
+            continue;
+        }
+        if (bBlank)
+            out.push_back(' ');
+        bBlank = false;
+        out.push_back(c);
+    }
+    return out;
+}
+
+// A text of the jury line, which stands inside the header comment: quoted as
+// every name, and with a backslash before every backslash and every slash, so
+// that no "*/" in a name can end the comment early. Control characters are
+// written as \xHH.
+std::string commentQuoted(const std::string &text)
+{
+    std::string out;
+    for (char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) {
+            char szHex[8];
+            std::snprintf(szHex, sizeof szHex, "\\x%02X", u);
+            out += szHex;
+            continue;
+        }
+        if (c == '\\' || c == '/')
+            out.push_back('\\');
         out.push_back(c);
         if (c == '"')
             out.push_back('"');
@@ -249,9 +333,10 @@ void appendSkater(std::string &out, const KDA &kda, const Teilnehmer &skater, in
     case CK_Quartets:
         // Quoted like every other name: a quote in one of them would end the
         // string early and break the file for the generator.
-        appendf(out, "\"%s   %s   %s   %s\"", quoted(rol::fieldStr(skater.szName[1])).c_str(),
-                quoted(rol::fieldStr(skater.szName[2])).c_str(), quoted(rol::fieldStr(skater.szName[3])).c_str(),
-                quoted(rol::fieldStr(skater.szName[4])).c_str());
+        appendf(out, "\"%s   %s   %s   %s\"", quartetMember(rol::fieldStr(skater.szName[1])).c_str(),
+                quartetMember(rol::fieldStr(skater.szName[2])).c_str(),
+                quartetMember(rol::fieldStr(skater.szName[3])).c_str(),
+                quartetMember(rol::fieldStr(skater.szName[4])).c_str());
         break;
     default:
         out += "\"\"";
@@ -262,8 +347,9 @@ void appendSkater(std::string &out, const KDA &kda, const Teilnehmer &skater, in
 
 // The header's notice line. With a jury it lists the judges, so that the
 // generator can head each judge's sheets with the judge's name and nation:
-// "   Jury:     {1, "name", "nation"} {2, ...}", quotes doubled as everywhere.
-// Being part of the comment it changes nothing for a reader of the statements.
+// "   Jury:     {1, "name", "nation"} {2, ...}", quotes doubled as everywhere
+// and slashes and backslashes escaped (commentQuoted). Being part of the
+// comment it changes nothing for a reader of the statements.
 std::string noticeLine(const KDA &kda)
 {
     const int cntJudges = std::clamp<int>(kda.cntJudges, 0, MaxJudges);
@@ -272,8 +358,8 @@ std::string noticeLine(const KDA &kda)
     std::string line = "   Jury:     ";
     for (int j = 0; j < cntJudges; ++j) {
         appendf(line, "%s{%i, \"%s\", \"%s\"}", j == 0 ? "" : " ", j + 1,
-                quoted(rol::fieldStr(kda.Judge[j].szName)).c_str(),
-                quoted(rol::fieldStr(kda.Judge[j].szNation)).c_str());
+                commentQuoted(rol::fieldStr(kda.Judge[j].szName)).c_str(),
+                commentQuoted(rol::fieldStr(kda.Judge[j].szNation)).c_str());
     }
     return line + "\n";
 }
@@ -301,17 +387,13 @@ std::string orderFileText(const KDA &kda, const Teilnehmer *pTene, const sSheetT
 
     for (int i = 1; i <= cntPasses; ++i) {
         int c = 0;
+        bool bPageOpen = false;
+        int cntFigureStarts = 0; // figures starting before the next skater listed
         for (int k = 0; k < n; ++k) {
-            if (c % P == 0) {
-                if (k != 0)
-                    out += "\ntypeset page;\n\n";
-                appendPageHeader(out, kda, tmpl, i, cntItemsOnPage);
-                c = 0;
-            }
             if (bMarkFigures) {
                 for (int f = 1; f <= cntItems; ++f) {
                     if (FigureStartPosition(1, f, n, cntItems, variant) == k + 1)
-                        appendf(out, "\nmark %2i;\n", c);
+                        ++cntFigureStarts;
                 }
             }
             int p = k + 1;
@@ -324,10 +406,29 @@ std::string orderFileText(const KDA &kda, const Teilnehmer *pTene, const sSheetT
                 }
             }
             const int iSkater = (p >= 1 && p <= TMaxTene) ? kda.SkatingOrder[tmpl.iOrder - 1][p - 1] : 0;
-            if (iSkater >= 1 && iSkater <= kda.cntSkater && iSkater <= TMaxTene)
-                appendSkater(out, kda, pTene[iSkater - 1], c, k + 1);
+            if (iSkater < 1 || iSkater > kda.cntSkater || iSkater > TMaxTene)
+                continue;
+            // A competitor called back before the part (the figure of a
+            // sheet per figure) is left out, as on the start list; the
+            // others keep their start numbers.
+            if (IsCalledBackFromPart(pTene[iSkater - 1], tmpl.iOrder, bPerFigure ? i : 0))
+                continue;
+            if (!bPageOpen || c >= P) {
+                if (bPageOpen)
+                    out += "\ntypeset page;\n\n";
+                appendPageHeader(out, kda, tmpl, i, cntItemsOnPage);
+                bPageOpen = true;
+                c = 0;
+            }
+            for (; cntFigureStarts > 0; --cntFigureStarts)
+                appendf(out, "\nmark %2i;\n", c);
+            // Numbered by start number: the position in the skating order.
+            appendSkater(out, kda, pTene[iSkater - 1], c, p);
             c += iLinesPerSkater;
         }
+        // Every pass has its sheet, even when no one is left to skate.
+        if (!bPageOpen)
+            appendPageHeader(out, kda, tmpl, i, cntItemsOnPage);
         out += "\n\ntypeset page;\n\n";
     }
     out += "\n\nend .\n\n";
@@ -411,7 +512,11 @@ void cRolForms::build(const KDA *pKda)
     const bool bIntl = IsInternationalMethod(kda.CalcMethod);
     const bool bDance = IsDanceKind(kda.Wettbewerb);
 
+    // Only the forms laid out for the competition's kind, and those of every kind.
     auto addLabel = [&](int iSlot, const char *pszSuffix, int iFormType) {
+        const int iKind = kindOfFormType(iFormType);
+        if (iKind >= 0 && iKind != kda.Wettbewerb)
+            return;
         char szText[256];
         GetText(iSlot, szText, sizeof szText, bIntl);
         add((std::string(szText) + pszSuffix).c_str(), iFormType);

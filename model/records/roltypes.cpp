@@ -139,6 +139,28 @@ bool IsRemovedCode(int iCode)
     return (iCode >= RC_WITHDRAWN && iCode <= RC_RETIRED_INJURED) || iCode == RC_UNKNOWN;
 }
 
+bool IsCalledBackFromPart(const Teilnehmer &t, int iPart, int iFigure)
+{
+    if (!t.bCalledBack)
+        return false;
+    switch (iPart) {
+    case PART_COMP:
+        if (iFigure >= 1 && iFigure <= CNT_MARKS_COMP)
+            return !t.Line[LINE_FIGURE1 + iFigure - 1].bEntered;
+        for (int f = 0; f < CNT_MARKS_COMP; ++f) {
+            if (t.Line[LINE_FIGURE1 + f].bEntered)
+                return false;
+        }
+        return true;
+    case PART_SHORT:
+        return !t.Line[LINE_SHORT_A].bEntered && !t.Line[LINE_SHORT_B].bEntered;
+    case PART_LONG:
+        return !t.Line[LINE_LONG_A].bEntered && !t.Line[LINE_LONG_B].bEntered;
+    default:
+        return false;
+    }
+}
+
 void PutMarkLine(Teilnehmer *pSkater, int iIndex, const MarkLine *pMarkLine)
 {
     ROL_ASSERT(pSkater != NULL);

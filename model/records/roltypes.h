@@ -208,6 +208,13 @@ struct Teilnehmer {
     int32_t GrandTotal[CNT_RESULT_BLOCKS];
 };
 
+// Whether a called-back competitor skates no more in part iPart (PART_COMP to
+// PART_LONG): called back before any mark of the part was entered. With
+// iFigure (1..4) the question is about that compulsory figure or dance
+// alone. Start lists and judges' sheets leave such a competitor out; a
+// competitor who is not called back is never out.
+bool IsCalledBackFromPart(const Teilnehmer &t, int iPart, int iFigure = 0);
+
 // The competitor table: competitor n is element n-1. Operations take a
 // pointer to its first element; `new Tene` allocates one.
 using Tene = Teilnehmer[TMaxTene];

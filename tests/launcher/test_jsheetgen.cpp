@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <memory>
 
 namespace fs = std::filesystem;
 using rol::test::readText;
@@ -90,10 +92,18 @@ TEST_P(DemoSheets, EveryJudgeEverySkaterInSkatingOrder)
     Teilnehmer *pTene = comp.competitors();
     ASSERT_GT(pKda->cntJudges, 0);
 
-    std::vector<std::string> skaters;
-    for (int k = 0; k < TMaxTene && pKda->SkatingOrder[c.iOrder - 1][k] != 0; ++k)
-        skaters.push_back(field(pTene[pKda->SkatingOrder[c.iOrder - 1][k] - 1].szName[0]));
+    // A competitor called back before the part is not on its sheets (the
+    // demo's long programme has one).
+    std::vector<std::string> skaters, calledBack;
+    for (int k = 0; k < TMaxTene && pKda->SkatingOrder[c.iOrder - 1][k] != 0; ++k) {
+        const Teilnehmer &t = pTene[pKda->SkatingOrder[c.iOrder - 1][k] - 1];
+        if (IsCalledBackFromPart(t, c.iOrder))
+            calledBack.push_back(field(t.szName[0]));
+        else
+            skaters.push_back(field(t.szName[0]));
+    }
     ASSERT_FALSE(skaters.empty());
+    EXPECT_EQ(calledBack.size(), std::string(c.pszFile) == "DATA001B.ROL" && c.iOrder == 3 ? 1u : 0u);
     const std::size_t sheetsPerJudge = (skaters.size() + 15) / 16;
 
     const RunResult r = runProgram(generatorArgs(order), tmp.path());
@@ -111,6 +121,8 @@ TEST_P(DemoSheets, EveryJudgeEverySkaterInSkatingOrder)
             judgeText += page;
         }
         EXPECT_TRUE(inOrder(judgeText, skaters)) << "judge " << j + 1;
+        for (const std::string &name : calledBack)
+            EXPECT_EQ(judgeText.find(name), std::string::npos) << name;
     }
     // The generator's lines for the launcher's window.
     EXPECT_NE(r.out.find("Writing " + (tmp.path() / "rurada.pdf").string()), std::string::npos) << r.out;
@@ -312,6 +324,125 @@ TEST(Generator, EndToEndThroughTheConsoleLauncher)
     const fs::path pdf = order.parent_path() / "rurada.pdf";
     ASSERT_TRUE(rol::test::waitUntil([&] { return readText(args) == pdf.string() + "\n"; })) << readText(args);
     EXPECT_EQ(pdfPages(pdf, tmp.path()).size(), 2u);
+}
+
+// ---- names the program writes, through the order file and the generator ----------------------
+
+// A competition held in memory for WriteOrderFile: skating order 2 (short)
+// lists the competitors 1..n in number order.
+struct MemoryCompetition {
+    KDA kda{};
+    std::unique_ptr<Teilnehmer[]> tene{new Teilnehmer[TMaxTene]()};
+
+    MemoryCompetition(int iKind, int cntSkater, int cntJudges)
+    {
+        kda.Wettbewerb = static_cast<uint8_t>(iKind);
+        kda.CalcMethod = CM_WOK99;
+        kda.cntSkater = static_cast<int16_t>(cntSkater);
+        kda.cntJudges = static_cast<int16_t>(cntJudges);
+        kda.bPartActive[PART_SHORT] = 1;
+        rol::setField(kda.szChampionship, "Landesmeisterschaft");
+        rol::setField(kda.szCompetition, "Kurzprogramm");
+        for (int k = 0; k < cntSkater; ++k)
+            kda.SkatingOrder[PART_SHORT - 1][k] = static_cast<int16_t>(k + 1);
+        for (int j = 0; j < cntJudges; ++j) {
+            rol::setField(kda.Judge[j].szName, "Judge " + std::to_string(j + 1));
+            rol::setField(kda.Judge[j].szNation, "GER");
+        }
+    }
+};
+
+// The sheets of an order file written for mem: one text per page.
+std::vector<std::string> sheetsOf(const MemoryCompetition &mem, int iFormType, const rol::test::TempDir &tmp)
+{
+    const fs::path order = tmp.path() / "rurada.sod";
+    EXPECT_TRUE(WriteOrderFile(&mem.kda, mem.tene.get(), iFormType, order.c_str()));
+    const RunResult r = runProgram(generatorArgs(order), tmp.path());
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err << readText(order);
+    return pdfPages(tmp.path() / "rurada.pdf", tmp.path());
+}
+
+// Names with the characters that could end a comment or a text in quotes,
+// backslashes and accents: every judge heads its own sheet with the name as
+// it stands in the record, and every skater stands on every judge's sheet.
+// A "*/" in a judge's name would end the header comment early.
+TEST(GeneratorNames, CommentEndsQuotesBackslashesAndAccentsReachTheSheets)
+{
+    struct Name {
+        const char *pszRecord; // Windows-1252, as in the records
+        const char *pszSheet;  // UTF-8, as pdftotext reads the sheet
+    };
+    const Name names[] = {
+        {"Anna */ Berta", "Anna */ Berta"},
+        {"/* Clara \"Cleo\" */", "/* Clara \"Cleo\" */"},
+        {"Dora\\Back\\\\slash\\", "Dora\\Back\\\\slash\\"},
+        {"\xC9milie Fran\xE7oise M\xFCller-\xD8stby", "\u00c9milie Fran\u00e7oise M\u00fcller-\u00d8stby"},
+        {"Eva\\x41 \\/ *", "Eva\\x41 \\/ *"},
+        {"\"\"Fee\"", "\"\"Fee\""},
+    };
+    const int cntNames = static_cast<int>(std::size(names));
+    MemoryCompetition mem(CK_Pairs, cntNames, cntNames);
+    for (int i = 0; i < cntNames; ++i) {
+        rol::setField(mem.kda.Judge[i].szName, names[i].pszRecord);
+        rol::setField(mem.kda.Judge[i].szNation, i % 2 ? "A/*" : "*/");
+        rol::setField(mem.tene[i].szName[0], names[i].pszRecord);
+        rol::setField(mem.tene[i].szName[1], names[(i + 1) % cntNames].pszRecord);
+    }
+    rol::test::TempDir tmp;
+    const std::vector<std::string> pages = sheetsOf(mem, 2, tmp);
+    ASSERT_EQ(static_cast<int>(pages.size()), cntNames);
+    for (int j = 0; j < cntNames; ++j) {
+        SCOPED_TRACE("judge " + std::to_string(j + 1));
+        EXPECT_TRUE(
+            inOrder(pages[j], {"Judge " + std::to_string(j + 1) + ":", names[j].pszSheet, j % 2 ? "(A/*)" : "(*/)"}));
+        for (int i = 0; i < cntNames; ++i) {
+            EXPECT_NE(pages[j].find(names[i].pszSheet), std::string::npos) << names[i].pszSheet;
+        }
+        EXPECT_EQ(pages[j].find("\u2026"), std::string::npos) << "a name was cut:\n" << pages[j];
+    }
+}
+
+// Name slots of every competitor on every sheet, whole: pairs whose names
+// fill the 32 characters of the record (both partners, on two lines where
+// one does not hold them) and quartets with all five members.
+TEST(GeneratorNames, EveryNameSlotOfPairsAndQuartetsOnEverySheet)
+{
+    // 32 characters of wide letters, different for every slot.
+    auto longName = [](int n, int iSlot) {
+        std::string name = "Wilhelmine Wachtmeister-W" + std::to_string(n) + "s" + std::to_string(iSlot);
+        return name + std::string(32 - name.size(), 'M');
+    };
+    struct Case {
+        int iKind;
+        int cntSkater;
+    };
+    for (const Case c : {Case{CK_Pairs, 20}, Case{CK_Quartets, 12}}) {
+        SCOPED_TRACE(CompetitionKindName(c.iKind));
+        const int cntSlots = NameSlotsOfKind(c.iKind);
+        MemoryCompetition mem(c.iKind, c.cntSkater, 3);
+        for (int n = 1; n <= c.cntSkater; ++n) {
+            for (int iSlot = 0; iSlot < cntSlots; ++iSlot)
+                rol::setField(mem.tene[n - 1].szName[iSlot], longName(n, iSlot));
+        }
+        rol::test::TempDir tmp;
+        const std::vector<std::string> pages = sheetsOf(mem, 2, tmp);
+        // 16 lines a sheet: 16 pairs or 8 quartets.
+        const int perSheet = c.iKind == CK_Quartets ? 8 : 16;
+        const int cntSheets = (c.cntSkater + perSheet - 1) / perSheet;
+        ASSERT_EQ(static_cast<int>(pages.size()), 3 * cntSheets);
+        for (int j = 0; j < 3; ++j) {
+            std::string judgeText;
+            for (int s = 0; s < cntSheets; ++s)
+                judgeText += pages[j * cntSheets + s];
+            for (int n = 1; n <= c.cntSkater; ++n) {
+                for (int iSlot = 0; iSlot < cntSlots; ++iSlot) {
+                    EXPECT_NE(judgeText.find(longName(n, iSlot)), std::string::npos)
+                        << "judge " << j + 1 << ": " << longName(n, iSlot);
+                }
+            }
+            EXPECT_EQ(judgeText.find("\u2026"), std::string::npos) << "a name was cut:\n" << judgeText;
+        }
+    }
 }
 
 } // namespace

@@ -189,22 +189,12 @@ TEST_F(FormsListTest, GermanSinglesWithEveryPart)
         "K\xFCr (CERS Single Long)",
         "K\xFCr (FIRS Single Long)",
         "K\xFCr (DRIV Single Long)",
-        "K\xFCr (CERS Precision Long)",
-        "K\xFCr (FIRS Precision Long)",
-        "K\xFCr (FIRS Show Long)",
-        "K\xFCr (FIRS Pairs Long Senior)",
-        "K\xFCr (FIRS Pairs Long Junior)",
-        "K\xFCr (DRIV Pairs Long Senior)",
-        "K\xFCr (DRIV Pairs Long Junior)",
-        "K\xFCr (DRIV Pairs Long Youth)",
-        "K\xFCr (DRIV Pairs Long Cadet)",
         "K\xFCr (DRIV)",
         "K\xFCr (CERS)",
         "K\xFCr (FIRS)",
     };
     EXPECT_EQ(labels(forms), expected);
-    EXPECT_EQ(types(forms), (std::vector<int>{1,  36, 37, 49, 50, 51, 52, 53, 55, 2, 23, 35, 70,
-                                              57, 48, 78, 75, 76, 71, 72, 73, 74, 3, 79, 80}));
+    EXPECT_EQ(types(forms), (std::vector<int>{1, 36, 37, 49, 50, 51, 52, 53, 55, 2, 23, 35, 70, 3, 79, 80}));
 }
 
 TEST_F(FormsListTest, InternationalLabelsUseTheSecondLanguage)
@@ -223,11 +213,6 @@ TEST_F(FormsListTest, InternationalLabelsUseTheSecondLanguage)
                                  "Figures imposees (FIRS Single Comp., 4 Sheets, 48 Skater each)",
                                  "Programme libre (CERS Single Long)",
                                  "Programme libre (FIRS Single Long)",
-                                 "Programme libre (FIRS Pairs Long Senior)",
-                                 "Programme libre (FIRS Pairs Long Junior)",
-                                 "Programme libre (CERS Precision Long)",
-                                 "Programme libre (FIRS Precision Long)",
-                                 "Programme libre (FIRS Show Long)",
                                  "Programme libre (DRIV)",
                                  "Programme libre (CERS)",
                                  "Programme libre (FIRS)",
@@ -257,22 +242,35 @@ TEST_F(FormsListTest, FormsPerKindRuleSetAndParts)
          false,
          {19, 18, 17, 16, 28, 27, 63, 62, 61, 60, 59, 58, 2}},
         {"pairs german short", CK_Pairs, CM_WOK99, false, true, false, {44, 45, 46, 47, 69, 68, 67, 66, 65, 64, 2}},
-        {"quartets short and long",
-         CK_Quartets,
-         CM_WOK,
-         false,
-         true,
-         true,
-         {2, 23, 35, 70, 57, 48, 78, 75, 76, 71, 72, 73, 74, 3, 79, 80}},
+        // Each kind is offered the forms laid out for it and the plain ones,
+        // never another kind's.
+        {"quartets short and long", CK_Quartets, CM_WOK, false, true, true, {2, 3, 79, 80}},
         {"dance international, every part",
          CK_Dance,
          CM_CIPA,
          true,
          true,
          true,
-         {1, 20, 31, 38, 39, 4, 32, 54, 21, 33, 77, 5}},
+         {1, 20, 31, 38, 39, 4, 32, 54, 21, 33, 5}},
         {"solo dance german, every part", CK_SoloDance, CM_WOK99, true, true, true, {1, 38, 39, 4, 32, 54, 21, 33, 5}},
-        {"show international long", CK_Show, CM_CIPA, false, false, true, {23, 35, 75, 76, 57, 48, 78, 3, 79, 80}},
+        {"solo dance international long", CK_SoloDance, CM_CIPA, false, false, true, {21, 33, 77, 5}},
+        {"show international long", CK_Show, CM_CIPA, false, false, true, {78, 3, 79, 80}},
+        {"singles german long", CK_Single, CM_WOK99, false, false, true, {23, 35, 70, 3, 79, 80}},
+        {"singles international, every part",
+         CK_Single,
+         CM_CIPA,
+         true,
+         true,
+         true,
+         {1, 22, 34, 36, 37, 15, 14, 13, 12, 30, 29, 55, 2, 23, 35, 3, 79, 80}},
+        {"pairs german compulsory and long",
+         CK_Pairs,
+         CM_WOK99,
+         true,
+         false,
+         true,
+         {1, 75, 76, 71, 72, 73, 74, 3, 79, 80}},
+        {"precision international long", CK_Precision, CM_CIPA, false, false, true, {57, 48, 3, 79, 80}},
         {"no part", CK_Single, CM_WOK99, false, false, false, {}},
     };
     for (const Case &tc : cases) {
@@ -404,19 +402,21 @@ TEST_F(OrderFileTest, SheetPerFigureListsEachFiguresStartingOrder)
                                  "skater   3  = { 4, \"Skater 2\", \"\"};\n"
                                  "skater   4  = { 5, \"Skater 4\", \"\"};\n"
                                  "\n\ntypeset page;\n\n" +
+                                 // Each skater keeps the start number, the
+                                 // position in the skating order.
                                  page(2, 9, "Dreier Rve") +
-                                 "skater   0  = { 1, \"Skater 1\", \"\"};\n"
-                                 "skater   1  = { 2, \"Skater 2\", \"\"};\n"
-                                 "skater   2  = { 3, \"Skater 4\", \"\"};\n"
-                                 "skater   3  = { 4, \"Skater 5\", \"\"};\n"
-                                 "skater   4  = { 5, \"Skater 3\", \"\"};\n"
+                                 "skater   0  = { 3, \"Skater 1\", \"\"};\n"
+                                 "skater   1  = { 4, \"Skater 2\", \"\"};\n"
+                                 "skater   2  = { 5, \"Skater 4\", \"\"};\n"
+                                 "skater   3  = { 1, \"Skater 5\", \"\"};\n"
+                                 "skater   4  = { 2, \"Skater 3\", \"\"};\n"
                                  "\n\ntypeset page;\n\n" +
                                  page(3, 40, "Gegendreier-Paragraph Rva") +
-                                 "skater   0  = { 1, \"Skater 4\", \"\"};\n"
-                                 "skater   1  = { 2, \"Skater 5\", \"\"};\n"
-                                 "skater   2  = { 3, \"Skater 3\", \"\"};\n"
-                                 "skater   3  = { 4, \"Skater 1\", \"\"};\n"
-                                 "skater   4  = { 5, \"Skater 2\", \"\"};\n"
+                                 "skater   0  = { 5, \"Skater 4\", \"\"};\n"
+                                 "skater   1  = { 1, \"Skater 5\", \"\"};\n"
+                                 "skater   2  = { 2, \"Skater 3\", \"\"};\n"
+                                 "skater   3  = { 3, \"Skater 1\", \"\"};\n"
+                                 "skater   4  = { 4, \"Skater 2\", \"\"};\n"
                                  "\n\ntypeset page;\n\n"
                                  "\n\nend .\n\n";
     EXPECT_EQ(text(), expected);
@@ -536,6 +536,62 @@ TEST_F(OrderFileTest, HeaderNamesTheJury)
     EXPECT_EQ(text().substr(0, expected.size()), expected);
 }
 
+// Inside the header comment the jury's texts escape what could end the
+// comment: "*/" in a name is written "*\/", a backslash "\\", a control
+// character "\xHH"; the statements keep the original quoting (doubled
+// quotes), a line break in a name is written as a blank, and a quartet's
+// members keep three blanks between them and single blanks inside.
+TEST_F(OrderFileTest, JuryInTheCommentCannotEndItAndEveryNameStaysOnItsLine)
+{
+    Competition c(CK_Quartets, CM_WOK99, 1);
+    c.kda.bPartActive[3] = 1;
+    c.setOrder(3, {1});
+    c.kda.cntJudges = 1;
+    rol::setField(c.kda.Judge[0].szName, "Anna */ B\\erta\t\"X\"");
+    rol::setField(c.kda.Judge[0].szNation, "*/");
+    rol::setField(c.tene[0].szName[0], "Eva */\nRoth");
+    rol::setField(c.tene[0].szName[1], "  Ida   Maria ");
+    rol::setField(c.tene[0].szName[2], "");
+    rol::setField(c.tene[0].szName[3], "Jo\\");
+    rol::setField(c.tene[0].szName[4], "Lu \"L\"");
+    ASSERT_TRUE(write(c, 3));
+    const std::string t = text();
+    EXPECT_EQ(t.substr(0, t.find("\n\n")), "/*\n   Jury:     {1, \"Anna *\\/ B\\\\erta\\x09\"\"X\"\"\", \"*\\/\"}");
+    // The comment ends where the header ends, nowhere before.
+    EXPECT_EQ(t.find("*/"), t.find("*/\n\n\n"));
+    EXPECT_NE(t.find("skater   0  = { 1, \"Eva */ Roth\", \"Ida Maria      Jo\\   Lu \"\"L\"\"\"};\n"),
+              std::string::npos)
+        << t;
+}
+
+// A competitor called back before a part is left out of its sheets; the
+// others keep their start numbers and the lines of the page close up. A
+// pass whose skaters are all called back still has its sheet.
+TEST_F(OrderFileTest, CalledBackCompetitorIsLeftOutOfTheLaterSheets)
+{
+    Competition c(CK_Single, CM_WOK99, 3);
+    c.kda.bPartActive[2] = c.kda.bPartActive[3] = 1;
+    c.setOrder(2, {3, 1, 2});
+    c.setOrder(3, {3, 1, 2});
+    c.tene[0].bCalledBack = 1;
+    c.tene[0].Line[LINE_SHORT_A].bEntered = 1; // skated the short programme, then called back
+    ASSERT_TRUE(write(c, 3));
+    EXPECT_NE(text().find("skater   0  = { 1, \"Skater 3\", \"\"};\nskater   1  = { 3, \"Skater 2\", \"\"};\n\n\n"
+                          "typeset page;"),
+              std::string::npos)
+        << text();
+    EXPECT_EQ(text().find("Skater 1"), std::string::npos);
+    ASSERT_TRUE(write(c, 2));
+    EXPECT_NE(text().find("skater   1  = { 2, \"Skater 1\", \"\"};"), std::string::npos) << text();
+
+    for (int n = 1; n <= 3; ++n)
+        c.tene[n - 1].bCalledBack = 1;
+    ASSERT_TRUE(write(c, 3));
+    EXPECT_EQ(text().find("skater"), std::string::npos);
+    EXPECT_NE(text().find("sheetgen          = kuer;"), std::string::npos);
+    EXPECT_NE(text().find("typeset page;"), std::string::npos);
+}
+
 TEST_F(OrderFileTest, DanceCountsItsOriginalSetPatternWithTheCompulsoryDances)
 {
     Competition c(CK_Dance, CM_CIPA, 4);
@@ -572,8 +628,8 @@ TEST_F(OrderFileTest, DanceCountsItsOriginalSetPatternWithTheCompulsoryDances)
     ASSERT_TRUE(write(c, 38));
     const std::string t = text();
     EXPECT_NE(t.find("\nfigure  0        = {14, \"Argentinischer Tango\"};\n\nfigure title     = \"Dance 2\";\n\n"
-                     "skater   0  = { 1, \"Skater 2\", \"\"};\nskater   1  = { 2, \"Skater 1\", \"\"};\n"
-                     "skater   2  = { 3, \"Skater 4\", \"\"};\n"),
+                     "skater   0  = { 3, \"Skater 2\", \"\"};\nskater   1  = { 4, \"Skater 1\", \"\"};\n"
+                     "skater   2  = { 1, \"Skater 4\", \"\"};\n"),
               std::string::npos)
         << t;
     EXPECT_EQ(t.find("Dance 3"), std::string::npos);
@@ -667,7 +723,7 @@ TEST_F(OrderFileTest, SoloDanceListsOnlyItsCompulsoryDances)
     ASSERT_TRUE(write(c, 38));
     const std::string t = text();
     EXPECT_NE(t.find("\nfigure  0        = {14, \"Argentinischer Tango\"};\n\nfigure title     = \"Dance 2\";\n\n"
-                     "skater   0  = { 1, \"Skater 1\", \"\"};\nskater   1  = { 2, \"Skater 2\", \"\"};\n"),
+                     "skater   0  = { 2, \"Skater 1\", \"\"};\nskater   1  = { 1, \"Skater 2\", \"\"};\n"),
               std::string::npos)
         << t;
     EXPECT_EQ(t.find("Dance 3"), std::string::npos);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QString>
 
 #include <cstdlib>
@@ -30,6 +31,21 @@ using rol::test::readBytes;
 using rol::test::TempDir;
 
 namespace {
+
+// Counting a report's pages measures its texts, which needs a GUI
+// application; the commands bring up their own only while they run.
+template <typename F> int withGui(F count)
+{
+    if (QGuiApplication::instance() != nullptr)
+        return count();
+    static char name[] = "test_report_export";
+    static char platformOption[] = "-platform";
+    static char platform[] = "offscreen";
+    int argc = 3;
+    char *argv[] = {name, platformOption, platform, nullptr};
+    QGuiApplication app(argc, argv);
+    return count();
+}
 
 std::string fileText(const std::string &path)
 {
@@ -139,12 +155,14 @@ TEST_F(CliExport, PdfWritesEveryPrintedPage)
         ASSERT_EQ(run.rc, 0) << run.err;
         const std::string pdf = fileText(output);
         EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
-        const int cntPages = ReportPageCount(comp.get(), r.kind, r.iArg, PrintedPageGeometry(0, 0, 11906), 1200);
+        const int cntPages = withGui(
+            [&] { return ReportPageCount(comp.get(), r.kind, r.iArg, PrintedPageGeometry(0, 0, 11906), 1200); });
         EXPECT_EQ(pdfPages(pdf), cntPages);
         EXPECT_EQ(run.out, output + ": " + std::to_string(cntPages) + (cntPages == 1 ? " page\n" : " pages\n"));
     }
     // Two competitors a page: five competitors take three.
-    EXPECT_EQ(ReportPageCount(comp.get(), RK_MARKLIST, 0, PrintedPageGeometry(0, 0, 11906)), 3);
+    EXPECT_EQ(withGui([&] { return ReportPageCount(comp.get(), RK_MARKLIST, 0, PrintedPageGeometry(0, 0, 11906)); }),
+              3);
 }
 
 TEST_F(CliExport, PdfOfEveryReport)
@@ -210,7 +228,8 @@ TEST_F(CliExport, PdfAllWritesEveryReportOfAFileOrAFolder)
             const std::string fileName = std::filesystem::path(szPath).filename().string();
             for (const sReportRef &r : ReportsOfCompetition(pComp)) {
                 const std::string path = out + "/" + ReportPdfFileName(pComp, fileName, r);
-                EXPECT_EQ(pdfPages(fileText(path)), ReportPdfPageCount(pComp, r.kind, r.iArg)) << path;
+                EXPECT_EQ(pdfPages(fileText(path)), withGui([&] { return ReportPdfPageCount(pComp, r.kind, r.iArg); }))
+                    << path;
                 EXPECT_NE(run.out.find(path + "\n"), std::string::npos) << path;
                 ++cntExpected;
             }

@@ -120,8 +120,19 @@ TEST_F(ReportLists, ResultListShowsRatedThenRemovedCompetitors)
     EXPECT_EQ(cell(list, 8, 1), "1");
     EXPECT_EQ(cell(list, 9, 1), "3");
 
-    // The withdrawn competitor: "*" as place, its name, nothing else.
-    const char *const removed[] = {"*", "Skater 4", "ITA", "NRW", "", "", "", "", "", ""};
+    // The withdrawn competitor: "*" as place, its name and why it is out of
+    // the result, as the stored line says; nothing else.
+    const char *const removed[] = {"*",
+                                   "Skater 4",
+                                   "ITA",
+                                   "NRW",
+                                   "",
+                                   "",
+                                   "zur\xFC"
+                                   "ckgenommen",
+                                   "",
+                                   "",
+                                   ""};
     for (int c = 0; c < 10; ++c)
         EXPECT_EQ(cell(list, c, 3), removed[c]) << c;
 
@@ -142,6 +153,22 @@ TEST_F(ReportLists, ResultListTracesEveryCell)
     cell(list, 2, 1, 0);
     EXPECT_EQ(traced.debugText(), "TTDCResultList::setResult: iAnzGewLf=3  iAnzZurLf=1  anzLf=4\n"
                                   "TTDCResultList::getCellData: Col: 2  Row: 1  Line: 0\n");
+}
+
+// Places come from the stored result, not from a row's position: tied
+// competitors share their place and the next place is skipped.
+TEST_F(ReportLists, ResultListShowsTheStoredPlacesOfTies)
+{
+    fill(CompetitionSpec{});
+    makeResult();
+    erg->Line[0].Place = 1;
+    erg->Line[1].Place = 1;
+    erg->Line[2].Place = 3;
+    TTDCResultList list(&comp, RES_LONG);
+    list.setResult(erg.get());
+    EXPECT_EQ(cell(list, 0, 0), "1");
+    EXPECT_EQ(cell(list, 0, 1), "1");
+    EXPECT_EQ(cell(list, 0, 2), "3");
 }
 
 TEST_F(ReportLists, ResultListOfPairsAndOfASingleFigure)
@@ -233,7 +260,7 @@ TEST_F(ReportLists, LongClubNamesComeFromTheRegistryInTheListsLanguage)
         EXPECT_EQ(cell(result, 2, 0), c.german);
         TTDCMarkListSkater marks(&comp);
         marks.setSkater(iGerman);
-        EXPECT_EQ(cell(marks, 1, 0), c.german);
+        EXPECT_EQ(cell(marks, 2, 0), c.german);
     }
     // The setting is read when a list is built.
     SetDisplayOption(DO_LONG_CLUB_NAMES, true);
@@ -410,6 +437,53 @@ TEST_F(ReportLists, OrderListShowsTheOccupiedPositions)
     EXPECT_EQ(list.getBodyFontSize(), 120);
 }
 
+// A competitor called back before a part is left out of that part's start
+// list, the others keep their positions; a part she has skated lists her.
+TEST_F(ReportLists, OrderListLeavesOutWhoIsCalledBackBeforeThePart)
+{
+    CompetitionSpec spec;
+    spec.cntSkater = 4;
+    spec.bShort = true;
+    fill(spec);
+    const int iSkater = kda()->SkatingOrder[2][1]; // second to skate the long programme
+    skater(iSkater).bCalledBack = 1;
+    skater(iSkater).Line[LINE_LONG_A].bEntered = 0;
+    skater(iSkater).Line[LINE_LONG_B].bEntered = 0;
+    TTDCOrderList longOrder(&comp, 3);
+    ASSERT_EQ(longOrder.getRowCount(), 3);
+    EXPECT_EQ(cell(longOrder, 0, 0), "1");
+    EXPECT_EQ(cell(longOrder, 0, 1), "3");
+    EXPECT_EQ(cell(longOrder, 1, 1), "Skater " + std::to_string(kda()->SkatingOrder[2][2]));
+    // The short programme has her marks: she stays on its list.
+    EXPECT_EQ(TTDCOrderList(&comp, 2).getRowCount(), 4);
+    skater(iSkater).bCalledBack = 0;
+    EXPECT_EQ(TTDCOrderList(&comp, 3).getRowCount(), 4);
+}
+
+// A quartet's members each take a line of the name and nation columns; a
+// quartet whose last members are not named takes the lines it uses.
+TEST_F(ReportLists, QuartetMembersHaveLinesOfTheirOwn)
+{
+    CompetitionSpec spec;
+    spec.iKind = CK_Quartets;
+    spec.cntSkater = 3;
+    spec.bShort = true;
+    fill(spec);
+    rol::setField(skater(1).szName[4], "Fifth Member");
+    rol::setField(skater(1).szNation[4], "NED");
+    rol::setField(skater(2).szName[2], "Third Member");
+    TTDCCompList list(&comp);
+    EXPECT_EQ(list.getLineCount(1, 0), 5);
+    EXPECT_EQ(list.getLineCount(2, 0), 5);
+    EXPECT_EQ(list.getLineCount(0, 0), 1);
+    EXPECT_EQ(cell(list, 1, 0, 4), "Fifth Member");
+    EXPECT_EQ(cell(list, 2, 0, 4), "NED");
+    EXPECT_EQ(cell(list, 1, 0, 3), "");
+    EXPECT_EQ(list.getLineCount(1, 1), 3);
+    EXPECT_EQ(cell(list, 1, 1, 2), "Third Member");
+    EXPECT_EQ(list.getLineCount(1, 2), 2);
+}
+
 TEST_F(ReportLists, CompetitorListFontShrinksWithTheField)
 {
     const int sizes[][2] = {{44, 120}, {45, 110}, {48, 110}, {49, 100}, {52, 100}, {53, 90}, {60, 90}, {61, 80}};
@@ -557,8 +631,9 @@ TEST_F(ReportLists, TableOfVictoriesInSkatingOrder)
         EXPECT_EQ(header(list, c), headers[c]) << c;
     EXPECT_EQ(cell(list, 0, 0), "2");
     EXPECT_EQ(cell(list, 3, 0), "-");
-    EXPECT_EQ(cell(list, 4, 0), "20");
-    EXPECT_EQ(cell(list, 3, 1), "10");
+    // Tenths with their decimal point, as the M.V. column.
+    EXPECT_EQ(cell(list, 4, 0), " 2.0");
+    EXPECT_EQ(cell(list, 3, 1), " 1.0");
     EXPECT_EQ(cell(list, 5, 0), "*");
     EXPECT_EQ(cell(list, 6, 0), "  2.0");
     EXPECT_EQ(cell(list, 6, 1), "  1.0");
@@ -611,7 +686,9 @@ TEST_F(ReportLists, MarkTablesOfOneCompetitor)
     TTDCMarkListSkater name(&comp);
     EXPECT_THROW(cell(name, 0, 0), rol::test::AssertionFailed); // no competitor given
     name.setSkater(2);
-    EXPECT_EQ(cell(name, 0, 0, 1), "Partner 2");
+    EXPECT_EQ(cell(name, 0, 0), "2"); // the competitor's number
+    EXPECT_EQ(cell(name, 0, 0, 1), "");
+    EXPECT_EQ(cell(name, 1, 0, 1), "Partner 2");
     EXPECT_EQ(name.getBodyFontSize(), 144);
     EXPECT_DOUBLE_EQ(name.getSpaceFactor(), 0.25);
 }
@@ -628,7 +705,7 @@ TEST_F(ReportLists, MarkListPagination)
     };
     const Case cases[] = {
         {CK_Single, true, true, true, 20, 17, 2, 10}, {CK_Pairs, false, true, true, 9, 12, 4, 3},
-        {CK_Single, false, false, true, 6, 7, 6, 1},  {CK_Quartets, true, true, true, 96, 18, 2, 48},
+        {CK_Single, false, false, true, 6, 7, 6, 1},  {CK_Quartets, true, true, true, 96, 21, 2, 48},
         {CK_Single, false, false, true, 0, 7, 6, 0},
     };
     for (const Case &c : cases) {
@@ -668,4 +745,76 @@ TEST_F(ReportLists, CeremonyListGivesTheMedalsToTheFirstThreeLines)
     erg->AnzGewLf = 1;
     list.setResult(erg.get());
     EXPECT_EQ(list.getRowCount(), 1);
+}
+
+// The medals follow the stored places: tied competitors share the medal of
+// their place, the next place skipped by the tie gets none, and a line's
+// position in the table never decides its medal.
+TEST_F(ReportLists, CeremonyListGivesTiedPlacesTheMedalOfTheirPlace)
+{
+    struct Case {
+        const char *pszName;
+        std::vector<int> places; // stored place of each line, in line order
+        std::vector<int> medals; // medal (place 1..3) of each ceremony row
+        std::vector<int> skaters;
+    };
+    const Case cases[] = {
+        {"two tied 1st", {1, 1, 3, 4}, {1, 1, 3}, {1, 2, 3}},
+        {"two tied 2nd", {1, 2, 2, 4}, {1, 2, 2}, {1, 2, 3}},
+        {"two tied 3rd", {1, 2, 3, 3}, {1, 2, 3, 3}, {1, 2, 3, 4}},
+        {"three tied 1st", {1, 1, 1, 4}, {1, 1, 1}, {1, 2, 3}},
+        {"lines out of place order", {2, 1, 4, 3}, {1, 2, 3}, {2, 1, 4}},
+        {"no one placed above 3rd", {4, 5, 6, 7}, {}, {}},
+    };
+    const char *const medal[] = {"", "Winner of the Gold Medal and World Champion",
+                                 "Second Place and Winner of the Silver Medal",
+                                 "Third Place and Winner of the Bronze Medal"};
+    const char *const spanish[] = {"", "Ganador de la medalla de Oro y Campe\xF3n del Mundo",
+                                   "Segundo clasificado y ganador de la medalla de Plata",
+                                   "Tercer clasificado y ganador de la medalla de Bronce"};
+    CompetitionSpec spec;
+    fill(spec);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pszName);
+        auto result = std::make_unique<Erg>();
+        result->AnzGewLf = static_cast<int16_t>(c.places.size());
+        for (std::size_t l = 0; l < c.places.size(); ++l) {
+            result->Line[l].Skater = static_cast<int16_t>(l + 1);
+            result->Line[l].Place = static_cast<int16_t>(c.places[l]);
+        }
+        TTDCCeremonyList list(&comp, RES_LONG);
+        list.setResult(result.get());
+        ASSERT_EQ(list.getRowCount(), static_cast<int>(c.medals.size()));
+        for (std::size_t r = 0; r < c.medals.size(); ++r) {
+            const int row = static_cast<int>(r);
+            EXPECT_EQ(cell(list, 0, row, 0), medal[c.medals[r]]) << "row " << r;
+            EXPECT_EQ(cell(list, 0, row, 1), spanish[c.medals[r]]) << "row " << r;
+            EXPECT_EQ(cell(list, 0, row, 3), "Skater " + std::to_string(c.skaters[r])) << "row " << r;
+        }
+    }
+}
+
+// A quartet's five members stand on lines of their own in the ceremony, with
+// their nations beside them; the presenter's lines follow the last member.
+TEST_F(ReportLists, CeremonyListNamesEveryMemberOfAQuartet)
+{
+    CompetitionSpec spec;
+    spec.iKind = CK_Quartets;
+    fill(spec);
+    for (int m = 2; m < CNT_NAME_SLOTS; ++m) {
+        rol::setField(skater(2).szName[m], "Member " + std::to_string(m + 1));
+        rol::setField(skater(2).szNation[m], "NED");
+    }
+    makeResult();
+    TTDCCeremonyList list(&comp, RES_LONG);
+    list.setResult(erg.get());
+    ASSERT_GE(list.getRowCount(), 1);
+    EXPECT_EQ(list.getLineCount(0, 0), 13);
+    EXPECT_EQ(cell(list, 0, 0, 3), "Skater 2");
+    EXPECT_EQ(cell(list, 0, 0, 4), "Partner 2");
+    EXPECT_EQ(cell(list, 0, 0, 7), "Member 5");
+    EXPECT_EQ(cell(list, 1, 0, 7), "NED");
+    EXPECT_EQ(cell(list, 0, 0, 9), "presentado por");
+    // A quartet with two members named keeps the pair's ten lines.
+    EXPECT_EQ(list.getLineCount(0, 1), 10);
 }

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -215,8 +216,19 @@ TEST_F(LargePairs, EveryReportHoldsEveryCoupleAndJudgeOnItsPages)
         const bool bCouples = r.kind != RK_JURY;
         const bool bJudges = r.kind == RK_RESULT || r.kind == RK_PLACEMARKS || r.kind == RK_JURY;
         // The table of victories repeats the couples in front of every block
-        // of columns.
-        const int cntBlocks = occurrences(all, QStringLiteral("Spalten"));
+        // of columns; each page names the block it continues.
+        QStringList labels;
+        const QRegularExpression label(QStringLiteral("Spalten \\d+ \u2013 \\d+ von \\d+"));
+        for (auto it = label.globalMatch(all); it.hasNext();) {
+            const QString text = it.next().captured(0);
+            if (!labels.contains(text))
+                labels.append(text);
+        }
+        const int cntBlocks = static_cast<int>(labels.size());
+        if (r.kind == RK_TOV) {
+            for (int p = 0; p < cntPages; ++p)
+                EXPECT_TRUE(label.match(pages[p]).hasMatch()) << "block label on page " << p + 1;
+        }
         const int iTimes = r.kind == RK_TOV ? cntBlocks : 1;
         if (r.kind == RK_TOV) {
             EXPECT_GE(cntBlocks, 4);
@@ -302,6 +314,79 @@ TEST_F(LargePairs, InternationalListsNumberTheirPagesInEnglish)
     EXPECT_TRUE(pages.front().contains(QStringLiteral("Columns 1")));
     for (const QString &page : pages)
         EXPECT_FALSE(page.contains(QStringLiteral("Seite")) || page.contains(QStringLiteral("Spalten")));
+}
+
+// ---- every name slot of pairs with long names and of quartets ------------------------------
+
+// Pairs whose names fill the record's 32 characters with wide letters, and
+// quartets with all five members: every report as a PDF file, read back as
+// text. Each name ends in a mark of its competitor and slot ("N07S3"), so a
+// name cut short loses its mark; names broken over lines keep it whole.
+TEST(EveryNameSlot, PairsWithLongNamesAndQuartetsOnEveryReport)
+{
+    rol::test::HookRecorder hooks(false);
+    auto slotMark = [](int n, int iSlot) {
+        return QStringLiteral("N%1S%2").arg(n, 2, 10, QLatin1Char('0')).arg(iSlot);
+    };
+    auto longName = [&](int n, int iSlot) {
+        const std::string mark = slotMark(n, iSlot).toStdString();
+        const std::string first =
+            iSlot % 2 ? "Maximiliane Wachtmeister-Wolkenstein" : "Wilhelmine M\xFChlenkamp-Wartenberg";
+        return first.substr(0, 32 - mark.size() - 1) + " " + mark;
+    };
+    struct Case {
+        int iKind;
+        int cntSkater;
+    };
+    for (const Case c : {Case{CK_Pairs, 24}, Case{CK_Quartets, 12}}) {
+        SCOPED_TRACE(CompetitionKindName(c.iKind));
+        rol::test::TempDir dir;
+        reporttest::CompetitionSpec spec;
+        spec.iKind = c.iKind;
+        spec.cntSkater = c.cntSkater;
+        spec.cntJudges = 5;
+        spec.bShort = true;
+        spec.bLong = true;
+        const int cntSlots = NameSlotsOfKind(c.iKind);
+        auto comp = reporttest::builderOf(spec)
+                        .fill([&](KDA &kda, Teilnehmer *tene) {
+                            reporttest::fillDetails(kda, tene, spec, true);
+                            for (int n = 1; n <= c.cntSkater; ++n) {
+                                for (int iSlot = 0; iSlot < cntSlots; ++iSlot) {
+                                    rol::setField(tene[n - 1].szName[iSlot], longName(n, iSlot));
+                                    rol::setField(tene[n - 1].szNation[iSlot], "GER");
+                                }
+                            }
+                        })
+                        .calculated()
+                        .write(dir.file("DATA001B.ROL"));
+        ASSERT_EQ(longName(1, 0).size(), 32u);
+        rol::test::TempDir out;
+        sExportSummary summary;
+        ASSERT_TRUE(ExportAllReportPdfs({dir.file("DATA001B.ROL")}, out.path().string(), nullptr, &summary));
+        const std::vector<sReportRef> reports = ReportsOfCompetition(comp.get());
+        ASSERT_EQ(summary.written.size(), reports.size());
+        for (std::size_t i = 0; i < reports.size(); ++i) {
+            const sReportRef &r = reports[i];
+            SCOPED_TRACE(std::string(ReportName(r.kind)) + " " + std::to_string(r.iArg));
+            QString all;
+            for (const QString &page : pdfPagesText(summary.written[i]))
+                all += page;
+            EXPECT_FALSE(all.contains(QChar(0x2026))) << "a name was cut";
+            if (r.kind == RK_JURY)
+                continue;
+            for (int n = 1; n <= c.cntSkater; ++n) {
+                // The ceremony names the first three only.
+                if (r.kind == RK_CEREMONY && !all.contains(slotMark(n, 0)))
+                    continue;
+                for (int iSlot = 0; iSlot < cntSlots; ++iSlot)
+                    EXPECT_TRUE(all.contains(slotMark(n, iSlot))) << slotMark(n, iSlot).toStdString();
+            }
+            if (r.kind == RK_CEREMONY) {
+                EXPECT_GE(occurrences(all, QStringLiteral("presentado por")), 3);
+            }
+        }
+    }
 }
 
 // ---- texts wider than their cells ---------------------------------------------------------------
@@ -455,4 +540,75 @@ TEST(WideTexts, RunOnOverEmptyCellsOnly)
             xRunOn = x;
     }
     EXPECT_LT(xBeside, xRunOn);
+}
+
+// ---- rows of two lines at the page's bottom -----------------------------------------------------
+
+namespace {
+
+// Rows of a pair: two lines in the name column.
+class PairRows : public LeadingColumns
+{
+public:
+    explicit PairRows(int cntRows)
+        : LeadingColumns({3, 20})
+    {
+        setRowCount(cntRows);
+        setRowGap(false);
+    }
+    int getLineCount(int iColumn, int) const override { return iColumn == 1 ? 2 : 1; }
+    void getCellData(std::string &text, int iColumn, int iRow, int iLine) const override
+    {
+        text =
+            iColumn == 0 ? std::to_string(iRow + 1) : (iLine == 0 ? "Skater " : "Partner ") + std::to_string(iRow + 1);
+    }
+};
+
+} // namespace
+
+// A pair whose first line still fits above the page's bottom but whose
+// second line does not goes whole to the next page: no row is split.
+TEST(PageBottom, TwoLineRowMeetingTheBottomOnItsSecondLineMovesWhole)
+{
+    QImage image = a4(96);
+    QPainter painter(&image);
+    SetTwipsMapping(painter);
+    TRenderTable table;
+    table.setPainter(&painter);
+    table.setWidth(8640);
+    table.setOrigin(1440, 1440);
+    const PairRows pairs(5);
+    const int iRow = table.headAndRowHeight(pairs, 0); // two lines, no header
+    ASSERT_GT(iRow, 0);
+    // Room for two rows and the first line of the third.
+    const int yLimit = 1440 + 2 * iRow + iRow / 2 + 1;
+    EXPECT_EQ(table.renderRows(pairs, 0, yLimit, true), 2);
+    EXPECT_EQ(table.currentY(), 1440 + 2 * iRow);
+    // With room for the whole third row it is drawn.
+    table.setOrigin(1440, 1440);
+    EXPECT_EQ(table.renderRows(pairs, 0, 1440 + 3 * iRow, true), 3);
+
+    // The same on the pages of a report: a pairs competition whose rows fill
+    // the page so that a pair's second line would pass the bottom.
+    rol::test::HookRecorder hooks(false);
+    rol::test::TempDir dir;
+    reporttest::CompetitionSpec spec;
+    spec.iKind = CK_Pairs;
+    spec.cntSkater = 60;
+    auto comp = reporttest::makeCompetitionFile(dir, spec);
+    for (int iHeight = 0; iHeight < 30; ++iHeight) {
+        sPageGeometry geometry = PreviewPageGeometry();
+        geometry.yBottom -= iHeight * 20; // move the bottom over a whole line
+        const int cntPages = ReportPageCount(comp.get(), RK_COMPETITORS, 0, geometry, 96);
+        for (int p = 0; p < cntPages; ++p) {
+            QImage page = a4(96);
+            QPainter pagePainter(&page);
+            SetTwipsMapping(pagePainter);
+            DrawReportPage(pagePainter, comp.get(), RK_COMPETITORS, 0, p, geometry);
+            const int yBottom = geometry.yBottom * 96 / 1440 + 1;
+            const int yFooterTop = (geometry.yFooter - 240) * 96 / 1440;
+            EXPECT_FALSE(hasInk(page, QRect(0, yBottom, page.width(), yFooterTop - yBottom)))
+                << "bottom moved by " << iHeight * 20 << ", page " << p + 1;
+        }
+    }
 }

@@ -5,8 +5,10 @@
 #include "support/hookrecorder.h"
 
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -373,6 +375,49 @@ TEST(RenderText, AlignmentAndLineStep)
         else
             EXPECT_NEAR(ink.right, px(1440 + 8640, dpi), 3);
     }
+}
+
+// A title too wide for the page even condensed goes on two lines, broken
+// between the competition's name and the list's title where both fit, else
+// at the last blank that leaves a full first line; nothing is cut, and the
+// renderer moves down by both lines.
+TEST(RenderText, TitleTooWideGoesOnTwoLines)
+{
+    QImage image = page(144);
+    QPainter painter(&image);
+    SetTwipsMapping(painter);
+    painter.setFont(CreateReportFont(&painter, REPORT_FONT_FACE, 144, RFS_BOLD, true, nullptr));
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const QString name = QStringLiteral("Paarlauf Meisterklasse der Junioren und Jugend");
+    const QString title = QStringLiteral("Tabelle der Siege Kurzprogramm und K\u00fcr");
+    const QString both = name + QStringLiteral(" \u00b7 ") + title;
+    const int iWidth = static_cast<int>(metrics.horizontalAdvance(both) * 0.6);
+    ASSERT_GT(iWidth, metrics.horizontalAdvance(title));
+
+    EXPECT_EQ(WrapHeadline(metrics, both, iWidth), (QStringList{name, title}));
+    // Condensed it fits: one line.
+    EXPECT_EQ(WrapHeadline(metrics, both, static_cast<int>(metrics.horizontalAdvance(both) * 0.8)), QStringList{both});
+    // No middle dot: the last blank that leaves a full first line.
+    const QString words = name + QLatin1Char(' ') + title;
+    const QStringList lines = WrapHeadline(metrics, words, iWidth);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_LE(metrics.horizontalAdvance(lines[0]), iWidth);
+    EXPECT_EQ(lines[0] + QLatin1Char(' ') + lines[1], words);
+    EXPECT_GT(metrics.horizontalAdvance(lines[0] + QLatin1Char(' ') + lines[1].section(QLatin1Char(' '), 0, 0)),
+              iWidth);
+    // One word too wide stays one line (drawn condensed or cut).
+    const QString word(60, QLatin1Char('W'));
+    EXPECT_EQ(WrapHeadline(metrics, word, iWidth), QStringList{word});
+
+    TRenderText render;
+    render.setPainter(&painter);
+    render.setOrigin(1440, 2000);
+    render.setWidth(iWidth);
+    std::string cp1252;
+    for (const QChar c : both)
+        cp1252 += c.toLatin1(); // Latin-1 and Windows-1252 agree on these letters
+    render.draw(FakeText(cp1252, RA_CENTRE, 144), false);
+    EXPECT_EQ(render.currentY(), 2000 + 2 * render.lineHeight());
 }
 
 TEST(RenderText, EmptyTextDrawsNothingAndStays)

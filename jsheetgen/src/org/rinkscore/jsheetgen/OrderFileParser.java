@@ -45,6 +45,8 @@ final class OrderFileParser {
     private int line = 1;
     private Token ahead;
     private final OrderFile result;
+    /** Texts of the jury line carry escapes: a backslash before a backslash or a slash, \\xHH for a control character. */
+    private boolean commentEscapes;
 
     private OrderFileParser(String text, int lineOffset, OrderFile result) {
         this.text = text;
@@ -221,6 +223,20 @@ final class OrderFileParser {
                 if (pos >= text.length() || text.charAt(pos) == '\n')
                     throw new OrderFileException(at, "a text in quotes is not closed");
                 final char d = text.charAt(pos++);
+                if (commentEscapes && d == '\\' && pos < text.length()) {
+                    final char e = text.charAt(pos);
+                    if (e == '\\' || e == '/') {
+                        sb.append(e);
+                        ++pos;
+                        continue;
+                    }
+                    if (e == 'x' && pos + 2 < text.length() && isHex(text.charAt(pos + 1)) && isHex(text.charAt(pos + 2))) {
+                        sb.append((char) Integer.parseInt(text.substring(pos + 1, pos + 3), 16));
+                        pos += 3;
+                        continue;
+                    }
+                    // Any other backslash stands for itself, as in files of earlier versions.
+                }
                 if (d == '"') {
                     if (pos < text.length() && text.charAt(pos) == '"') {
                         sb.append('"');
@@ -251,6 +267,10 @@ final class OrderFileParser {
         throw new OrderFileException(at, String.format("unexpected character \"%c\" (code %d)", c, (int) c));
     }
 
+    private static boolean isHex(char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    }
+
     private void skipBlanksAndComments() throws OrderFileException {
         while (pos < text.length()) {
             final char c = text.charAt(pos);
@@ -277,7 +297,9 @@ final class OrderFileParser {
     }
 
     // The main program lists the jury in the order file's header comment:
-    // "Jury:     {1, "name", "nation"} {2, "name", "nation"} ...".
+    // "Jury:     {1, "name", "nation"} {2, "name", "nation"} ...". Inside the
+    // comment a slash and a backslash of a name are written with a backslash
+    // before them, so that no "*/" of a name can end the comment.
     private void readJury(String comment, int firstLine) throws OrderFileException {
         final Matcher m = JURY_LINE.matcher(comment);
         if (!m.find())
@@ -288,6 +310,7 @@ final class OrderFileParser {
                 ++juryLine;
         }
         final OrderFileParser p = new OrderFileParser(m.group(1), juryLine - 1, result);
+        p.commentEscapes = true;
         result.jury.clear();
         while (true) {
             final Token t = p.next();

@@ -163,7 +163,7 @@ final class SheetWriter {
         for (int s = 0; s < page.skaters.size(); ++s) {
             final OrderFile.Skater sk = page.skaters.get(s);
             final int nextLine = s + 1 < page.skaters.size() ? page.skaters.get(s + 1).line
-                                                              : Math.min(lines, sk.line + rowLines(page, s));
+                                                              : Math.min(lines, sk.line + rowLines(page, s, sk));
             final int span = Math.max(1, nextLine - sk.line);
             final float rowTop = top - sk.line * lineH;
             final float rowH = span * lineH;
@@ -177,15 +177,7 @@ final class SheetWriter {
             cs.stroke();
             final float baseY = rowTop - (span == 1 ? (lineH + fontSize) / 2f - 1f : fontSize + 3f);
             text(cs, bold, fontSize, MARGIN + 4f, baseY, String.valueOf(sk.startNumber));
-            final String name = sk.name2.isEmpty() ? sk.name1 : sk.name1 + " / " + sk.name2;
-            if (span == 1) {
-                text(cs, regular, fontSize, nameLeft + 4f, baseY, fit(regular, fontSize, name, nameW - 8f));
-            } else {
-                // A quartet: the first name on the first line, the others below.
-                text(cs, regular, fontSize, nameLeft + 4f, baseY, fit(regular, fontSize, sk.name1, nameW - 8f));
-                text(cs, regular, fontSize * 0.9f, nameLeft + 4f, baseY - lineH,
-                        fit(regular, fontSize * 0.9f, sk.name2, nameW - 8f));
-            }
+            names(cs, names(sk), nameLeft + 4f, nameW - 8f, rowTop, rowH, fontSize);
         }
 
         // Where a compulsory figure or dance begins in the skating order: a heavy
@@ -206,11 +198,78 @@ final class SheetWriter {
         cs.setLineWidth(0.8f);
     }
 
+    /**
+     * The names of a skater's row: the skater alone, a pair or couple, or a
+     * quartet, whose members 2 to 5 share the second text three blanks apart.
+     */
+    static List<String> names(OrderFile.Skater sk) {
+        final List<String> names = new ArrayList<>();
+        names.add(sk.name1.trim());
+        for (String member : sk.name2.split("   ", -1)) {
+            final String m = member.trim();
+            if (!m.isEmpty())
+                names.add(m);
+        }
+        return names;
+    }
+
+    /**
+     * Writes the names within a row: a pair on one line when it fits, else the
+     * two partners on two lines; a quartet's members each on a line of their
+     * own. A line too wide is condensed, and cut with an ellipsis only where
+     * even the condensed text does not fit.
+     */
+    private void names(PDPageContentStream cs, List<String> names, float left, float width, float rowTop, float rowH,
+            float fontSize) throws IOException {
+        final List<String> lines = new ArrayList<>();
+        if (names.size() == 2 && width(regular, fontSize, names.get(0) + " / " + names.get(1)) <= width) {
+            lines.add(names.get(0) + " / " + names.get(1));
+        } else if (names.size() == 2) {
+            lines.add(names.get(0) + " /");
+            lines.add(names.get(1));
+        } else {
+            lines.addAll(names);
+        }
+        final int n = lines.size();
+        // Line pitch 1.15 font sizes; the row keeps 2 points above and below.
+        final float size = n == 1 ? fontSize : Math.min(fontSize, (rowH - 4f) / (n * 1.15f));
+        final float pitch = size * 1.15f;
+        final float firstBase = rowTop - (rowH - n * pitch) / 2f - size;
+        for (int i = 0; i < n; ++i)
+            fitted(cs, regular, size, left, firstBase - i * pitch, lines.get(i), width);
+    }
+
+    /** Narrowest a text is condensed to before it is cut. */
+    private static final float MIN_CONDENSE = 0.75f;
+
+    private void fitted(PDPageContentStream cs, PDType0Font font, float size, float x, float y, String s, float maxWidth)
+            throws IOException {
+        final float w = width(font, size, s);
+        if (w <= maxWidth) {
+            text(cs, font, size, x, y, s);
+            return;
+        }
+        String p = s;
+        float scale = maxWidth / w;
+        if (scale < MIN_CONDENSE) {
+            scale = MIN_CONDENSE;
+            p = fit(font, size, s, maxWidth / MIN_CONDENSE);
+        }
+        cs.beginText();
+        cs.setFont(font, size);
+        cs.setHorizontalScaling(scale * 100f);
+        cs.newLineAtOffset(x, y);
+        cs.showText(printable(font, p));
+        cs.setHorizontalScaling(100f);
+        cs.endText();
+    }
+
     // How many lines the last skater of a page takes: as many as the others.
-    private static int rowLines(OrderFile.Page page, int s) {
+    // A quartet alone on its page takes the two lines of every quartet.
+    private static int rowLines(OrderFile.Page page, int s, OrderFile.Skater sk) {
         if (s > 0)
             return Math.max(1, page.skaters.get(s).line - page.skaters.get(s - 1).line);
-        return 1;
+        return names(sk).size() > 2 ? 2 : 1;
     }
 
     private void text(PDPageContentStream cs, PDType0Font font, float size, float x, float y, String s)
