@@ -13,12 +13,24 @@
 
 namespace rol::check {
 
+namespace {
+
+// A name slot without the blanks the data file pads it with.
+std::string nameSlot(const Teilnehmer &t, int iSlot)
+{
+    std::string s = fieldStr(t.szName[iSlot]);
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return cp1252ToUtf8(s);
+}
+
+} // namespace
+
 std::string CompetitorName(const KDA &kda, const Teilnehmer &t)
 {
-    const std::string first = cp1252ToUtf8(fieldStr(t.szName[0]));
     if (kda.Wettbewerb == CK_Single || kda.Wettbewerb == CK_SoloDance)
-        return first;
-    return first + " / " + cp1252ToUtf8(fieldStr(t.szName[1]));
+        return nameSlot(t, 0);
+    return nameSlot(t, 0) + " / " + nameSlot(t, 1);
 }
 
 const char *StepCriterionName(eStepKind kind)

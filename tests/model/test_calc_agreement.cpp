@@ -8,6 +8,7 @@
 #include "model/calc/roldrv.h"
 #include "model/check/rolsecondcalc.h"
 #include "model/competition/rolcompcalc.h"
+#include "model/editing/rolverify.h"
 #include "support/competitionbuilder.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -229,6 +231,19 @@ TEST(CalcAgreement, RandomCompetitionsOfEveryKindAndRuleSet)
     EXPECT_EQ(has(seen.queue, {0, 1, 22, 24, 26, 28}), "");
     EXPECT_EQ(has(seen.wokOld, {0, 1, 2, 3, 4, 5, 6, 7, 8, 99}), "");
     EXPECT_EQ(has(seen.cipaOld, {0, 20, 22, 24, 26, 28, 39}), "");
+}
+
+// The championship shipped as the demo and the reference files: their stored
+// results are what both calculations give.
+TEST(CalcAgreement, TheDemoAndReferenceFilesAgree)
+{
+    const std::string data = ROL_TEST_DATA_DIR;
+    for (const std::string folder : {data + "/../../examples/demo-championship", data + "/reference"}) {
+        const std::vector<rol::sCompetitionVerdict> verdicts = rol::verifyPath(folder, true);
+        EXPECT_GE(verdicts.size(), 2u) << folder;
+        for (const rol::sCompetitionVerdict &v : verdicts)
+            EXPECT_TRUE(v.agrees()) << rol::verdictText({v});
+    }
 }
 
 } // namespace
