@@ -9,7 +9,7 @@ otherwise than by its own path without the extension:
 
 Inside model/ the sub-folders keep layers of their own:
 
-    records < file, calc < competition < entry, editing, forms
+    records < file, calc, check < competition < entry, editing, forms
 
 so the calculation takes plain records and never reaches for the
 competition object, and the data file knows the records alone. A header of
@@ -31,7 +31,7 @@ LAYER = {
 }
 MODEL_LAYER = {
     "records": 0,
-    "file": 1, "calc": 1,
+    "file": 1, "calc": 1, "check": 1,
     "competition": 2,
     "entry": 3, "editing": 3, "forms": 3,
 }

@@ -19,6 +19,11 @@ CASES = [
     ("model/calc/rolcalc.cpp", "model/file/rolfile.h", True),
     ("model/file/rolfile.cpp", "model/records/roltypes.h", False),
     ("model/file/rolfile.cpp", "model/calc/rolcalc.h", True),
+    # The second calculation stays apart from the first: records only.
+    ("model/check/rolsecondcalc.cpp", "model/records/roltypes.h", False),
+    ("model/check/rolsecondcalc.cpp", "model/calc/rolcalcutil.h", True),
+    ("model/calc/rolcalc.cpp", "model/check/rolsecondcalc.h", True),
+    ("model/editing/rolverify.cpp", "model/check/rolsecondcalc.h", False),
     ("model/file/rolfile.cpp", "model/competition/rolcompetition.h", True),
     ("model/records/roltypes.cpp", "model/file/rolfile.h", True),
     ("model/competition/rolcompetition.cpp", "model/file/rolfile.h", False),

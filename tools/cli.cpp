@@ -22,6 +22,9 @@ const std::vector<Command> &commands()
     static const std::vector<Command> list = {
         {"calc", "recalculate every result of competition data files", "calc FILE...", cmdCalc},
         {"show", "print the stored results of a competition", "show FILE [RESULT]", cmdShow},
+        {"verify", "check that the stored results agree with the marks", "verify FILE|FOLDER [--second]", cmdVerify},
+        {"explain", "tell in words why a competitor has its place", "explain FILE RESULT [COMPETITOR [COMPETITOR]]",
+         cmdExplain},
         {"create", "create a competition in a championship folder",
          "create FOLDER --kind KIND --rules RULES --name NAME [--championship TEXT] [--venue TEXT] [--date TEXT]",
          cmdCreate},

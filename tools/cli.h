@@ -50,6 +50,9 @@ int cmdShow(const Args &args, std::ostream &out, std::ostream &err);
 // rtf and pdf: a report as an RTF document or as printed pages (cli_export.cpp).
 int cmdRtf(const Args &args, std::ostream &out, std::ostream &err);
 int cmdPdf(const Args &args, std::ostream &out, std::ostream &err);
+// verify and explain: stored results against their marks, and a place in words (cli_check.cpp).
+int cmdVerify(const Args &args, std::ostream &out, std::ostream &err);
+int cmdExplain(const Args &args, std::ostream &out, std::ostream &err);
 // remote FOLDER DATAFILE [DATAFILE2] ...: serves the remote controller links (tools/cli_remote.cpp).
 int cmdRemote(const Args &args, std::ostream &out, std::ostream &err);
 

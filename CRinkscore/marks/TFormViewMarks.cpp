@@ -1,8 +1,14 @@
 #include "CRinkscore/marks/TFormViewMarks.h"
 
+#include "CRinkscore/forms/TFormExplain.h"
 #include "CRinkscore/marks/TMarksPanel.h"
 #include "model/competition/rolcompetition.h"
 
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 TFormViewMarks::TFormViewMarks(QWidget *parent)
@@ -11,9 +17,42 @@ TFormViewMarks::TFormViewMarks(QWidget *parent)
 {
     setObjectName("TFormViewMarks");
     setWindowTitle(QStringLiteral("View Marks"));
+    ExplainButton = new QPushButton(QStringLiteral("Why This Place..."), this);
+    ExplainButton->setObjectName(QStringLiteral("ExplainButton"));
+    ExplainButton->setToolTip(QStringLiteral("The competitor's place in words and numbers (F8)"));
+    connect(ExplainButton, &QPushButton::clicked, this, &TFormViewMarks::explain);
     auto *pLayout = new QVBoxLayout(this);
     pLayout->addWidget(m_pPanel);
+    auto *pRow = new QHBoxLayout;
+    pRow->addWidget(ExplainButton);
+    pRow->addStretch();
+    pLayout->addLayout(pRow);
     pLayout->addStretch();
+}
+
+void TFormViewMarks::explain()
+{
+    if (m_pPanel->competition() != nullptr && competitor() > 0)
+        rol::ExplainPlace(this, m_pPanel->competition(), 0, competitor());
+}
+
+void TFormViewMarks::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F8) {
+        explain();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TFormViewMarks::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("PopupMenu1"));
+    QAction *pWhy = menu.addAction(QStringLiteral("Why This Place...\tF8"));
+    pWhy->setObjectName(QStringLiteral("WhyThisPlace1"));
+    connect(pWhy, &QAction::triggered, this, &TFormViewMarks::explain);
+    menu.exec(event->globalPos());
 }
 
 void TFormViewMarks::setCompetition(_Competition *pComp)

@@ -1,12 +1,14 @@
 // "View Marks": every mark and sum of one competitor in the data pane. The
 // main window's move buttons step through the competitors and its seek
-// button picks one (handler TTVHFormViewMarks).
+// button picks one (handler TTVHFormViewMarks). "Why This Place..." (the
+// button, the context menu or F8) tells the competitor's places in words.
 #pragma once
 
 #include "CRinkscore/shell/TTreeViewHandler.h"
 
 #include <QWidget>
 
+class QPushButton;
 class TMarksPanel;
 class _Competition;
 
@@ -30,6 +32,14 @@ public:
     void seek();
 
     TMarksPanel *panel() const { return m_pPanel; }
+    QPushButton *ExplainButton;
+
+    // The explanation dialog for the competitor shown.
+    void explain();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     TMarksPanel *m_pPanel;

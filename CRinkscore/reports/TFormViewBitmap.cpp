@@ -3,9 +3,11 @@
 #include "platform/rolplatform.h"
 #include "reports/rolrender.h"
 
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollArea>
@@ -73,6 +75,7 @@ TFormViewBitmap::~TFormViewBitmap() = default;
 void TFormViewBitmap::showReport(_Competition *pComp, eReportKind kind, int iArg, int iPage)
 {
     ROL_ASSERT(pComp != NULL);
+    m_iExplainKind = (kind == RK_RESULT || kind == RK_PLACEMARKS) ? iArg : 0;
     const int iLogPixelsX = Image1->logicalDpiX();
     const int iLogPixelsY = Image1->logicalDpiY();
 
@@ -115,6 +118,7 @@ void TFormViewBitmap::showUnreadable(const std::string &error)
 
 void TFormViewBitmap::clearReport()
 {
+    m_iExplainKind = 0;
     Image1->clear();
     Image1->setWordWrap(false);
     Image1->setMargin(0);
@@ -146,6 +150,10 @@ void TFormViewBitmap::keyPressEvent(QKeyEvent *event)
 
 void TFormViewBitmap::FormKeyDown(QKeyEvent *event)
 {
+    if (event->key() == Qt::Key_F8 && m_iExplainKind > 0) {
+        emit explainRequested(m_iExplainKind);
+        return;
+    }
     rol::beep();
     bool bScrolled = false;
     switch (event->key()) {
@@ -173,6 +181,19 @@ void TFormViewBitmap::FormKeyDown(QKeyEvent *event)
 void TFormViewBitmap::FormKeyPress(QKeyEvent *)
 {
     rol::beep();
+}
+
+void TFormViewBitmap::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (m_iExplainKind <= 0)
+        return;
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("PopupMenu1"));
+    QAction *pWhy = menu.addAction(QStringLiteral("Why This Place...\tF8"));
+    pWhy->setObjectName(QStringLiteral("WhyThisPlace1"));
+    const int iKind = m_iExplainKind;
+    connect(pWhy, &QAction::triggered, this, [this, iKind] { emit explainRequested(iKind); });
+    menu.exec(event->globalPos());
 }
 
 void TFormViewBitmap::showEvent(QShowEvent *event)

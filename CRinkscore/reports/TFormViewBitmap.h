@@ -4,6 +4,8 @@
 // draw into it when their node is shown.
 //
 // Arrow keys scroll the page by one step. Every key press sounds the beep.
+// On the result and place-marks pages F8 and the context menu's "Why This
+// Place..." ask for the decision in words (explainRequested).
 #pragma once
 
 #include "reports/rolreportpage.h"
@@ -35,14 +37,24 @@ public:
     QScrollArea *ScrollBox1;
     QLabel *Image1;
 
+    // The result kind (1..10) whose decision the page can explain; 0 when
+    // the page shows no result.
+    int explainableResultKind() const { return m_iExplainKind; }
+
+signals:
+    void explainRequested(int iResultKind);
+
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void FormKeyDown(QKeyEvent *event);
     void FormKeyPress(QKeyEvent *event);
+
+    int m_iExplainKind = 0;
 };

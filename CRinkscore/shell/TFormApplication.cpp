@@ -2,11 +2,13 @@
 
 #include "CRinkscore/backup/TFrmDlgBackup.h"
 #include "CRinkscore/forms/TFormChampFldrNewNew.h"
+#include "CRinkscore/forms/TFormCheckResults.h"
 #include "CRinkscore/forms/TFormCompComponents.h"
 #include "CRinkscore/forms/TFormCompFigsNames.h"
 #include "CRinkscore/forms/TFormCompRelation.h"
 #include "CRinkscore/forms/TFormCompetition.h"
 #include "CRinkscore/forms/TFormCompetitorAdd.h"
+#include "CRinkscore/forms/TFormExplain.h"
 #include "CRinkscore/forms/TFormJury.h"
 #include "CRinkscore/forms/TFormNewCompetition.h"
 #include "CRinkscore/forms/TFormRemoveFromResult.h"
@@ -282,6 +284,7 @@ void TFormApplication::createActions()
          &TFormApplication::SetCompetitionRelation1Click);
     make(CalculateResults1, "CalculateResults1", QStringLiteral("Calculate Results"),
          &TFormApplication::CalculateResults1Click);
+    make(CheckResults1, "CheckResults1", QStringLiteral("Check Results..."), &TFormApplication::CheckResults1Click);
     make(RemoteController1, "RemoteController1", QStringLiteral("Remote Controller..."),
          &TFormApplication::RemoteController1Click);
     make(LiveResults1, "LiveResults1", QStringLiteral("Live Results..."), &TFormApplication::LiveResults1Click);
@@ -331,7 +334,7 @@ void TFormApplication::createMenus()
     QMenu *pExtra = pBar->addMenu(QStringLiteral("Extra"));
     pExtra->setObjectName(QStringLiteral("Extra1"));
     pExtra->addActions({TakeCompetitorBack1, DeleteCompetitor1, RemoveFromResult1, SetCompetitionRelation1,
-                        CalculateResults1, RemoteController1, LiveResults1});
+                        CalculateResults1, CheckResults1, RemoteController1, LiveResults1});
     QMenu *pHelp = pBar->addMenu(QStringLiteral("&Help"));
     pHelp->setObjectName(QStringLiteral("Help1"));
     pHelp->addActions({About1, ChangesFixesBugs1});
@@ -371,6 +374,10 @@ void TFormApplication::createForms()
     FormSelCompetition = new TFormSelCompetition(m_championship, this);
     FormViewBitmap = new TFormViewBitmap(PaneHost);
     page(FormViewBitmap);
+    // A single figure's page explains the compulsory result it belongs to.
+    connect(FormViewBitmap, &TFormViewBitmap::explainRequested, this, [this](int iResultKind) {
+        rol::ExplainPlace(this, actionCompetition(), iResultKind <= RES_COMBINED ? iResultKind : RES_COMP, 0);
+    });
     FormNewCompetition = new TFormNewCompetition(this);
     FormCompetition = new TFormCompetition(PaneHost);
     page(FormCompetition);
@@ -1313,6 +1320,20 @@ void TFormApplication::CalculateResults1Click()
     rol::CalculateResults(pComp);
     if (pComp != nullptr)
         forceRefresh();
+}
+
+// Every competition of the folder, as the files keep them (what another
+// program or the mail may have changed), against their marks.
+void TFormApplication::CheckResults1Click()
+{
+    char szHome[512] = {};
+    m_championship.getChampHome(szHome, sizeof szHome);
+    if (szHome[0] == '\0') {
+        rol::messageBox("Open a championship folder first.", "Information", rol::MsgButtons::Ok,
+                        rol::MsgIcon::Information);
+        return;
+    }
+    rol::CheckResults(this, szHome);
 }
 
 void TFormApplication::RemoteController1Click()

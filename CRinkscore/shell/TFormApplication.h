@@ -160,6 +160,7 @@ public:
     QAction *RemoveFromResult1 = nullptr;
     QAction *SetCompetitionRelation1 = nullptr;
     QAction *CalculateResults1 = nullptr;
+    QAction *CheckResults1 = nullptr;
     QAction *RemoteController1 = nullptr;
     QAction *LiveResults1 = nullptr;
     // "&Help"
@@ -222,6 +223,7 @@ public slots:
     void RemoveFromResult1Click();
     void SetCompetitionRelation1Click();
     void CalculateResults1Click();
+    void CheckResults1Click();
     void RemoteController1Click();
     void LiveResults1Click();
     void About1Click();

@@ -10,6 +10,8 @@
 // championship and the largest competition.
 #include "CRinkscore/backup/TFrmDlgBackup.h"
 #include "CRinkscore/forms/TFormChampFldrNewNew.h"
+#include "CRinkscore/forms/TFormCheckResults.h"
+#include "CRinkscore/forms/TFormExplain.h"
 #include "CRinkscore/forms/TFormNewCompetition.h"
 #include "CRinkscore/forms/TFormRemoveFromResult.h"
 #include "CRinkscore/forms/TFormSelCompetition.h"
@@ -23,6 +25,7 @@
 #include "platform/rolplatform.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QPixmap>
@@ -155,6 +158,21 @@ int main(int argc, char **argv)
     {
         TFormRemoveFromResult d;
         dialog(d, QStringLiteral("dialog-remove-from-result"));
+    }
+    if (pFirst != nullptr) {
+        TFormExplain d;
+        d.setCompetition(pFirst, 0, 0);
+        dialog(d, QStringLiteral("dialog-why-this-place"));
+        if (d.CompetitorBox->count() > 1) {
+            d.setCompetition(pFirst, 0, 2);
+            d.OtherBox->setCurrentIndex(1);
+            dialog(d, QStringLiteral("dialog-why-this-place-pair"));
+        }
+    }
+    {
+        TFormCheckResults d;
+        d.showVerdicts(rol::verifyPath(argv[1], true));
+        dialog(d, QStringLiteral("dialog-check-results"));
     }
     {
         TFrmDlgBackup d(champ);

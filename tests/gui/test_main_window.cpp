@@ -228,7 +228,8 @@ TEST_F(MainWindowTest, MenusAndToolBarInTheirOrder)
          {"Clear Marks ...", "Clear All Marks", "Clear Jury", "Clear Skating Order", "Sort by Competitors by Nation"}},
         {"Extra",
          {"Take Competitor back...", "Delete Competitor...", "Remove Competitor from Result...",
-          "Set Competition Relation...", "Calculate Results", "Remote Controller...", "Live Results..."}},
+          "Set Competition Relation...", "Calculate Results", "Check Results...", "Remote Controller...",
+          "Live Results..."}},
         {"&Help", {"&About...", "Changes/Fixes/Bugs..."}},
     };
     const QList<QAction *> bar = app->menuBar()->actions();

@@ -1,6 +1,7 @@
 #include "competitionbuilder.h"
 
 #include "model/competition/rolcompcalc.h"
+#include "model/editing/rolverify.h"
 #include "model/file/rolfile.h"
 
 #include <filesystem>
@@ -94,6 +95,10 @@ std::unique_ptr<_Competition> CompetitionBuilder::write(const std::string &path)
     if (m_bCalculated) {
         RolCalcUtil::CalcCallResults(comp.get());
         EXPECT_EQ(comp->save(), RFC_OK) << path;
+        // Every competition a test calculates is checked by the second
+        // calculation as well: the two must agree on it.
+        const rol::sCompetitionVerdict verdict = rol::verifyCompetition(*comp, true);
+        EXPECT_TRUE(verdict.agrees()) << rol::verdictText({verdict});
     }
     return comp;
 }
