@@ -12,7 +12,7 @@ packages=(
     qt6-base-dev libexpat1-dev libzip-dev
     libgtest-dev libbenchmark-dev
     fonts-liberation xvfb python3 poppler-utils
-    libqrencode-dev libcli11-dev
+    libqrencode-dev libcli11-dev zlib1g-dev
     openjdk-17-jdk-headless libpdfbox2-java
 )
 if [ "${1:-}" = "--tests" ]; then
