@@ -4,7 +4,8 @@
 #   install-deps.sh           what the programs and the tests build and run with
 #   install-deps.sh --tests   also what only the tests use (LibreOffice, which
 #                             opens the exported RTF documents; clang-format,
-#                             which checks the sources' layout)
+#                             which checks the sources' layout; nginx-light,
+#                             which serves a published folder)
 set -euo pipefail
 
 packages=(
@@ -16,7 +17,7 @@ packages=(
     openjdk-17-jdk-headless libpdfbox2-java
 )
 if [ "${1:-}" = "--tests" ]; then
-    packages+=(libreoffice-writer-nogui clang-format)
+    packages+=(libreoffice-writer-nogui clang-format nginx-light)
 fi
 
 missing=()

@@ -2,8 +2,10 @@
 # Installs what is missing, builds everything and runs every test (the format
 # check among them); then builds the libraries and their tests once more with
 # AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors, and
-# runs those tests again; last the tests of the model, the remote link and the
-# live results (label tsan) with ThreadSanitizer, building only what they need.
+# runs those tests again; then a published folder served by nginx against the
+# live server (scripts/check-publish.sh); last the tests of the model, the
+# remote link and the live results (label tsan) with ThreadSanitizer, building
+# only what they need.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +17,9 @@ export QT_QPA_PLATFORM=offscreen
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build --parallel "$jobs"
 ctest --test-dir build --output-on-failure --parallel "$jobs"
+
+# The static publication served by a real nginx equals the live API.
+bash scripts/check-publish.sh build/tools/rinkscore-cli
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DROL_SANITIZE=ON -DROL_WERROR=ON -DROL_BUILD_GUI=OFF
 cmake --build build-asan --parallel "$jobs"

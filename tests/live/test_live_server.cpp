@@ -16,6 +16,7 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -23,7 +24,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <future>
+#include <iterator>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -1049,5 +1052,131 @@ TEST(LiveServer, OneCompetitorOnTheFloorAndWithdrawnCountedApart)
                 cntOnFloor += o.toObject()["state"].toString() == QStringLiteral("on-floor") ? 1 : 0;
         }
         EXPECT_EQ(cntOnFloor, step.shortOnFloor || step.longOnFloor ? 1 : 0) << i;
+    }
+}
+
+namespace {
+
+// The bytes of a gzip document; empty when it is not one.
+std::string gunzip(const std::string &gz)
+{
+    z_stream zs{};
+    if (inflateInit2(&zs, 15 + 16) != Z_OK)
+        return std::string();
+    std::string out;
+    char buf[16384];
+    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(gz.data()));
+    zs.avail_in = static_cast<uInt>(gz.size());
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        zs.next_out = reinterpret_cast<Bytef *>(buf);
+        zs.avail_out = sizeof buf;
+        rc = inflate(&zs, Z_NO_FLUSH);
+        out.append(buf, sizeof buf - zs.avail_out);
+    }
+    inflateEnd(&zs);
+    return rc == Z_STREAM_END ? out : std::string();
+}
+
+std::string fileText(const std::filesystem::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+// A compressed answer is the same document; a client that does not ask for
+// it (or refuses it) gets the plain one.
+TEST(LiveServer, GzipAnswersInflateToThePlainDocument)
+{
+    TempDir dir;
+    copyDemo(dir);
+    LiveServerThread server(dir.path().string());
+    ASSERT_TRUE(server.started());
+    for (const char *path : {"/", "/c/1", "/live/c/2", "/live/s/2-r2", "/api/competition/3", "/live.js"}) {
+        const HttpReply plain = httpGet(server.port(), path);
+        const HttpReply gz = httpGet(server.port(), path, "Accept-Encoding: br, gzip;q=0.8\r\n");
+        const HttpReply refused = httpGet(server.port(), path, "Accept-Encoding: gzip;q=0, br\r\n");
+        ASSERT_EQ(plain.status, 200) << path;
+        ASSERT_EQ(gz.status, 200) << path;
+        EXPECT_EQ(plain.headers.count("content-encoding"), 0u) << path;
+        EXPECT_EQ(refused.headers.count("content-encoding"), 0u) << path;
+        EXPECT_EQ(gz.headers.at("content-encoding"), "gzip") << path;
+        EXPECT_EQ(gz.headers.at("vary"), "Accept-Encoding") << path;
+        EXPECT_LT(gz.body.size(), plain.body.size()) << path;
+        EXPECT_EQ(gunzip(gz.body), plain.body) << path;
+        EXPECT_EQ(refused.body, plain.body) << path;
+    }
+}
+
+// publish writes what the server answers, under clean file names; a second
+// run leaves every file alone, a change replaces only what changed, and a
+// base address goes in front of every link.
+TEST(LivePublish, StaticFilesEqualTheServersAnswers)
+{
+    TempDir dir;
+    copyDemo(dir);
+    TempDir site;
+    const CliRun first = cli({"publish", dir.path().string(), "--to", site.path().string()});
+    ASSERT_EQ(first.rc, 0) << first.err;
+    LiveServerThread server(dir.path().string());
+    ASSERT_TRUE(server.started());
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"/", "index.html"},
+        {"/api/championship", "api/championship.json"},
+        {"/api/competition/2", "api/competition/2.json"},
+        {"/c/2", "c/2.html"},
+        {"/live/c/2", "live/c/2.html"},
+        {"/live/s/2-r2", "live/s/2-r2.html"},
+        {"/live/index", "live/index.html"},
+        {"/live.css", "live.css"},
+    };
+    for (const auto &[path, name] : files) {
+        const HttpReply r = httpGet(server.port(), path);
+        ASSERT_EQ(r.status, 200) << path;
+        EXPECT_EQ(fileText(site.path() / name), r.body) << name;
+        EXPECT_EQ(gunzip(fileText(site.path() / (name + ".gz"))), r.body) << name;
+    }
+    // Nothing of the championship folder is copied.
+    EXPECT_FALSE(std::filesystem::exists(site.path() / "DATA001B.ROL"));
+
+    const auto stamp = std::filesystem::last_write_time(site.path() / "c/2.html");
+    const CliRun again = cli({"publish", dir.path().string(), "--to", site.path().string()});
+    ASSERT_EQ(again.rc, 0) << again.err;
+    EXPECT_NE(again.out.find(": 0 written,"), std::string::npos) << again.out;
+    EXPECT_EQ(std::filesystem::last_write_time(site.path() / "c/2.html"), stamp);
+
+    // A competition that goes away takes its files along; others stay.
+    std::filesystem::remove(dir.path() / "DATA003B.ROL");
+    const CliRun after = cli({"publish", dir.path().string(), "--to", site.path().string()});
+    ASSERT_EQ(after.rc, 0) << after.err;
+    EXPECT_FALSE(std::filesystem::exists(site.path() / "c/3.html"));
+    EXPECT_FALSE(std::filesystem::exists(site.path() / "api/competition/3.json"));
+    EXPECT_EQ(std::filesystem::last_write_time(site.path() / "c/2.html"), stamp);
+
+    TempDir based;
+    ASSERT_EQ(cli({"publish", dir.path().string(), "--to", based.path().string(), "--base-url", "/nordwind/"}).rc, 0);
+    const std::string index = fileText(based.path() / "index.html");
+    EXPECT_NE(index.find("href=\"/nordwind/c/1\""), std::string::npos);
+    EXPECT_NE(index.find("src=\"/nordwind/live.js\""), std::string::npos);
+    EXPECT_EQ(index.find("href=\"/c/"), std::string::npos);
+    EXPECT_NE(fileText(based.path() / "api/championship.json").find("\"page\":\"/nordwind/c/1\""), std::string::npos);
+
+    struct Row {
+        rol::cli::Args args;
+        const char *message;
+    };
+    const std::vector<Row> rows = {
+        {{"publish", dir.path().string()}, "--to DIR is needed"},
+        {{"publish", dir.path().string(), "--to", based.path().string(), "--base-url", "/a\"b"}, "--base-url needs"},
+        {{"publish", dir.path().string(), "--to", based.path().string(), "--base-url", "/x?y=1"}, "--base-url needs"},
+        {{"publish", dir.path().string(), "--to", based.path().string(), "--base-url", "javascript:x"},
+         "--base-url needs"},
+    };
+    for (const Row &row : rows) {
+        const CliRun run = cli(row.args);
+        EXPECT_EQ(run.rc, rol::cli::EXIT_USAGE) << row.message;
+        EXPECT_NE(run.err.find(row.message), std::string::npos) << run.err;
     }
 }
