@@ -860,7 +860,10 @@ TEST(LiveServer, AThousandWaitingPhonesFollowAMark)
 {
     TempDir dir;
     const std::string file = makeSmallCompetition(dir);
-    LiveServerThread server(dir.path().string());
+    // No held request runs out of time while a slow (sanitized) build sets up.
+    LiveLimits limits = LiveServerThread::testLimits();
+    limits.waitTimeoutMs = 120000;
+    LiveServerThread server(dir.path().string(), limits);
     ASSERT_TRUE(server.started());
     const HttpReply first = httpGet(server.port(), "/live/c/1");
     ASSERT_EQ(first.status, 200);
