@@ -34,6 +34,9 @@ const LiveTexts kFirst = {
     "Dieses Ergebnis kann nicht gelesen werden",
     "Pflicht #",
     "Alle Wettbewerbe",
+    "Startreihenfolgen",
+    "Gesamtergebnis",
+    "Platzziffern der Kampfrichter: Gerät quer halten",
 };
 const LiveTexts kSecond = {
     "Résultats en direct",
@@ -48,6 +51,9 @@ const LiveTexts kSecond = {
     "Ce résultat ne peut pas être lu",
     "Imposé #",
     "Toutes les compétitions",
+    "Ordres de passage",
+    "Résultat final",
+    "Places des juges : tourner l'appareil",
 };
 
 std::string utf8(const std::string &cp1252)
@@ -155,7 +161,9 @@ LivePart buildPart(_Competition &comp, const KDA &kda, const Teilnehmer *pTene, 
     const std::vector<Slot> slots = performances(kda, iPart);
     part.cntTotal = static_cast<int>(slots.size());
     for (const Slot &s : slots) {
-        if (performed(pTene[s.iSkater - 1], s, iPart)) {
+        if (pTene[s.iSkater - 1].bCalledBack) {
+            ++part.cntWithdrawn;
+        } else if (performed(pTene[s.iSkater - 1], s, iPart)) {
             ++part.cntDone;
         } else if (part.iOnFloor == 0) {
             part.iOnFloor = s.iSkater;
@@ -263,7 +271,8 @@ std::string competitorJson(const KDA &kda, const Teilnehmer *pTene, int c)
 std::string partJson(const KDA &kda, const Teilnehmer *pTene, const LivePart &part, bool bWithOrder)
 {
     std::string json = "{\"part\":" + std::to_string(part.iPart) + ",\"title\":" + jsonString(part.title) +
-                       ",\"total\":" + std::to_string(part.cntTotal) + ",\"done\":" + std::to_string(part.cntDone);
+                       ",\"total\":" + std::to_string(part.cntTotal) + ",\"done\":" + std::to_string(part.cntDone) +
+                       ",\"withdrawn\":" + std::to_string(part.cntWithdrawn);
     if (!bWithOrder)
         return json + "}";
     std::string onFloor = competitorJson(kda, pTene, part.iOnFloor);
@@ -288,13 +297,17 @@ std::string partJson(const KDA &kda, const Teilnehmer *pTene, const LivePart &pa
     return json + "]}";
 }
 
-void appendPartHtml(std::string &html, _Competition &comp, const KDA &kda, const Teilnehmer *pTene,
-                    const LivePart &part, const LiveTexts &texts)
+// Progress, the competitor on the floor and the next one of a part.
+void appendPartNow(std::string &html, const KDA &kda, const Teilnehmer *pTene, const LivePart &part,
+                   const LiveTexts &texts)
 {
-    html += "<section class=\"part\"><h2>" + htmlEscape(part.title) + "</h2>";
-    html += "<p class=\"progress\"><progress max=\"" + std::to_string(std::max(part.cntTotal, 1)) + "\" value=\"" +
-            std::to_string(part.cntDone) + "\"></progress> " + std::to_string(part.cntDone) + " / " +
-            std::to_string(part.cntTotal) + "</p>";
+    html += "<section class=\"now\"><h2>" + htmlEscape(part.title) + "</h2>";
+    html += "<p class=\"progress\"><progress max=\"" + std::to_string(std::max(part.cntTotal - part.cntWithdrawn, 1)) +
+            "\" value=\"" + std::to_string(part.cntDone) + "\"></progress> " + std::to_string(part.cntDone) + " / " +
+            std::to_string(part.cntTotal - part.cntWithdrawn) + " " + htmlEscape(texts.done);
+    if (part.cntWithdrawn > 0)
+        html += " &middot; " + std::to_string(part.cntWithdrawn) + " " + htmlEscape(texts.withdrawn);
+    html += "</p>";
     if (part.iOnFloor != 0) {
         html += "<p class=\"floor\"><span class=\"tag onfloor\">" + htmlEscape(texts.onFloor) + "</span> <b>" +
                 htmlEscape(displayName(kda, pTene[part.iOnFloor - 1])) + "</b>";
@@ -305,58 +318,79 @@ void appendPartHtml(std::string &html, _Competition &comp, const KDA &kda, const
                     htmlEscape(displayName(kda, pTene[part.iNext - 1]));
         html += "</p>";
     }
-    TTDCOrderList list(&comp, part.iPart);
-    if (list.getRowCount() > 0) {
-        const std::vector<int> columns = shownColumns(list);
-        html += "<div class=\"scroll\"><table class=\"order\">";
-        appendHeader(html, list, columns);
-        html += "<tbody>";
-        for (int row = 0, pos = 0; row < list.getRowCount(); ++row) {
-            // The row's competitor: the list's rows are the occupied positions in order.
-            int c = 0;
-            while (pos < TMaxTene && c == 0)
-                c = kda.SkatingOrder[part.iPart - 1][pos++];
-            const char *state = isSkater(kda, c) ? stateOf(kda, pTene[c - 1], part, c) : "waiting";
-            html += std::string("<tr class=\"") + state + "\">";
-            for (const int col : columns) {
-                html += col == 0 ? "<td class=\"num\">" : "<td>";
-                appendCell(html, list, col, row);
-                // The state goes under the name, where a phone has room for it.
-                if (col == 1) {
-                    const std::string s = state;
-                    if (s == "on-floor")
-                        html += "<br><span class=\"tag onfloor\">" + htmlEscape(texts.onFloor) + "</span>";
-                    else if (s == "next")
-                        html += "<br><span class=\"tag next\">" + htmlEscape(texts.next) + "</span>";
-                    else if (s == "withdrawn")
-                        html += "<br><span class=\"tag wd\">" + htmlEscape(texts.withdrawn) + "</span>";
-                }
-                html += "</td>";
-            }
-            html += "</tr>";
-        }
-        html += "</tbody></table></div>";
-    }
     html += "</section>";
 }
 
-void appendResultHtml(std::string &html, _Competition &comp, const KDA &kda, const TReportResult &result,
-                      const LiveTexts &texts)
+// The skating order of a part as a table.
+std::string partOrderHtml(_Competition &comp, const KDA &kda, const Teilnehmer *pTene, const LivePart &part,
+                          const LiveTexts &texts)
+{
+    std::string html;
+    TTDCOrderList list(&comp, part.iPart);
+    if (list.getRowCount() == 0)
+        return html;
+    const std::vector<int> columns = shownColumns(list);
+    html += "<table class=\"order\">";
+    appendHeader(html, list, columns);
+    html += "<tbody>";
+    for (int row = 0, pos = 0; row < list.getRowCount(); ++row) {
+        // The row's competitor: the list's rows are the occupied positions in order.
+        int c = 0;
+        while (pos < TMaxTene && c == 0)
+            c = kda.SkatingOrder[part.iPart - 1][pos++];
+        const char *state = isSkater(kda, c) ? stateOf(kda, pTene[c - 1], part, c) : "waiting";
+        html += std::string("<tr class=\"") + state + "\">";
+        for (const int col : columns) {
+            html += col == 0 ? "<td class=\"num\">" : "<td>";
+            appendCell(html, list, col, row);
+            // The state goes under the name, where a phone has room for it.
+            if (col == 1) {
+                const std::string st = state;
+                if (st == "on-floor")
+                    html += "<br><span class=\"tag onfloor\">" + htmlEscape(texts.onFloor) + "</span>";
+                else if (st == "next")
+                    html += "<br><span class=\"tag next\">" + htmlEscape(texts.next) + "</span>";
+                else if (st == "withdrawn")
+                    html += "<br><span class=\"tag wd\">" + htmlEscape(texts.withdrawn) + "</span>";
+            }
+            html += "</td>";
+        }
+        html += "</tr>";
+    }
+    return html + "</tbody></table>";
+}
+
+// A result as a table. The judges' placements (columns from 7 on) and the
+// club column are folded away on a phone held upright (style sheet).
+std::string resultHtml(_Competition &comp, const TReportResult &result, const LiveTexts &texts)
 {
     TTDCResultList list(&comp, result.iKind);
     list.setResult(result.pErg.get());
     list.setPlacement(result.pPlacement.get());
-    html += "<section class=\"result\"><h2>" + htmlEscape(listTitle(TXDCResList(&comp, result.iKind), kda)) + "</h2>";
+    std::string html;
     const std::vector<int> columns = shownColumns(list);
-    html += "<div class=\"scroll\"><table class=\"res\">";
-    appendHeader(html, list, columns);
-    html += "<tbody>";
+    auto cellClass = [](int col) -> const char * {
+        if (col == 0)
+            return " class=\"num\"";
+        if (col >= 7)
+            return " class=\"num j\"";
+        if (col >= 4)
+            return " class=\"num\"";
+        return col == 2 ? " class=\"x\"" : "";
+    };
+    html += "<table class=\"res\"><thead><tr>";
+    for (const int col : columns) {
+        std::string text;
+        list.getHeaderText(col, text);
+        html += std::string("<th") + cellClass(col) + ">" + htmlEscape(utf8(trim(text))) + "</th>";
+    }
+    html += "</tr></thead><tbody>";
     const int cntRated = std::clamp<int>(result.pErg->AnzGewLf, 0, TMaxTene);
     for (int row = 0; row < list.getRowCount(); ++row) {
         const bool bRated = row < cntRated;
         html += bRated ? "<tr>" : "<tr class=\"withdrawn\">";
         for (const int col : columns) {
-            html += col == 0 ? "<td class=\"num\">" : (col >= 4 ? "<td class=\"num\">" : "<td>");
+            html += std::string("<td") + cellClass(col) + ">";
             appendCell(html, list, col, row);
             if (!bRated && col == 1) {
                 const ErgLine &line = result.pErg->Line[row];
@@ -368,7 +402,25 @@ void appendResultHtml(std::string &html, _Competition &comp, const KDA &kda, con
         }
         html += "</tr>";
     }
-    html += "</tbody></table></div></section>";
+    html += "</tbody></table>";
+    if (std::any_of(columns.begin(), columns.end(), [](int col) { return col >= 7; }))
+        html += "<p class=\"hint\">" + htmlEscape(texts.judges) + "</p>";
+    return html;
+}
+
+// A section loaded on demand: its title, and its content once opened (the
+// content is inline when bOpen).
+void appendSection(std::string &html, int iNumber, const std::string &key, const std::string &title,
+                   const std::string &extra, const std::string &content, bool bOpen)
+{
+    html += "<details id=\"" + key + "\" data-src=\"/live/s/" + std::to_string(iNumber) + "-" + key +
+            "\" data-etag=\"" + htmlEscape("\"" + contentHash(content) + "\"") + "\"" + (bOpen ? " open" : "") +
+            "><summary>" + htmlEscape(title) + extra + "</summary><div class=\"sec\"";
+    if (bOpen)
+        html += " data-loaded=\"" + htmlEscape("\"" + contentHash(content) + "\"") + "\">" + content;
+    else
+        html += ">";
+    html += "</div></details>";
 }
 
 } // namespace
@@ -448,6 +500,28 @@ LiveCompetition BuildLiveCompetition(_Competition &comp, int iNumber)
             live.parts.push_back(buildPart(comp, kda, pTene, p));
     }
 
+    // One part is being skated: the last one with marks while it is not
+    // over, else the first one after it that is not over. Only that part has
+    // a competitor on the floor.
+    int iLastMarked = -1;
+    for (std::size_t i = 0; i < live.parts.size(); ++i) {
+        if (live.parts[i].cntDone > 0)
+            iLastMarked = static_cast<int>(i);
+    }
+    auto isOver = [](const LivePart &part) { return part.cntDone + part.cntWithdrawn >= part.cntTotal; };
+    int iCurrent = -1;
+    for (int i = std::max(iLastMarked, 0); i < static_cast<int>(live.parts.size()) && iCurrent < 0; ++i) {
+        if (!isOver(live.parts[static_cast<std::size_t>(i)]))
+            iCurrent = i;
+    }
+    for (std::size_t i = 0; i < live.parts.size(); ++i) {
+        if (static_cast<int>(i) != iCurrent) {
+            live.parts[i].iOnFloor = 0;
+            live.parts[i].iOnFloorItem = 0;
+            live.parts[i].iNext = 0;
+        }
+    }
+
     const std::string num = std::to_string(iNumber);
     std::string body = "<header><p class=\"nav\"><a href=\"/\">&larr; " + htmlEscape(texts.back) + "</a></p><h1>" +
                        htmlEscape(live.name) + "</h1><p class=\"champ\">" + htmlEscape(live.championship) +
@@ -459,45 +533,80 @@ LiveCompetition BuildLiveCompetition(_Competition &comp, int iNumber)
         ",\"language\":\"" + (live.bSecondLanguage ? "fr" : "de") +
         "\",\"judges\":" + std::to_string(std::clamp<int>(kda.cntJudges, 0, MaxJudges)) +
         ",\"competitors\":" + std::to_string(std::clamp<int>(kda.cntSkater, 0, TMaxTene)) + ",\"parts\":[";
-    // Parts still being skated come first, then the results, then the
-    // orders of the parts that are over.
-    std::string finishedHtml;
-    for (std::size_t i = 0; i < live.parts.size(); ++i) {
-        const LivePart &part = live.parts[i];
-        json += (i ? "," : "") + partJson(kda, pTene, part, true);
-        const bool bOver = part.cntTotal > 0 && part.cntDone >= part.cntTotal;
-        appendPartHtml(bOver ? finishedHtml : body, comp, kda, pTene, part, texts);
-    }
+    for (std::size_t i = 0; i < live.parts.size(); ++i)
+        json += (i ? "," : "") + partJson(kda, pTene, live.parts[i], true);
     json += "],\"results\":[";
-    std::string resultsHtml;
+
+    // Every result as a section of its own; the one of the part being
+    // skated (or, when every part is over, the overall one) comes open.
+    struct Shown {
+        int iKind;
+        std::string title;
+        std::string content;
+    };
+    std::vector<Shown> shown;
     TReportResult result;
     int cntListed = 0;
     for (int r = RES_COMP; r <= RES_COMBINED; ++r) {
         if (!comp.hasResult(r))
             continue;
+        const std::string title = listTitle(TXDCResList(&comp, r), kda);
         if (!LoadReportResult(&comp, r, result)) {
             // Marked as unreadable: an empty table would pass for a result.
-            const std::string title = listTitle(TXDCResList(&comp, r), kda);
             json += (cntListed++ ? "," : "") + std::string("{\"result\":") + std::to_string(r) +
                     ",\"title\":" + jsonString(title) + ",\"error\":" +
                     jsonString(std::string("result ") + std::to_string(r) +
                                " cannot be read: " + RolFileCodeText(result.rc)) +
                     "}";
-            resultsHtml += "<section class=\"result\"><h2>" + htmlEscape(title) + "</h2><p class=\"err\">" +
-                           htmlEscape(texts.resultUnreadable) + "</p></section>";
+            shown.push_back({r, title, "<p class=\"err\">" + htmlEscape(texts.resultUnreadable) + "</p>"});
             live.unreadableResults.push_back(r);
             continue;
         }
         if (result.pErg->index == 0)
             continue;
         json += (cntListed++ ? "," : "") + ResultJson(comp, result);
-        appendResultHtml(resultsHtml, comp, kda, result, texts);
+        shown.push_back({r, title, resultHtml(comp, result, texts)});
         ++live.cntResults;
     }
     json += "]}";
+    const int iCurrentPart = iCurrent >= 0 ? live.parts[static_cast<std::size_t>(iCurrent)].iPart : 0;
+    int iOpenKind = 0;
+    for (const Shown &r : shown) {
+        if (r.iKind == iCurrentPart)
+            iOpenKind = r.iKind;
+    }
+    if (iOpenKind == 0 && iCurrent < 0 && !shown.empty())
+        iOpenKind = shown.back().iKind;
+
+    // The overall result one tap away.
+    if (!shown.empty() && shown.back().iKind != iOpenKind)
+        body += "<p class=\"jump\"><a href=\"#r" + std::to_string(shown.back().iKind) + "\">" +
+                htmlEscape(texts.overall) + ": " + htmlEscape(shown.back().title) + " &darr;</a></p>";
+    if (iCurrent >= 0)
+        appendPartNow(body, kda, pTene, live.parts[static_cast<std::size_t>(iCurrent)], texts);
     body += "<h2 class=\"sect\">" + htmlEscape(texts.results) + "</h2>";
-    body += cntListed ? resultsHtml : "<p class=\"none\">" + htmlEscape(texts.noResult) + "</p>";
-    body += finishedHtml;
+    if (shown.empty())
+        body += "<p class=\"none\">" + htmlEscape(texts.noResult) + "</p>";
+    // The open one first, the others as they come.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Shown &r : shown) {
+            const bool bOpen = r.iKind == iOpenKind;
+            if (bOpen != (pass == 0))
+                continue;
+            const std::string key = "r" + std::to_string(r.iKind);
+            live.sections[key] = r.content;
+            appendSection(body, iNumber, key, r.title, std::string(), r.content, bOpen);
+        }
+    }
+    body += "<h2 class=\"sect\">" + htmlEscape(texts.orders) + "</h2>";
+    for (const LivePart &part : live.parts) {
+        const std::string key = "o" + std::to_string(part.iPart);
+        const std::string content = partOrderHtml(comp, kda, pTene, part, texts);
+        live.sections[key] = content;
+        const std::string extra = " <small>" + std::to_string(part.cntDone) + " / " +
+                                  std::to_string(part.cntTotal - part.cntWithdrawn) + "</small>";
+        appendSection(body, iNumber, key, part.title, extra, content, false);
+    }
     live.json = std::move(json);
     live.bodyHtml = std::move(body);
 
@@ -507,9 +616,12 @@ LiveCompetition BuildLiveCompetition(_Competition &comp, int iNumber)
     for (std::size_t i = 0; i < live.parts.size(); ++i) {
         const LivePart &part = live.parts[i];
         summary += (i ? "," : "") + partJson(kda, pTene, part, false);
+        const int cntDue = part.cntTotal - part.cntWithdrawn;
         item += "<li><span>" + htmlEscape(part.title) + "</span> <progress max=\"" +
-                std::to_string(std::max(part.cntTotal, 1)) + "\" value=\"" + std::to_string(part.cntDone) +
-                "\"></progress> " + std::to_string(part.cntDone) + " / " + std::to_string(part.cntTotal);
+                std::to_string(std::max(cntDue, 1)) + "\" value=\"" + std::to_string(part.cntDone) + "\"></progress> " +
+                std::to_string(part.cntDone) + " / " + std::to_string(cntDue);
+        if (part.cntWithdrawn > 0)
+            item += " &middot; " + std::to_string(part.cntWithdrawn) + " " + htmlEscape(texts.withdrawn);
         if (part.iOnFloor != 0)
             item += " &middot; " + htmlEscape(texts.onFloor) + ": " +
                     htmlEscape(displayName(kda, pTene[part.iOnFloor - 1]));
@@ -575,24 +687,32 @@ const std::string &StyleSheet()
 {
     static const std::string css = R"CSS(
 html{-webkit-text-size-adjust:100%;text-size-adjust:100%}
-body{margin:0;font-family:"Liberation Sans",Arial,Helvetica,sans-serif;font-size:20px;line-height:1.35;color:#111;background:#fff}
-main{max-width:60em;margin:0 auto;padding:.5em .75em 2em}
-h1{font-size:1.6em;margin:.3em 0 .1em}
-h2{font-size:1.25em;margin:1.2em 0 .3em}
+body{margin:0;font-family:"Liberation Sans",Arial,Helvetica,sans-serif;font-size:18px;line-height:1.35;color:#111;background:#fff}
+main{max-width:60em;margin:0 auto;padding:.4em .5em 2em}
+h1{font-size:1.45em;margin:.2em 0 .1em}
+h2{font-size:1.2em;margin:.8em 0 .3em}
 h2.sect{border-bottom:3px solid #1a4f8b;padding-bottom:.15em}
 .champ{margin:0;color:#444}
 .nav{margin:.2em 0}
 a{color:#1a4f8b}
+.jump{margin:.4em 0}
+.jump a{display:inline-block;padding:.3em .6em;border:2px solid #1a4f8b;border-radius:.4em;font-weight:bold;text-decoration:none}
+section.now{background:#fff6dc;border:2px solid #c98a00;border-radius:.4em;padding:.2em .6em;margin:.5em 0}
+section.now h2{margin:.3em 0}
 ul.comps{list-style:none;padding:0;margin:0}
 ul.comps>li{padding:.6em 0;border-bottom:1px solid #ccc}
 ul.comps>li>a{font-size:1.2em;font-weight:bold;display:block;padding:.2em 0}
 ul.parts{list-style:none;padding:0;margin:.2em 0 0;font-size:.9em}
 progress{width:5em;height:.8em;vertical-align:middle}
-.scroll{overflow-x:auto;-webkit-overflow-scrolling:touch}
-table{border-collapse:collapse;width:100%;font-size:.95em}
-th,td{padding:.3em .35em;border-bottom:1px solid #ddd;text-align:left;vertical-align:top}
+details{border-bottom:1px solid #ccc}
+summary{padding:.55em .2em;font-weight:bold;cursor:pointer}
+summary small{font-weight:normal;color:#555}
+.sec:empty::before{content:"\2026";color:#777}
+table{border-collapse:collapse;width:100%;font-size:.9em}
+th,td{padding:.3em .25em;border-bottom:1px solid #ddd;text-align:left;vertical-align:top}
 th{background:#e8eef6;font-size:.85em}
-td.num{text-align:right;white-space:nowrap;font-variant-numeric:tabular-nums}
+td.num,th.num{text-align:right;white-space:nowrap;font-variant-numeric:tabular-nums}
+td{overflow-wrap:anywhere}
 tr.on-floor{background:#ffe9a8;font-weight:bold}
 tr.next{background:#e3f1ff}
 tr.done td,tr.withdrawn td{color:#555}
@@ -604,17 +724,19 @@ tr.on-floor td,tr.next td{color:#111}
 .tag.next{background:#1a4f8b;color:#fff}
 .tag.wd{background:#777;color:#fff}
 .floor{font-size:1.1em;margin:.3em 0}
-table.res{font-size:.85em}
-table.res td,table.res th{padding:.3em .25em}
+.hint{display:none;font-size:.8em;color:#555}
 .err{color:#a00}
 .none{color:#555}
+@media (max-width:40em){
+.j,.x{display:none}
+.hint{display:block}
+}
 @media print{
 body{font-size:11pt}
 main{max-width:none;padding:0}
-.nav,.floor,progress{display:none}
-.scroll{overflow:visible}
+.nav,.floor,.jump,progress{display:none}
 tr.on-floor,tr.next,th{background:none}
-section{break-inside:avoid}
+.j,.x{display:table-cell}
 }
 )CSS";
     return css;
@@ -622,20 +744,63 @@ section{break-inside:avoid}
 
 const std::string &PollScript()
 {
-    // Polls the live body of the page once a second; the server answers 304
-    // while nothing has changed.
+    // Asks the server to hold the request until the page's live part changes
+    // (long polling with the entity tag), and takes the new part then. A
+    // static host answers at once: then it asks every few seconds. Sections
+    // load when opened and again when their tag in the live part changes.
     static const std::string js = R"JS(
 (function(){
 var m=document.getElementById('live');
 if(!m||!window.fetch)return;
 var src=m.getAttribute('data-src'),tag=m.getAttribute('data-etag');
-function poll(){
-var h={};if(tag)h['If-None-Match']=tag;
-fetch(src,{cache:'no-store',headers:h}).then(function(r){
-if(r.status===200){var t=r.headers.get('ETag');return r.text().then(function(b){tag=t;m.innerHTML=b;});}
-}).catch(function(){}).then(function(){setTimeout(poll,1000);});
+function load(d){
+var s=d.getAttribute('data-src'),t=d.getAttribute('data-etag'),box=d.querySelector('.sec');
+if(!s||!box||box.getAttribute('data-loaded')===t)return;
+box.setAttribute('data-loaded',t);
+fetch(s,{cache:'no-cache'}).then(function(r){return r.ok?r.text():null;}).then(function(h){
+if(h!==null&&d.getAttribute('data-etag')===t)box.innerHTML=h;
+}).catch(function(){box.removeAttribute('data-loaded');});
 }
-setTimeout(poll,1000);
+function wire(){
+var ds=m.querySelectorAll('details[data-src]');
+for(var i=0;i<ds.length;i++){
+ds[i].addEventListener('toggle',function(){if(this.open)load(this);});
+if(ds[i].open)load(ds[i]);
+}
+}
+function swap(b){
+var open={},kept={},ds=m.querySelectorAll('details[data-src]'),i;
+for(i=0;i<ds.length;i++){
+var box=ds[i].querySelector('.sec');
+if(ds[i].open)open[ds[i].id]=1;
+if(box&&box.getAttribute('data-loaded'))kept[ds[i].id]={t:box.getAttribute('data-loaded'),h:box.innerHTML};
+}
+m.innerHTML=b;
+ds=m.querySelectorAll('details[data-src]');
+for(i=0;i<ds.length;i++){
+var d=ds[i],k=kept[d.id],bx=d.querySelector('.sec');
+if(k&&bx&&k.t===d.getAttribute('data-etag')&&!bx.getAttribute('data-loaded')){bx.innerHTML=k.h;bx.setAttribute('data-loaded',k.t);}
+if(open[d.id])d.open=true;
+}
+wire();
+}
+function openHash(){
+var d=location.hash&&document.getElementById(location.hash.slice(1));
+if(d&&d.tagName==='DETAILS'){d.open=true;load(d);}
+}
+function poll(){
+var h={},t0=Date.now(),wait=5000;
+if(tag)h['If-None-Match']=tag;
+fetch(src+'?wait=1',{cache:'no-store',headers:h}).then(function(r){
+if(r.status===200){wait=100;var t=r.headers.get('ETag');return r.text().then(function(b){tag=t;swap(b);});}
+if(r.status===304&&Date.now()-t0>2000)wait=100;
+if(r.status===429||r.status===503)wait=2000+Math.random()*4000;
+}).catch(function(){}).then(function(){setTimeout(poll,wait);});
+}
+wire();
+openHash();
+window.addEventListener('hashchange',openHash);
+setTimeout(poll,500);
 })();
 )JS";
     return js;

@@ -6,6 +6,7 @@
 // more than copying bytes.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ struct LiveTexts {
     const char *resultUnreadable; // one result of the file could not be read
     const char *figure;           // "Pflichtfigur #" / "Pflichttanz #"
     const char *back;             // link back to the index
+    const char *orders;           // "Startreihenfolgen"
+    const char *overall;          // link to the overall result
+    const char *judges;           // hint that the judges' placements are folded away
 };
 const LiveTexts &TextsFor(bool bSecondLanguage);
 
@@ -37,8 +41,11 @@ struct LivePart {
     int iPart = 0;
     std::string title;    // the skating order list's title, UTF-8
     int cntTotal = 0;     // performances of the part
-    int cntDone = 0;      // performances marked (or not skated: called back)
-    int iOnFloor = 0;     // competitor whose marks are due, 0 when the part is complete
+    int cntDone = 0;      // performances marked
+    int cntWithdrawn = 0; // performances not skated: the competitor was called back
+    // Competitor whose marks are due, 0 when the part is complete or another
+    // part is being skated: one competitor is on the floor at a time.
+    int iOnFloor = 0;
     int iOnFloorItem = 0; // its figure or dance (compulsory part), else 0
     int iNext = 0;        // the one after, 0 when there is none
 };
@@ -61,6 +68,9 @@ struct LiveCompetition {
     std::string summaryJson; // its entry in the championship document
     std::string summaryHtml; // its entry on the index page
     std::string bodyHtml;    // the live part of its page
+    // Parts of the page loaded on demand, by key: "r1".."r6" the results,
+    // "o1".."o3" the skating orders.
+    std::map<std::string, std::string> sections;
 };
 
 // Builds from a loaded competition; reads, never changes it.

@@ -177,13 +177,20 @@ HttpParseResult ParseHttpRequest(std::string_view buffer, const HttpLimits &limi
         return bad(400);
     }
 
-    // The pages take no body; a request that announces one is refused.
-    const std::string length = request.header("content-length");
-    if (!request.header("transfer-encoding").empty() || (!length.empty() && length != "0"))
-        return bad(400);
-    int cntHost = 0;
-    for (const auto &h : request.headers)
+    // The pages take no body; a request that announces one is refused. Any
+    // Transfer-Encoding (even an empty one) and a second Content-Length are
+    // refused too: a proxy in front could read the body differently and pass
+    // a second request through in it.
+    int cntHost = 0, cntLength = 0;
+    for (const auto &h : request.headers) {
         cntHost += h.first == "host" ? 1 : 0;
+        cntLength += h.first == "content-length" ? 1 : 0;
+        if (h.first == "transfer-encoding")
+            return bad(400);
+    }
+    const std::string length = request.header("content-length");
+    if (cntLength > 1 || (cntLength == 1 && length != "0"))
+        return bad(400);
     if (cntHost > 1 || (request.minorVersion == 1 && cntHost == 0))
         return bad(400);
 

@@ -29,16 +29,25 @@ class QTimer;
 
 namespace rol::live {
 
+// Bounds that keep any one client from holding the server. The per-address
+// bounds are set for a crowd behind one address (a guest network's NAT):
+// 300 phones that each poll once a second fit in them.
 struct LiveLimits {
     HttpLimits http;
-    int maxConnections = 200;         // open connections in all
-    int maxConnectionsPerClient = 16; // per client address
-    double requestsPerSecond = 10.0;  // per client address, on average ...
-    double requestBurst = 40.0;       // ... with this many at once
-    int requestTimeoutMs = 10000;     // from the first byte of a request to its end
-    int idleTimeoutMs = 30000;        // a kept-alive connection without requests
+    int maxConnections = 3000;           // open connections in all
+    int maxConnectionsPerClient = 700;   // per client address
+    double connectionsPerSecond = 400.0; // new connections per client address, on average ...
+    double connectionBurst = 700.0;      // ... with this many at once
+    double requestsPerSecond = 450.0;    // requests per client address, on average ...
+    double requestBurst = 900.0;         // ... with this many at once
+    int requestTimeoutMs = 10000;        // from the first byte of a request to its end
+    int idleTimeoutMs = 30000;           // a kept-alive connection without requests
+    int writeTimeoutMs = 15000;          // unsent data not taken by the client for this long
+    int closeTimeoutMs = 2000;           // a connection being closed is cut off after this
+    int waitTimeoutMs = 25000;           // a held request is answered 304 after this
     int maxRequestsPerConnection = 1000;
-    qint64 maxPendingWriteBytes = 4 * 1024 * 1024; // a client that does not read is dropped
+    qint64 pauseWriteBytes = 64 * 1024;        // no further request is read while more is unsent
+    qint64 maxPendingWriteBytes = 1024 * 1024; // a client that does not read is dropped
 };
 
 class LiveServer : public QObject
@@ -68,6 +77,8 @@ public:
 
     LiveStore &store() { return m_store; }
     int connectionCount() const { return m_connections.size(); }
+    // Requests held until their document changes.
+    int waitingCount() const;
 
 private:
     struct Connection;
@@ -75,16 +86,28 @@ private:
         double tokens = 0;
         qint64 lastMs = 0;
     };
+    using Buckets = QHash<QString, Bucket>;
 
     void onNewConnection();
     void onReadyRead(QTcpSocket *socket);
+    void onBytesWritten(QTcpSocket *socket);
     void onDisconnected(QTcpSocket *socket);
+    void onStoreTick();
     void sweep();
     void refuse(QTcpSocket *socket, int status);
-    bool takeToken(const QString &client);
-    // Answers one request; false when the connection is to be closed.
+    bool takeToken(Buckets &buckets, const QString &client, double rate, double burst);
+    static void dropFullBuckets(Buckets &buckets, qint64 now, double rate, double burst);
+    // Makes room for a client with fewer connections than the one with most.
+    bool evictForNewcomer(const QString &client);
+    // Answers one request; false when the connection is to be closed or waits.
     bool answer(Connection &conn, const HttpRequest &request);
+    // Answers a held request when its document changed or its time is up.
+    void finishWait(Connection &conn, bool bTimeUp);
     void sendError(Connection &conn, int status);
+    // Asks the peer to close; the connection is cut off closeTimeoutMs later.
+    void closeGracefully(Connection &conn);
+    // Forgets the connection and cuts it off at once.
+    void drop(QTcpSocket *socket);
     void send(QTcpSocket *socket, int status, const char *contentType, const std::string &body, bool bHead,
               const QByteArray &extraHeaders, bool bClose);
 
@@ -94,7 +117,10 @@ private:
     QTimer *m_sweepTimer = nullptr;
     QHash<QTcpSocket *, std::shared_ptr<Connection>> m_connections;
     QHash<QString, int> m_perClient;
-    QHash<QString, Bucket> m_buckets;
+    Buckets m_buckets;     // requests
+    Buckets m_connBuckets; // new connections
+    QTimer *m_storeTimer = nullptr;
+    uint64_t m_generation = 0;
     QElapsedTimer m_clock;
     bool m_bLan = false;
 };

@@ -28,10 +28,14 @@ bool statFile(const std::string &path, int64_t &size, int64_t &mtime)
 
 LiveDoc docOf(std::string body)
 {
-    LiveDoc doc;
-    doc.etag = "\"" + contentHash(body) + "\"";
-    doc.body = std::move(body);
-    return doc;
+    return MakeLiveDoc(std::move(body));
+}
+
+// Keeps the document (and its compressed form) when the text is the same.
+void update(LiveDoc &doc, std::string body)
+{
+    if (doc.etag.empty() || doc.body != body)
+        doc = docOf(std::move(body));
 }
 
 // Holds the lock of the competition when this program has the file open, so
@@ -60,6 +64,27 @@ private:
 
 } // namespace
 
+LiveDoc MakeLiveDoc(std::string body)
+{
+    LiveDoc doc;
+    doc.etag = "\"" + contentHash(body) + "\"";
+    doc.gz = gzipBytes(body);
+    doc.body = std::move(body);
+    return doc;
+}
+
+const LiveDoc &StyleSheetDoc()
+{
+    static const LiveDoc doc = MakeLiveDoc(StyleSheet());
+    return doc;
+}
+
+const LiveDoc &ScriptDoc()
+{
+    static const LiveDoc doc = MakeLiveDoc(PollScript());
+    return doc;
+}
+
 LiveStore::LiveStore(std::string folder, _Championship *pChampionship)
     : m_folder(std::move(folder))
     , m_pChampionship(pChampionship ? pChampionship : &_Championship::instance())
@@ -72,6 +97,14 @@ const LiveCompetitionDocs *LiveStore::competition(int iNumber) const
     return it == m_entries.end() ? nullptr : &it->second.docs;
 }
 
+std::vector<int> LiveStore::numbers() const
+{
+    std::vector<int> list;
+    for (const auto &entry : m_entries)
+        list.push_back(entry.first);
+    return list;
+}
+
 bool LiveStore::readEntry(Entry &entry)
 {
     int64_t size = -1, mtime = -1;
@@ -82,39 +115,55 @@ bool LiveStore::readEntry(Entry &entry)
     if (!entry.bStale && size == entry.size && mtime == entry.mtime)
         return false;
 
+    // One snapshot is one read of the file: inside a transaction that is
+    // never committed, the competition and each of its results are read from
+    // the same bytes. The stamps before and after tell whether those bytes
+    // are still the file's; a few tries catch up with a writer.
     LiveCompetition live;
-    bool bTorn = false;
-    {
+    bool bCurrent = false;
+    int rc = RFC_OK;
+    for (int attempt = 0; attempt < 3 && !bCurrent; ++attempt) {
+        if (attempt > 0 && !statFile(entry.fullName, size, mtime))
+            break;
         OpenCompetitionLock lock(*m_pChampionship, entry.fullName);
+        DataFileTransaction snapshot(entry.fullName.c_str());
         auto comp = std::make_unique<_Competition>();
         comp->setCompFileName(entry.fullName.c_str());
-        const int rc = comp->load();
-        if (rc == RFC_OK)
-            live = BuildLiveCompetition(*comp, entry.live.iNumber);
-        else
-            live = UnreadableCompetition(entry.live.iNumber, RolFileCodeText(rc));
-        // Another program may have replaced the file while its results were
-        // read: look again next time.
+        rc = comp->load();
+        live = rc == RFC_OK ? BuildLiveCompetition(*comp, entry.live.iNumber)
+                            : UnreadableCompetition(entry.live.iNumber, RolFileCodeText(rc));
         int64_t sizeAfter = -1, mtimeAfter = -1;
-        bTorn = !statFile(entry.fullName, sizeAfter, mtimeAfter) || sizeAfter != size || mtimeAfter != mtime;
-        if (rc != RFC_OK)
-            bTorn = true;
+        bCurrent = statFile(entry.fullName, sizeAfter, mtimeAfter) && sizeAfter == size && mtimeAfter == mtime;
     }
     entry.size = size;
     entry.mtime = mtime;
-    entry.bStale = bTorn;
+    // Read again at the next look when the file moved on meanwhile or failed.
+    entry.bStale = !bCurrent || rc != RFC_OK;
     // A failed read keeps what was shown before, unless nothing was.
     if (!live.bReadable && entry.live.bReadable)
         return false;
-    const bool bChanged = live.json != entry.live.json || live.bodyHtml != entry.live.bodyHtml;
+    const bool bChanged =
+        live.json != entry.live.json || live.bodyHtml != entry.live.bodyHtml || live.sections != entry.live.sections;
     const int iNumber = entry.live.iNumber;
     entry.live = std::move(live);
     entry.live.iNumber = iNumber;
     if (bChanged) {
-        entry.docs.title = entry.live.bReadable ? entry.live.name : std::to_string(iNumber);
-        entry.docs.bSecondLanguage = entry.live.bSecondLanguage;
-        entry.docs.json = docOf(entry.live.json);
-        entry.docs.body = docOf(entry.live.bodyHtml);
+        LiveCompetitionDocs &docs = entry.docs;
+        docs.title = entry.live.bReadable ? entry.live.name : std::to_string(iNumber);
+        docs.bSecondLanguage = entry.live.bSecondLanguage;
+        update(docs.json, entry.live.json);
+        update(docs.body, entry.live.bodyHtml);
+        update(docs.page, PageHtml(docs.title, docs.body.body, "/live/c/" + std::to_string(iNumber), docs.body.etag,
+                                   docs.bSecondLanguage));
+        std::map<std::string, LiveDoc> sections;
+        for (auto &[key, html] : entry.live.sections) {
+            LiveDoc &doc = sections[key];
+            const auto old = docs.sections.find(key);
+            if (old != docs.sections.end())
+                doc = std::move(old->second);
+            update(doc, html);
+        }
+        docs.sections = std::move(sections);
     }
     return bChanged;
 }
@@ -175,10 +224,11 @@ void LiveStore::rebuildIndex()
     m_indexTitle = head.championship.empty() ? TextsFor(false).title : head.championship;
     const std::string json = IndexJson(head, list);
     const std::string body = IndexBodyHtml(head, list);
-    if (json != m_indexJson.body)
-        m_indexJson = docOf(json);
-    if (body != m_indexBody.body)
+    update(m_indexJson, json);
+    if (m_indexBody.etag.empty() || body != m_indexBody.body) {
         m_indexBody = docOf(body);
+        m_indexPage = docOf(PageHtml(m_indexTitle, body, "/live/index", m_indexBody.etag, false));
+    }
 }
 
 } // namespace rol::live

@@ -12,23 +12,34 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 class _Championship;
 
 namespace rol::live {
 
-// A document with its entity tag (quoted, as sent in ETag).
+// A document with its entity tag (quoted, as sent in ETag) and its gzip
+// form, made once per version so that a thousand readers cost one compression.
 struct LiveDoc {
     std::string body;
     std::string etag;
+    std::string gz;
 };
+LiveDoc MakeLiveDoc(std::string body);
 
 struct LiveCompetitionDocs {
     std::string title;
     bool bSecondLanguage = false;
     LiveDoc json;
-    LiveDoc body;
+    LiveDoc body; // the live part of the page, fetched again when it changes
+    LiveDoc page; // the whole page around body
+    // The sections loaded on demand ("r1".."r6" results, "o1".."o3" orders).
+    std::map<std::string, LiveDoc> sections;
 };
+
+// The style sheet and the script of the pages.
+const LiveDoc &StyleSheetDoc();
+const LiveDoc &ScriptDoc();
 
 class LiveStore
 {
@@ -44,9 +55,12 @@ public:
     const std::string &folder() const { return m_folder; }
     const LiveDoc &indexJson() const { return m_indexJson; }
     const LiveDoc &indexBody() const { return m_indexBody; }
+    const LiveDoc &indexPage() const { return m_indexPage; }
     const std::string &indexTitle() const { return m_indexTitle; }
     // The competition with file number iNumber, null when there is none.
     const LiveCompetitionDocs *competition(int iNumber) const;
+    // The file numbers of the competitions, ascending.
+    std::vector<int> numbers() const;
     // Counts every change of a document.
     uint64_t generation() const { return m_generation; }
 
@@ -68,6 +82,7 @@ private:
     std::map<int, Entry> m_entries;
     LiveDoc m_indexJson;
     LiveDoc m_indexBody;
+    LiveDoc m_indexPage;
     std::string m_indexTitle;
     uint64_t m_generation = 0;
     std::chrono::steady_clock::time_point m_lastLook{};

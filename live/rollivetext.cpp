@@ -1,5 +1,7 @@
 #include "live/rollivetext.h"
 
+#include <zlib.h>
+
 #include <cstdint>
 #include <cstdio>
 
@@ -144,6 +146,23 @@ std::string contentHash(std::string_view bytes)
     char buf[20];
     std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
     return buf;
+}
+
+std::string gzipBytes(std::string_view bytes)
+{
+    z_stream zs{};
+    // 15 window bits plus 16: a gzip header and trailer instead of zlib's.
+    if (deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+        return std::string();
+    std::string out(deflateBound(&zs, static_cast<uLong>(bytes.size())) + 32, '\0');
+    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.data()));
+    zs.avail_in = static_cast<uInt>(bytes.size());
+    zs.next_out = reinterpret_cast<Bytef *>(out.data());
+    zs.avail_out = static_cast<uInt>(out.size());
+    const int rc = deflate(&zs, Z_FINISH);
+    out.resize(zs.total_out);
+    deflateEnd(&zs);
+    return rc == Z_STREAM_END ? out : std::string();
 }
 
 } // namespace rol::live

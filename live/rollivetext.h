@@ -21,4 +21,8 @@ std::string jsonString(std::string_view utf8);
 // 64-bit FNV-1a of the bytes, as 16 hexadecimal digits: the entity tags.
 std::string contentHash(std::string_view bytes);
 
+// The bytes in the gzip format (RFC 1952), as sent with Content-Encoding:
+// gzip; empty when zlib fails.
+std::string gzipBytes(std::string_view bytes);
+
 } // namespace rol::live

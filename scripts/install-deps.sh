@@ -6,7 +6,8 @@
 #                             opens the exported RTF documents; clang-format,
 #                             which checks the sources' layout; dpkg-dev,
 #                             fakeroot, desktop-file-utils and lintian, which
-#                             build and check the .deb)
+#                             build and check the .deb; nginx-light, which
+#                             serves a published folder)
 set -euo pipefail
 
 packages=(
@@ -14,11 +15,11 @@ packages=(
     qt6-base-dev libexpat1-dev libzip-dev
     libgtest-dev libbenchmark-dev
     fonts-liberation xvfb python3 poppler-utils
-    libqrencode-dev libcli11-dev
+    libqrencode-dev libcli11-dev zlib1g-dev
     openjdk-17-jdk-headless libpdfbox2-java
 )
 if [ "${1:-}" = "--tests" ]; then
-    packages+=(libreoffice-writer-nogui clang-format)
+    packages+=(libreoffice-writer-nogui clang-format nginx-light)
     # the package stage: the .deb is built (dpkg-dev, fakeroot) and checked
     packages+=(dpkg-dev fakeroot desktop-file-utils lintian)
 fi

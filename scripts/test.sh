@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test (the format
-# check among them), and checks the Debian package made from that build
-# (scripts/check-package.sh); then builds the libraries and their tests once
-# more with AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors, and
-# runs those tests again; last the tests of the model, the remote link and the
-# live results (label tsan) with ThreadSanitizer, building only what they need.
+# check among them); checks the Debian package made from that build
+# (scripts/check-package.sh) and a published folder served by nginx against
+# the live server (scripts/check-publish.sh); then builds the libraries and
+# their tests once more with AddressSanitizer and UndefinedBehaviorSanitizer,
+# warnings as errors, and runs those tests again; last the tests of the model,
+# the remote link and the live results (label tsan) with ThreadSanitizer,
+# building only what they need.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,6 +20,9 @@ cmake --build build --parallel "$jobs"
 ctest --test-dir build --output-on-failure --parallel "$jobs"
 # The Debian package made from build/ and checked, its programs run from it.
 bash scripts/check-package.sh build
+
+# The static publication served by a real nginx equals the live API.
+bash scripts/check-publish.sh build/tools/rinkscore-cli
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DROL_SANITIZE=ON -DROL_WERROR=ON -DROL_BUILD_GUI=OFF
 cmake --build build-asan --parallel "$jobs"

@@ -4,6 +4,7 @@
 #include "tools/cli_edit.h"
 #include "tools/cli_forms.h"
 #include "tools/cli_office.h"
+#include "tools/cli_publish.h"
 #include "tools/cli_serve.h"
 
 #include "config/roltexts.h"
@@ -68,6 +69,8 @@ const std::vector<Command> &commands()
          cmdPdf},
         {"serve", "serve the live results of a championship folder over HTTP",
          "serve FOLDER [--port P] [--lan] [--seconds N]", cmdServe},
+        {"publish", "write the live results of a championship folder as static files",
+         "publish FOLDER --to DIR [--watch] [--base-url URL] [--seconds N]", cmdPublish},
     };
     return list;
 }

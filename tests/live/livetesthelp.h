@@ -55,6 +55,12 @@ public:
         onServerThread([&] { n = m_server->connectionCount(); });
         return n;
     }
+    int waitingCount()
+    {
+        int n = 0;
+        onServerThread([&] { n = m_server->waitingCount(); });
+        return n;
+    }
 
     // Runs fn on the server's thread and waits for it. The atomic hands the
     // caller's memory over and back in a way ThreadSanitizer sees; Qt's own

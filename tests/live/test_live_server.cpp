@@ -5,6 +5,7 @@
 
 #include "model/competition/rolchampionship.h"
 #include "model/competition/rolcompetition.h"
+#include "model/entry/rolmarkop.h"
 #include "support/damagedresult.h"
 #include "tools/cli.h"
 #include "tools/cli_util.h"
@@ -15,12 +16,17 @@
 #include <QProcess>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <fcntl.h>
 #include <poll.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstring>
+#include <fstream>
 #include <future>
+#include <iterator>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -131,7 +137,10 @@ TEST(LiveServer, IndexAndCompetitionPagesOfTheDemoChampionship)
     EXPECT_EQ(index.headers.at("content-type"), "text/html; charset=utf-8");
     EXPECT_NE(index.headers.at("content-security-policy").find("default-src 'none'"), std::string::npos);
     for (const char *text : {"Nordwind-Pokal 2024", "href=\"/c/1\"", "Damen Meisterklasse", "href=\"/c/2\"", "Paarlauf",
-                             "href=\"/c/3\"", "Paartanz Junioren", "16 / 16", "<script src=\"/live.js\">"})
+                             "href=\"/c/3\"", "Paartanz Junioren",
+                             "14 / 14 &middot; 2 zur\xC3\xBC"
+                             "ckgezogen",
+                             "<script src=\"/live.js\">"})
         EXPECT_NE(index.body.find(text), std::string::npos) << text;
     // Nothing is loaded from outside the program.
     EXPECT_EQ(index.body.find("http://"), std::string::npos);
@@ -141,12 +150,21 @@ TEST(LiveServer, IndexAndCompetitionPagesOfTheDemoChampionship)
     ASSERT_EQ(page.status, 200);
     // Pairs: both names of a couple, the list's columns in the report
     // language (an international competition: second language first).
-    for (const char *text :
-         {"Giulia Ferrante", "Luca Bellandi", "Chlo\xC3\xA9 Vernier", "ITA", "<table class=\"order\">",
-          "<table class=\"res\">", "Toutes les comp\xC3\xA9titions", "data-src=\"/live/c/2\""})
+    // A finished competition opens with its overall result; the other
+    // results and the orders are sections loaded on demand.
+    for (const char *text : {"Giulia Ferrante", "Luca Bellandi", "Chlo\xC3\xA9 Vernier", "ITA", "<table class=\"res\">",
+                             "Toutes les comp\xC3\xA9titions", "data-src=\"/live/c/2\"", "data-src=\"/live/s/2-o",
+                             "data-src=\"/live/s/2-r"})
         EXPECT_NE(page.body.find(text), std::string::npos) << text;
+    EXPECT_EQ(page.body.find("<table class=\"order\">"), std::string::npos);
     EXPECT_EQ(page.body.find("Sur la piste</span> <b>"), std::string::npos)
         << "a finished competition has nobody on the floor";
+    const std::size_t order = page.body.find("data-src=\"/live/s/2-o");
+    const std::string orderPath = page.body.substr(order + 10, page.body.find('"', order + 10) - order - 10);
+    const HttpReply section = httpGet(server.port(), orderPath);
+    ASSERT_EQ(section.status, 200) << orderPath;
+    for (const char *text : {"<table class=\"order\">", "Giulia Ferrante", "ITA"})
+        EXPECT_NE(section.body.find(text), std::string::npos) << text;
 
     const HttpReply head = httpGet(server.port(), "/c/2", "", "HEAD");
     EXPECT_EQ(head.status, 200);
@@ -202,8 +220,8 @@ TEST(LiveServer, ResultJsonEqualsWhatShowPrints)
         }
     }
     EXPECT_TRUE(bSawWithdrawn);
-    const HttpReply page = httpGet(server.port(), "/c/2");
-    EXPECT_NE(page.body.find("<tr class=\"withdrawn\">"), std::string::npos);
+    const HttpReply section = httpGet(server.port(), "/live/s/2-r2");
+    EXPECT_NE(section.body.find("<tr class=\"withdrawn\">"), std::string::npos);
 }
 
 // A result that cannot be read is listed and marked, not left out.
@@ -229,9 +247,9 @@ TEST(LiveServer, AResultThatCannotBeReadIsMarkedAsUnreadable)
             EXPECT_FALSE(result["rows"].toArray().isEmpty());
         }
     }
-    const HttpReply page = httpGet(server.port(), "/c/1");
-    ASSERT_EQ(page.status, 200);
-    EXPECT_NE(page.body.find("<p class=\"err\">Dieses Ergebnis kann nicht gelesen werden</p>"), std::string::npos);
+    const HttpReply section = httpGet(server.port(), "/live/s/1-r2");
+    ASSERT_EQ(section.status, 200);
+    EXPECT_NE(section.body.find("<p class=\"err\">Dieses Ergebnis kann nicht gelesen werden</p>"), std::string::npos);
 }
 
 TEST(LiveServer, MarkEntryReachesTheReaderWithinTwoSeconds)
@@ -253,7 +271,10 @@ TEST(LiveServer, MarkEntryReachesTheReaderWithinTwoSeconds)
     const HttpReply before = httpGet(server.port(), "/live/c/1");
     ASSERT_EQ(before.status, 200);
     const std::string etag = before.headers.at("etag");
-    EXPECT_NE(before.body.find("<tr class=\"on-floor\">"), std::string::npos);
+    EXPECT_NE(before.body.find("<span class=\"tag onfloor\">Auf der Fl\xC3\xA4"
+                               "che</span> <b>Berta</b>"),
+              std::string::npos);
+    EXPECT_NE(httpGet(server.port(), "/live/s/1-o2").body.find("<tr class=\"on-floor\">"), std::string::npos);
     EXPECT_EQ(httpGet(server.port(), "/live/c/1", "If-None-Match: " + etag + "\r\n").status, 304);
 
     // The mark input's way: the competition is open in this program, the
@@ -299,7 +320,8 @@ TEST(LiveServer, MarkEntryReachesTheReaderWithinTwoSeconds)
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const HttpReply third = httpGet(server.port(), "/live/c/1", "If-None-Match: " + etag2 + "\r\n");
     EXPECT_EQ(third.status, 200);
-    EXPECT_EQ(third.body.find("<tr class=\"on-floor\">"), std::string::npos);
+    EXPECT_EQ(third.body.find("tag onfloor"), std::string::npos);
+    EXPECT_EQ(httpGet(server.port(), "/live/s/1-o2").body.find("<tr class=\"on-floor\">"), std::string::npos);
 }
 
 TEST(LiveServer, ACompetitionOpenHereIsReadUnderItsLock)
@@ -394,6 +416,14 @@ TEST(LiveServer, BadRequestsAreRefusedAndTheServerGoesOn)
         {"two Hosts", "GET / HTTP/1.1\r\n" + host + "Host: b\r\n\r\n", 400},
         {"body on GET", "GET / HTTP/1.1\r\n" + host + "Content-Length: 3\r\n\r\nabc", 400},
         {"chunked body", "GET / HTTP/1.1\r\n" + host + "Transfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 400},
+        {"empty Transfer-Encoding", "GET / HTTP/1.1\r\n" + host + "Transfer-Encoding:\r\n\r\n", 400},
+        {"identity Transfer-Encoding", "GET / HTTP/1.1\r\n" + host + "Transfer-Encoding: identity\r\n\r\n", 400},
+        {"two Content-Lengths", "GET / HTTP/1.1\r\n" + host + "Content-Length: 0\r\nContent-Length: 0\r\n\r\n", 400},
+        {"smuggled request",
+         "GET / HTTP/1.1\r\n" + host +
+             "Content-Length: 0\r\nContent-Length: 44\r\n\r\n"
+             "GET /api/championship HTTP/1.1\r\nHost: a\r\n\r\n",
+         400},
         {"header without colon", "GET / HTTP/1.1\r\n" + host + "Broken\r\n\r\n", 400},
         {"folded header", "GET / HTTP/1.1\r\n" + host + "X-A: 1\r\n  2\r\n\r\n", 400},
         {"bare LF", "GET / HTTP/1.1\n" + host + "\n", 400},
@@ -415,6 +445,8 @@ TEST(LiveServer, BadRequestsAreRefusedAndTheServerGoesOn)
         const HttpReply r = rawExchange(server.port(), row.bytes);
         EXPECT_EQ(r.status, row.status) << row.label;
         EXPECT_TRUE(r.bClosed) << row.label;
+        // One answer only: nothing after the refused request is read as another.
+        EXPECT_EQ(r.body.find("HTTP/1."), std::string::npos) << row.label;
         if (row.status == 405) {
             ASSERT_EQ(r.headers.count("allow"), 1u) << row.label;
             EXPECT_EQ(r.headers.at("allow"), "GET, HEAD") << row.label;
@@ -577,7 +609,8 @@ TEST(LiveServer, AThousandConnectionsAtOnce)
             char buf[512];
             const ssize_t n = ::recv(fds[i], buf, sizeof buf, MSG_DONTWAIT);
             if (n > 0) {
-                EXPECT_EQ(std::string(buf, 12), "HTTP/1.1 503");
+                const std::string status(buf, 12);
+                EXPECT_TRUE(status == "HTTP/1.1 503" || status == "HTTP/1.1 429") << status;
                 answered[i] = true;
                 ++cntRefused;
             } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
@@ -614,11 +647,13 @@ TEST(LiveServer, RequestRatePerClientIsBounded)
 {
     TempDir dir;
     copyDemo(dir);
-    LiveServerThread server(dir.path().string());
+    LiveLimits limits = LiveServerThread::testLimits();
+    limits.requestsPerSecond = 10;
+    limits.requestBurst = 40;
+    LiveServerThread server(dir.path().string(), limits);
     ASSERT_TRUE(server.started());
-    const LiveLimits limits = LiveServerThread::testLimits();
     int cntOk = 0, cntLimited = 0;
-    std::string retryAfter;
+    std::string retryAfter, refusal;
     for (int i = 0; i < 80; ++i) {
         const HttpReply r = httpGet(server.port(), "/live.js");
         if (r.status == 200)
@@ -626,11 +661,14 @@ TEST(LiveServer, RequestRatePerClientIsBounded)
         if (r.status == 429) {
             ++cntLimited;
             retryAfter = r.headers.count("retry-after") ? r.headers.at("retry-after") : std::string();
+            refusal = r.body;
         }
     }
     EXPECT_GE(cntOk, static_cast<int>(limits.requestBurst));
     EXPECT_GT(cntLimited, 0);
     EXPECT_EQ(retryAfter, "1");
+    // A page that asks again by itself, not a bare status line.
+    EXPECT_NE(refusal.find("<meta http-equiv=\"refresh\" content=\"3\">"), std::string::npos) << refusal;
     std::this_thread::sleep_for(std::chrono::milliseconds(1200));
     EXPECT_EQ(httpGet(server.port(), "/").status, 200);
 }
@@ -674,6 +712,474 @@ TEST(LiveServer, ServeCommandArguments)
     for (const Row &row : rows) {
         const CliRun run = cli(row.args);
         EXPECT_EQ(run.rc, row.rc) << row.message;
+        EXPECT_NE(run.err.find(row.message), std::string::npos) << run.err;
+    }
+}
+
+namespace {
+
+// A non-blocking socket from the loopback address from (127.x.y.z) to the
+// server, connecting; -1 on failure.
+int startConnectFrom(const std::string &from, quint16 port, int rcvBuf = 0)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return -1;
+    if (rcvBuf > 0)
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &rcvBuf, sizeof rcvBuf);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    ::inet_pton(AF_INET, from.c_str(), &local.sin_addr);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&local), sizeof local) != 0 ||
+        (::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 && errno != EINPROGRESS)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The same, blocking with timeouts, once connected.
+int connectFrom(const std::string &from, quint16 port, int rcvBuf = 0)
+{
+    const int fd = startConnectFrom(from, port, rcvBuf);
+    if (fd < 0)
+        return -1;
+    pollfd p{fd, POLLOUT, 0};
+    int error = 0;
+    socklen_t len = sizeof error;
+    if (::poll(&p, 1, 5000) != 1 || ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) != 0 || error != 0) {
+        ::close(fd);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    timeval tv{5, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+    return fd;
+}
+
+HttpReply getFrom(const std::string &from, quint16 port, const std::string &path)
+{
+    const int fd = connectFrom(from, port);
+    if (fd < 0)
+        return {};
+    sendAll(fd, "GET " + path + " HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n");
+    bool bClosed = false;
+    HttpReply r = parseReply(readUntilClosed(fd, &bClosed));
+    r.bClosed = bClosed;
+    ::close(fd);
+    return r;
+}
+
+// Waits (bounded) until pred holds.
+template <typename Pred> bool eventually(Pred pred, std::chrono::seconds bound)
+{
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+std::string address(int i)
+{
+    return "127.0." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 2);
+}
+
+} // namespace
+
+// Clients that send and never read, that read a trickle, or that only
+// connect: none keeps its slots past the bounds, and a newcomer from another
+// address is served while they try, even when they fill the server.
+TEST(LiveServer, HostileClientsLoseTheirSlotsOnTime)
+{
+    TempDir dir;
+    copyDemo(dir);
+    LiveLimits limits = LiveServerThread::testLimits();
+    limits.maxConnections = 40;
+    limits.maxConnectionsPerClient = 40;
+    limits.writeTimeoutMs = 1000;
+    limits.closeTimeoutMs = 1000;
+    limits.idleTimeoutMs = 2000;
+    limits.requestBurst = 100000;
+    limits.requestsPerSecond = 100000;
+    LiveServerThread server(dir.path().string(), limits);
+    ASSERT_TRUE(server.started());
+
+    // Eight addresses fill every slot with connections that ask for pages
+    // again and again and never read an answer.
+    std::string requests;
+    for (int i = 0; i < 200; ++i)
+        requests += "GET /c/1 HTTP/1.1\r\nHost: a\r\n\r\n";
+    std::vector<int> hostile;
+    for (int a = 0; a < 8; ++a) {
+        for (int c = 0; c < 5; ++c) {
+            const int fd = connectFrom(address(a), server.port(), 4096);
+            ASSERT_GE(fd, 0);
+            ::send(fd, requests.data(), requests.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+            hostile.push_back(fd);
+        }
+    }
+    // One more reads a byte now and then.
+    const int slow = connectFrom(address(20), server.port(), 4096);
+    ASSERT_GE(slow, 0);
+    ::send(slow, requests.data(), requests.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+    ASSERT_TRUE(
+        eventually([&] { return server.connectionCount() >= limits.maxConnections; }, std::chrono::seconds(10)));
+
+    // A visitor from another address gets a place all the same.
+    const HttpReply visitor = getFrom(address(30), server.port(), "/api/championship");
+    EXPECT_EQ(visitor.status, 200);
+
+    // Every one of them loses its connection within the bounds, the slow
+    // reader too, though it keeps reading a byte now and then. (What the
+    // kernel still holds for it is no longer the server's.)
+    const auto start = std::chrono::steady_clock::now();
+    while (server.connectionCount() > 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+        char c;
+        (void)::recv(slow, &c, 1, MSG_DONTWAIT);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(server.connectionCount(), 0) << "connections are still held";
+    for (const int fd : hostile)
+        ::close(fd);
+    ::close(slow);
+    EXPECT_EQ(getFrom(address(8), server.port(), "/").status, 200);
+}
+
+// A thousand phones from many addresses (three hundred of them behind one)
+// hold a request for the live part of a page; one mark answers all of them
+// with the new part, compressed.
+TEST(LiveServer, AThousandWaitingPhonesFollowAMark)
+{
+    TempDir dir;
+    const std::string file = makeSmallCompetition(dir);
+    // No held request runs out of time while a slow (sanitized) build sets up.
+    LiveLimits limits = LiveServerThread::testLimits();
+    limits.waitTimeoutMs = 120000;
+    LiveServerThread server(dir.path().string(), limits);
+    ASSERT_TRUE(server.started());
+    const HttpReply first = httpGet(server.port(), "/live/c/1");
+    ASSERT_EQ(first.status, 200);
+    const std::string etag = first.headers.at("etag");
+
+    // The server raised the descriptor limit of this process (it serves
+    // here), so both ends of a thousand connections fit.
+    const int cntPhones = 1000;
+    std::vector<int> fds;
+    for (int i = 0; i < cntPhones; ++i) {
+        const std::string from = i < 300 ? std::string("127.0.9.9") : address(i);
+        const int fd = startConnectFrom(from, server.port());
+        ASSERT_GE(fd, 0) << i << ": " << std::strerror(errno);
+        fds.push_back(fd);
+    }
+    const std::string request =
+        "GET /live/c/1?wait=1 HTTP/1.1\r\nHost: a\r\nAccept-Encoding: gzip\r\nIf-None-Match: " + etag + "\r\n\r\n";
+    std::vector<bool> sent(fds.size(), false);
+    ASSERT_TRUE(eventually(
+        [&] {
+            bool bAll = true;
+            for (std::size_t i = 0; i < fds.size(); ++i) {
+                if (!sent[i])
+                    sent[i] = ::send(fds[i], request.data(), request.size(), MSG_NOSIGNAL) ==
+                              static_cast<ssize_t>(request.size());
+                bAll = bAll && sent[i];
+            }
+            return bAll;
+        },
+        std::chrono::seconds(30)));
+    EXPECT_TRUE(eventually([&] { return server.waitingCount() == cntPhones; }, std::chrono::seconds(30)))
+        << server.waitingCount() << " of " << cntPhones << " are waiting";
+    // Nobody got an answer before the mark.
+    int cntEarly = 0;
+    for (const int fd : fds) {
+        char c;
+        cntEarly += ::recv(fd, &c, 1, MSG_DONTWAIT | MSG_PEEK) > 0 ? 1 : 0;
+    }
+    EXPECT_EQ(cntEarly, 0);
+
+    ASSERT_EQ(cli({"marks", file, "short", "2", "5.5", "5.5", "5.5", "5.5", "5.5", "5.5"}).rc, 0);
+    std::vector<std::string> replies(fds.size());
+    auto complete = [](const std::string &raw) {
+        const std::size_t end = raw.find("\r\n\r\n");
+        if (end == std::string::npos)
+            return false;
+        const HttpReply r = parseReply(raw);
+        return r.headers.count("content-length") && raw.size() >= end + 4 + std::stoul(r.headers.at("content-length"));
+    };
+    EXPECT_TRUE(eventually(
+        [&] {
+            bool bAll = true;
+            for (std::size_t i = 0; i < fds.size(); ++i) {
+                char buf[8192];
+                ssize_t n;
+                while ((n = ::recv(fds[i], buf, sizeof buf, MSG_DONTWAIT)) > 0)
+                    replies[i].append(buf, static_cast<std::size_t>(n));
+                bAll = bAll && complete(replies[i]);
+            }
+            return bAll;
+        },
+        std::chrono::seconds(30)));
+    int cntNew = 0;
+    for (const std::string &raw : replies) {
+        const HttpReply r = parseReply(raw);
+        if (r.status == 200 && r.headers.count("etag") && r.headers.at("etag") != etag &&
+            r.headers.count("content-encoding") && r.headers.at("content-encoding") == "gzip")
+            ++cntNew;
+    }
+    EXPECT_EQ(cntNew, cntPhones);
+    EXPECT_EQ(server.connectionCount(), cntPhones) << "kept-alive connections stay open";
+    for (const int fd : fds)
+        ::close(fd);
+    EXPECT_TRUE(eventually([&] { return server.connectionCount() == 0; }, std::chrono::seconds(10)));
+}
+
+// A writer enters one mark after another through the model while the store
+// reads the file as fast as it can: every snapshot it publishes is one
+// version of the file, so the short programme's result has exactly as many
+// rows as performances are marked, and the competitor on the floor is not
+// among them.
+TEST(LiveStore, SnapshotsAreConsistentUnderAWriterLoop)
+{
+    TempDir dir;
+    const std::string file = makeSmallCompetition(dir);
+    for (const char *name : {"Dora", "Emma", "Fina", "Gina", "Hana", "Ida", "Jana", "Kim", "Lea"})
+        ASSERT_EQ(cli({"add", file, name, "GER"}).rc, 0);
+    rol::cli::Args order = {"order", file, "short"};
+    for (int c = 1; c <= 12; ++c)
+        order.push_back(std::to_string(c));
+    ASSERT_EQ(cli(order).rc, 0);
+
+    std::atomic<bool> bDone{false};
+    std::string writerError;
+    std::thread writer([&] {
+        _Competition comp;
+        comp.setCompFileName(file.c_str());
+        if (comp.load() != RFC_OK) {
+            writerError = "cannot load";
+            bDone = true;
+            return;
+        }
+        for (int c = 2; c <= 12 && writerError.empty(); ++c) {
+            rol::MarkEntry entry;
+            entry.iPart = PART_SHORT;
+            entry.iSkater = c;
+            entry.a = {50 + c, 51, 52};
+            entry.b = {50, 51 + c, 52};
+            const rol::MarkEntryResult r = rol::enterMarks(comp, entry);
+            if (!r.bStored)
+                writerError = r.error;
+        }
+        bDone = true;
+    });
+
+    rol::live::LiveStore store(dir.path().string());
+    int cntSnapshots = 0;
+    uint64_t generation = 0;
+    int lastDone = 0;
+    while (true) {
+        const bool bLast = bDone.load();
+        store.refresh(std::chrono::milliseconds(0));
+        if (store.generation() != generation && store.competition(1)) {
+            generation = store.generation();
+            ++cntSnapshots;
+            const QJsonObject comp =
+                QJsonDocument::fromJson(QByteArray::fromStdString(store.competition(1)->json.body)).object();
+            const QJsonObject part = comp["parts"].toArray()[0].toObject();
+            const int done = part["done"].toInt();
+            const QJsonArray rows = comp["results"].toArray()[0].toObject()["rows"].toArray();
+            ASSERT_EQ(rows.size(), done) << "snapshot " << cntSnapshots;
+            const int onFloor = part["onFloor"].toObject()["competitor"].toInt();
+            for (const QJsonValue &row : rows)
+                ASSERT_NE(row.toObject()["competitor"].toInt(), onFloor) << "snapshot " << cntSnapshots;
+            EXPECT_GE(done, lastDone) << "snapshot " << cntSnapshots;
+            lastDone = done;
+        }
+        if (bLast)
+            break;
+    }
+    writer.join();
+    EXPECT_EQ(writerError, "");
+    EXPECT_EQ(lastDone, 12);
+    EXPECT_GE(cntSnapshots, 2);
+}
+
+// One competitor is on the floor in the whole competition: the part being
+// skated is the last one with marks until it is over. A competitor called
+// back is counted apart, not as done.
+TEST(LiveServer, OneCompetitorOnTheFloorAndWithdrawnCountedApart)
+{
+    TempDir dir;
+    const std::string file = makeSmallCompetition(dir);
+    ASSERT_EQ(cli({"parts", file, "--short", "--long"}).rc, 0);
+    ASSERT_EQ(cli({"order", file, "long", "3", "2", "1"}).rc, 0);
+    LiveServerThread server(dir.path().string());
+    ASSERT_TRUE(server.started());
+
+    struct Step {
+        rol::cli::Args change; // empty: none
+        int shortDone, shortWithdrawn, shortOnFloor, longDone, longOnFloor;
+    };
+    const std::vector<Step> steps = {
+        // The short programme has one mark, the long none yet.
+        {{}, 1, 0, 2, 0, 0},
+        {{"withdraw", file, "3"}, 1, 1, 2, 0, 0},
+        // The short programme is over: the long one's first is on the floor.
+        {{"marks", file, "short", "2", "5.0", "5.0", "5.0", "5.0", "5.0", "5.0"}, 2, 1, 0, 0, 2},
+        {{"marks", file, "long", "2", "5.0", "5.0", "5.0", "5.0", "5.0", "5.0"}, 2, 1, 0, 1, 1},
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const Step &step = steps[i];
+        if (!step.change.empty()) {
+            ASSERT_EQ(cli(step.change).rc, 0) << i;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const QJsonObject comp = jsonOf(httpGet(server.port(), "/api/competition/1"));
+        const QJsonArray parts = comp["parts"].toArray();
+        ASSERT_EQ(parts.size(), 2) << i;
+        const QJsonObject s = parts[0].toObject(), l = parts[1].toObject();
+        EXPECT_EQ(s["done"].toInt(), step.shortDone) << i;
+        EXPECT_EQ(s["withdrawn"].toInt(), step.shortWithdrawn) << i;
+        EXPECT_EQ(s["onFloor"].toObject()["competitor"].toInt(), step.shortOnFloor) << i;
+        EXPECT_EQ(l["done"].toInt(), step.longDone) << i;
+        EXPECT_EQ(l["onFloor"].toObject()["competitor"].toInt(), step.longOnFloor) << i;
+        int cntOnFloor = 0;
+        for (const QJsonValue &p : parts) {
+            for (const QJsonValue &o : p.toObject()["order"].toArray())
+                cntOnFloor += o.toObject()["state"].toString() == QStringLiteral("on-floor") ? 1 : 0;
+        }
+        EXPECT_EQ(cntOnFloor, step.shortOnFloor || step.longOnFloor ? 1 : 0) << i;
+    }
+}
+
+namespace {
+
+// The bytes of a gzip document; empty when it is not one.
+std::string gunzip(const std::string &gz)
+{
+    z_stream zs{};
+    if (inflateInit2(&zs, 15 + 16) != Z_OK)
+        return std::string();
+    std::string out;
+    char buf[16384];
+    zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(gz.data()));
+    zs.avail_in = static_cast<uInt>(gz.size());
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        zs.next_out = reinterpret_cast<Bytef *>(buf);
+        zs.avail_out = sizeof buf;
+        rc = inflate(&zs, Z_NO_FLUSH);
+        out.append(buf, sizeof buf - zs.avail_out);
+    }
+    inflateEnd(&zs);
+    return rc == Z_STREAM_END ? out : std::string();
+}
+
+std::string fileText(const std::filesystem::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+// A compressed answer is the same document; a client that does not ask for
+// it (or refuses it) gets the plain one.
+TEST(LiveServer, GzipAnswersInflateToThePlainDocument)
+{
+    TempDir dir;
+    copyDemo(dir);
+    LiveServerThread server(dir.path().string());
+    ASSERT_TRUE(server.started());
+    for (const char *path : {"/", "/c/1", "/live/c/2", "/live/s/2-r2", "/api/competition/3", "/live.js"}) {
+        const HttpReply plain = httpGet(server.port(), path);
+        const HttpReply gz = httpGet(server.port(), path, "Accept-Encoding: br, gzip;q=0.8\r\n");
+        const HttpReply refused = httpGet(server.port(), path, "Accept-Encoding: gzip;q=0, br\r\n");
+        ASSERT_EQ(plain.status, 200) << path;
+        ASSERT_EQ(gz.status, 200) << path;
+        EXPECT_EQ(plain.headers.count("content-encoding"), 0u) << path;
+        EXPECT_EQ(refused.headers.count("content-encoding"), 0u) << path;
+        EXPECT_EQ(gz.headers.at("content-encoding"), "gzip") << path;
+        EXPECT_EQ(gz.headers.at("vary"), "Accept-Encoding") << path;
+        EXPECT_LT(gz.body.size(), plain.body.size()) << path;
+        EXPECT_EQ(gunzip(gz.body), plain.body) << path;
+        EXPECT_EQ(refused.body, plain.body) << path;
+    }
+}
+
+// publish writes what the server answers, under clean file names; a second
+// run leaves every file alone, a change replaces only what changed, and a
+// base address goes in front of every link.
+TEST(LivePublish, StaticFilesEqualTheServersAnswers)
+{
+    TempDir dir;
+    copyDemo(dir);
+    TempDir site;
+    const CliRun first = cli({"publish", dir.path().string(), "--to", site.path().string()});
+    ASSERT_EQ(first.rc, 0) << first.err;
+    LiveServerThread server(dir.path().string());
+    ASSERT_TRUE(server.started());
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"/", "index.html"},
+        {"/api/championship", "api/championship.json"},
+        {"/api/competition/2", "api/competition/2.json"},
+        {"/c/2", "c/2.html"},
+        {"/live/c/2", "live/c/2.html"},
+        {"/live/s/2-r2", "live/s/2-r2.html"},
+        {"/live/index", "live/index.html"},
+        {"/live.css", "live.css"},
+    };
+    for (const auto &[path, name] : files) {
+        const HttpReply r = httpGet(server.port(), path);
+        ASSERT_EQ(r.status, 200) << path;
+        EXPECT_EQ(fileText(site.path() / name), r.body) << name;
+        EXPECT_EQ(gunzip(fileText(site.path() / (name + ".gz"))), r.body) << name;
+    }
+    // Nothing of the championship folder is copied.
+    EXPECT_FALSE(std::filesystem::exists(site.path() / "DATA001B.ROL"));
+
+    const auto stamp = std::filesystem::last_write_time(site.path() / "c/2.html");
+    const CliRun again = cli({"publish", dir.path().string(), "--to", site.path().string()});
+    ASSERT_EQ(again.rc, 0) << again.err;
+    EXPECT_NE(again.out.find(": 0 written,"), std::string::npos) << again.out;
+    EXPECT_EQ(std::filesystem::last_write_time(site.path() / "c/2.html"), stamp);
+
+    // A competition that goes away takes its files along; others stay.
+    std::filesystem::remove(dir.path() / "DATA003B.ROL");
+    const CliRun after = cli({"publish", dir.path().string(), "--to", site.path().string()});
+    ASSERT_EQ(after.rc, 0) << after.err;
+    EXPECT_FALSE(std::filesystem::exists(site.path() / "c/3.html"));
+    EXPECT_FALSE(std::filesystem::exists(site.path() / "api/competition/3.json"));
+    EXPECT_EQ(std::filesystem::last_write_time(site.path() / "c/2.html"), stamp);
+
+    TempDir based;
+    ASSERT_EQ(cli({"publish", dir.path().string(), "--to", based.path().string(), "--base-url", "/nordwind/"}).rc, 0);
+    const std::string index = fileText(based.path() / "index.html");
+    EXPECT_NE(index.find("href=\"/nordwind/c/1\""), std::string::npos);
+    EXPECT_NE(index.find("src=\"/nordwind/live.js\""), std::string::npos);
+    EXPECT_EQ(index.find("href=\"/c/"), std::string::npos);
+    EXPECT_NE(fileText(based.path() / "api/championship.json").find("\"page\":\"/nordwind/c/1\""), std::string::npos);
+
+    struct Row {
+        rol::cli::Args args;
+        const char *message;
+    };
+    const std::vector<Row> rows = {
+        {{"publish", dir.path().string()}, "--to DIR is needed"},
+        {{"publish", dir.path().string(), "--to", based.path().string(), "--base-url", "/a\"b"}, "--base-url needs"},
+        {{"publish", dir.path().string(), "--to", based.path().string(), "--base-url", "/x?y=1"}, "--base-url needs"},
+        {{"publish", dir.path().string(), "--to", based.path().string(), "--base-url", "javascript:x"},
+         "--base-url needs"},
+    };
+    for (const Row &row : rows) {
+        const CliRun run = cli(row.args);
+        EXPECT_EQ(run.rc, rol::cli::EXIT_USAGE) << row.message;
         EXPECT_NE(run.err.find(row.message), std::string::npos) << run.err;
     }
 }
