@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <string>
 #include <vector>
 
@@ -58,6 +60,7 @@ TEST(RtfFrame, HeaderFontTableAndEnd)
                              "{\\f1\\fswiss\\fprq2\\fcharset0 Arial;}\n"
                              "{\\f2\\fmodern\\fprq1\\fcharset0 Courier New;}\n"
                              "{\\f3\\fswiss\\fprq2\\fcharset0 Arial Narrow;}}\n"
+                             "\\paperw11906\\paperh16838\\margl1440\\margr1440\\margt1200\\margb1080\\footery600\n"
                              "\\pard\\f0\\fs20\\par\n"
                              "}\n\n");
 }
@@ -70,9 +73,9 @@ TEST(RtfFrame, RowDefinitionByTableAlignment)
         const char *expected;
     };
     const Case cases[] = {
-        {RA_LEFT, "\\trowd \\trgaph30\\trleft-30\\cellx300\\cellx420\n"},
-        {RA_RIGHT, "\\trowd \\trgaph30\\trqr\\trleft-30\\cellx300\\cellx420\n"},
-        {RA_CENTRE, "\\trowd \\trgaph30\\trqc\\trleft-30\\cellx300\\cellx420\n"},
+        {RA_LEFT, "\\trowd \\trgaph30\\trleft-30\\trkeep\\cellx300\\cellx420\n"},
+        {RA_RIGHT, "\\trowd \\trgaph30\\trqr\\trleft-30\\trkeep\\cellx300\\cellx420\n"},
+        {RA_CENTRE, "\\trowd \\trgaph30\\trqc\\trleft-30\\trkeep\\cellx300\\cellx420\n"},
     };
     for (const Case &c : cases) {
         TRtfBuffer buffer;
@@ -114,9 +117,10 @@ TEST(RenderTableRtf, HeaderBodyAndFooterRows)
     render.setColumnGap(30);
     render.render(table);
     // 16 characters per inch: 90 twips per character, plus the gap per column.
-    const std::string row = "\\trowd \\trgaph30\\trqc\\trleft-30\\cellx300\\cellx420\\cellx630\n";
+    const std::string head = "\\trowd \\trgaph30\\trqc\\trleft-30\\trkeep\\trhdr\\cellx300\\cellx420\\cellx630\n";
+    const std::string row = "\\trowd \\trgaph30\\trqc\\trleft-30\\trkeep\\cellx300\\cellx420\\cellx630\n";
     EXPECT_EQ(buffer.text(),
-              row +
+              head +
                   "\\pard \\qr \\intbl \\f3\\fs18 \\cell \\pard \\ql \\intbl \\f3\\fs18 Name\\cell "
                   "\\pard \\qc \\intbl \\f3\\fs18 M.V.\\cell \\row\n" +
                   row +
@@ -130,6 +134,66 @@ TEST(RenderTableRtf, HeaderBodyAndFooterRows)
                   "\\pard \\qc \\intbl \\f3\\fs16 end\\cell \\row\n");
     EXPECT_EQ(render.columnRight(2), 630);
     EXPECT_EQ(render.tableWidth(), 630);
+}
+
+// The pages of the printed report: a table goes on to a new page before
+// the row where the printed page breaks, below the page's head and its
+// header row again; the next table counts on; a break before a table comes
+// before its header.
+TEST(RenderTableRtf, PageBreaksOfThePrintedReport)
+{
+    FakeTable table;
+    table.addColumn(3, RA_LEFT);
+    table.setHeaderShown(true);
+    table.header = {"Name"};
+    table.cells = {{{"A"}}, {{"B"}}, {{"C"}}};
+    table.setRowCount(3);
+    sRtfPageLayout layout;
+    layout.breaks = {{0, 2}, {1, 0}};
+    TRtfPageCursor cursor(&layout);
+    TRtfBuffer buffer;
+    TRenderTableRtf render;
+    render.setBuffer(&buffer);
+    render.setPages(&cursor, [&buffer] { buffer.append("<page>"); });
+    render.render(table);
+    render.render(table);
+    std::string text = buffer.text();
+    for (const char *pszCell : {"Name", "A", "B", "C"})
+        text = std::regex_replace(
+            text, std::regex(std::string("\\\\trowd[^\\n]*\\n\\\\pard [^\\n]*? ") + pszCell + "\\\\cell \\\\row\\n"),
+            std::string(pszCell) + ";");
+    EXPECT_EQ(text, "Name;A;B;<page>Name;C;<page>Name;A;B;C;");
+    EXPECT_FALSE(cursor.take(5, 0));
+}
+
+TEST(RtfPage, A4HeadlinesAndFooterOfAPrintedReport)
+{
+    sRtfPageLayout layout;
+    layout.headlines = {{"Meisterschaft {1}", 140, false}, {"12.-14. Mai", 140, true}};
+    layout.cntPages = 3;
+    TRtfBuffer buffer;
+    RtfBeginDocument(buffer, layout);
+    const std::string &rtf = buffer.text();
+    EXPECT_NE(rtf.find("\\paperw11906\\paperh16838\\margl1440\\margr1440"), std::string::npos);
+    EXPECT_NE(rtf.find("{\\footer\\pard\\qc{\\f3\\fs18 Seite {\\field{\\*\\fldinst PAGE}"), std::string::npos);
+    EXPECT_NE(rtf.find("{\\fldrslt 3}}"), std::string::npos);
+    EXPECT_NE(rtf.find("\\pard\\plain\\keepn\\qc\\sl-336\\slmult0{\\f3\\fs28\\b Meisterschaft \\{1\\}}\\par\n"),
+              std::string::npos);
+    EXPECT_EQ(rtf.find("\\pagebb"), std::string::npos);
+    buffer.clear();
+    RtfPageHead(buffer, layout, true);
+    EXPECT_EQ(buffer.text().rfind("\\pard\\plain\\pagebb", 0), 0u);
+    EXPECT_EQ(buffer.text().find("\\pagebb", 12), std::string::npos);
+
+    // Second language; one page has no footer.
+    layout.bSecondLanguage = true;
+    buffer.clear();
+    RtfBeginDocument(buffer, layout);
+    EXPECT_NE(buffer.text().find("Page {\\field"), std::string::npos);
+    layout.cntPages = 1;
+    buffer.clear();
+    RtfBeginDocument(buffer, layout);
+    EXPECT_EQ(buffer.text().find("{\\footer"), std::string::npos);
 }
 
 TEST(RenderTableRtf, TableWithoutRowsWritesNothing)
