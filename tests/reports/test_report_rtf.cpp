@@ -113,12 +113,13 @@ TEST(RenderTableRtf, HeaderBodyAndFooterRows)
     TRtfBuffer buffer;
     TRenderTableRtf render;
     render.setBuffer(&buffer);
-    render.setCharsPerInch(16);
+    render.setCharsPerInch(2);
     render.setColumnGap(30);
     render.render(table);
-    // 16 characters per inch: 90 twips per character, plus the gap per column.
-    const std::string head = "\\trowd \\trgaph30\\trqc\\trleft-30\\trkeep\\trhdr\\cellx300\\cellx420\\cellx630\n";
-    const std::string row = "\\trowd \\trgaph30\\trqc\\trleft-30\\trkeep\\cellx300\\cellx420\\cellx630\n";
+    // 2 characters per inch: 720 twips per character, plus the gap per
+    // column; every text fits its cell.
+    const std::string head = "\\trowd \\trgaph30\\trqc\\trleft-30\\trkeep\\trhdr\\cellx2190\\cellx2940\\cellx4410\n";
+    const std::string row = "\\trowd \\trgaph30\\trqc\\trleft-30\\trkeep\\cellx2190\\cellx2940\\cellx4410\n";
     EXPECT_EQ(buffer.text(),
               head +
                   "\\pard \\qr \\intbl \\f3\\fs18 \\cell \\pard \\ql \\intbl \\f3\\fs18 Name\\cell "
@@ -132,8 +133,8 @@ TEST(RenderTableRtf, HeaderBodyAndFooterRows)
                   row +
                   "\\pard \\qr \\intbl \\f3\\fs16 \\cell \\pard \\ql \\intbl \\f3\\fs16 \\cell "
                   "\\pard \\qc \\intbl \\f3\\fs16 end\\cell \\row\n");
-    EXPECT_EQ(render.columnRight(2), 630);
-    EXPECT_EQ(render.tableWidth(), 630);
+    EXPECT_EQ(render.columnRight(2), 4410);
+    EXPECT_EQ(render.tableWidth(), 4410);
 }
 
 // The pages of the printed report: a table goes on to a new page before
@@ -194,6 +195,35 @@ TEST(RtfPage, A4HeadlinesAndFooterOfAPrintedReport)
     buffer.clear();
     RtfBeginDocument(buffer, layout);
     EXPECT_EQ(buffer.text().find("{\\footer"), std::string::npos);
+}
+
+// A name too wide for its cell is condensed, and set smaller where three
+// quarters of its width are still too wide, so that the word processor
+// keeps it on one line; a text that fits stays as it is.
+TEST(RtfFittedText, CondensedBeforeItWraps)
+{
+    const std::string name = "Mechthild M\xFChlenkamp-Wartenberg";
+    TRtfBuffer buffer;
+    RtfAppendFittedText(buffer, name, 22, 20000);
+    EXPECT_EQ(buffer.text(), name);
+    buffer.clear();
+    RtfAppendFittedText(buffer, "{x}", 22, 20000);
+    EXPECT_EQ(buffer.text(), "\\{x\\}");
+    const std::regex condensed("\\{\\\\charscalex([0-9]+) (.*)\\}");
+    const std::regex smaller("\\{\\\\fs([0-9]+)\\\\charscalex75 (.*)\\}");
+    std::smatch m;
+    buffer.clear();
+    RtfAppendFittedText(buffer, name, 22, 2500);
+    ASSERT_TRUE(std::regex_match(buffer.text(), m, condensed)) << buffer.text();
+    EXPECT_GE(std::stoi(m[1].str()), 75);
+    EXPECT_LT(std::stoi(m[1].str()), 100);
+    EXPECT_EQ(m[2].str(), name);
+    buffer.clear();
+    RtfAppendFittedText(buffer, name, 22, 1000);
+    ASSERT_TRUE(std::regex_match(buffer.text(), m, smaller)) << buffer.text();
+    EXPECT_LT(std::stoi(m[1].str()), 22);
+    EXPECT_GT(std::stoi(m[1].str()), 0);
+    EXPECT_EQ(m[2].str(), name);
 }
 
 TEST(RenderTableRtf, TableWithoutRowsWritesNothing)
