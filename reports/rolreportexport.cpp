@@ -21,8 +21,6 @@
 
 namespace {
 
-// Resolution of the PDF's coordinates; the text itself stays vector.
-constexpr int PDF_RESOLUTION = 1200;
 // Longest competition name kept in a file name, in characters.
 constexpr int MAX_NAME_IN_FILE = 60;
 
@@ -46,20 +44,11 @@ QString fileNamePart(const QString &text)
     return part.left(MAX_NAME_IN_FILE);
 }
 
-// An A4 page of a PDF file: no unprintable border, so the device's origin is
-// the paper's corner and its size the paper's.
-sPageGeometry pdfGeometry()
-{
-    const QSize paper = QPageSize(QPageSize::A4).sizePixels(PDF_RESOLUTION);
-    return PrintedPageGeometry(0, 0, paper.width() * TWIPS_PER_INCH / PDF_RESOLUTION,
-                               paper.height() * TWIPS_PER_INCH / PDF_RESOLUTION);
-}
-
 } // namespace
 
 int ReportPdfPageCount(_Competition *pComp, eReportKind kind, int iArg)
 {
-    return ReportPageCount(pComp, kind, iArg, pdfGeometry(), PDF_RESOLUTION);
+    return ReportPageCount(pComp, kind, iArg, PdfPageGeometry(), PDF_RESOLUTION);
 }
 
 std::vector<sReportRef> ReportsOfCompetition(_Competition *pComp)
@@ -120,7 +109,7 @@ int WriteReportPdf(const std::string &pdfPath, _Competition *pComp, eReportKind 
             return 0;
         }
         SetTwipsMapping(painter);
-        cntPages = DrawReportPages(painter, pComp, kind, iArg, pdfGeometry(), [&writer] { writer.newPage(); });
+        cntPages = DrawReportPages(painter, pComp, kind, iArg, PdfPageGeometry(), [&writer] { writer.newPage(); });
         painter.end();
     }
     if (file.error() != QFileDevice::NoError || !file.commit()) {

@@ -11,6 +11,7 @@
 #include "reports/rolrtfdocs.h"
 
 #include <QImage>
+#include <QPageSize>
 #include <QPainter>
 
 #include <cstdio>
@@ -31,6 +32,8 @@ const char *const REPORT_NAMES[CNT_REPORT_KINDS] = {"order",  "competitors", "re
 constexpr int PAGE_COLUMN_GAP = 100;
 // Column gap of the tables in a copied document.
 constexpr int COPY_COLUMN_GAP = 30;
+// Space beside the text of a cell in the copied table of victories.
+constexpr int TOV_CELL_PADDING = 20;
 
 const char *const LIST_OF_MARKS = "List of Marks";
 
@@ -156,10 +159,21 @@ public:
     {
         m_pTitle = &container;
         m_bTitleExtraSpace = bExtraSpace;
+        if (m_pPlainText != nullptr) {
+            if (m_geometry.bHeadlines) {
+                plainLine(TTXDCHeadlineChamp(m_pComp));
+                plainLine(TTXDCHeadlineVenue(m_pComp));
+                plainLine(TTXDCHeadlineDate(m_pComp));
+            }
+            plainLine(container);
+            m_pPlainText->append("\n");
+        }
         pageHead();
     }
     void text(const TTextDataContainer &container, bool bExtraSpace = false)
     {
+        if (m_pPlainText != nullptr)
+            plainLine(container);
         keepTogether(textHeight(container, false));
         m_text.setOrigin(m_geometry.xLeft, m_y);
         m_text.draw(container, bExtraSpace);
@@ -170,6 +184,8 @@ public:
     // the label above the table when one is given.
     void table(const TTblDtaCntainr &container, const TTextDataContainer *pLabel = nullptr)
     {
+        if (m_pPlainText != nullptr)
+            plainTable(container);
         const int cntRows = container.getRowCount();
         int iRow = 0;
         for (;;) {
@@ -181,13 +197,32 @@ public:
             iRow = iNext;
             if (iRow >= cntRows)
                 break;
+            m_iRowInTable = iRow;
             pageBreak();
             if (pLabel != nullptr) {
+                // The plain text has the label once, above the table.
+                std::string *pPlainText = std::exchange(m_pPlainText, nullptr);
                 text(*pLabel);
+                m_pPlainText = pPlainText;
                 m_bPageEmpty = true;
             }
         }
+        m_iRowInTable = 0;
+        ++m_iTable;
     }
+    // Where the pages break, for a document laid out as these pages are.
+    void recordBreaks(std::vector<sRtfPageBreak> *pBreaks) { m_pBreaks = pBreaks; }
+    // The report as plain text: every line of text, and every row of a
+    // table with its cells separated by tabs (the lines of a cell by " / "),
+    // the headlines and the title once at the top.
+    void recordText(std::string *pText) { m_pPlainText = pText; }
+    // The list of marks lists these competitors only (all by default).
+    void setSkaterRange(int iFirst, int iLast)
+    {
+        m_iFirstSkater = iFirst;
+        m_iLastSkater = iLast;
+    }
+    bool listsSkater(int iSkater) const { return iSkater >= m_iFirstSkater && iSkater <= m_iLastSkater; }
     // Goes to a new page unless iHeight fits below the current y (or the
     // page holds nothing yet).
     void keepTogether(int iHeight)
@@ -197,6 +232,8 @@ public:
     }
     void pageBreak()
     {
+        if (m_pBreaks != nullptr)
+            m_pBreaks->push_back({m_iTable, m_iRowInTable});
         footer();
         ++m_iPage;
         if (m_iTarget == ALL_PAGES && m_newPage)
@@ -225,19 +262,59 @@ public:
         m_probeTable.setOrigin(0, 0);
         return m_probeTable.headAndRowHeight(container, 0);
     }
-    // Column layout of the table on this page: its width in twips.
-    int tableWidth(const TTblDtaCntainr &container)
-    {
-        m_probeTable.setOrigin(m_geometry.xLeft, 0);
-        m_probeTable.layoutColumns(container);
-        return m_probeTable.tableWidth();
-    }
     // Nothing more to draw: the target page lies behind.
     bool done() const { return m_iTarget >= 0 && m_iPage > m_iTarget; }
     int pageCount() const { return m_iPage + 1; }
     bool secondLanguage() const { return TReportSource(m_pComp).secondLanguage(); }
 
 private:
+    void plainLine(const TTextDataContainer &container)
+    {
+        std::string text;
+        container.getText(text);
+        if (text.empty())
+            return;
+        m_pPlainText->append(text);
+        m_pPlainText->append("\n");
+    }
+    void plainTable(const TTblDtaCntainr &container)
+    {
+        const int cntColumns = container.getColumnCount();
+        std::string cell;
+        auto endRow = [this](std::string &row) {
+            while (!row.empty() && row.back() == '\t')
+                row.pop_back();
+            m_pPlainText->append(row);
+            m_pPlainText->append("\n");
+        };
+        if (container.isHeaderShown() && container.getRowCount() > 0) {
+            std::string row;
+            for (int c = 0; c < cntColumns; ++c) {
+                cell.clear();
+                container.getHeaderText(c, cell);
+                row += (c > 0 ? "\t" : "") + cell;
+            }
+            endRow(row);
+        }
+        for (int r = 0; r < container.getRowCount(); ++r) {
+            std::string row;
+            for (int c = 0; c < cntColumns; ++c) {
+                if (c > 0)
+                    row += '\t';
+                const int cntLines = container.getLineCount(c, r);
+                bool bAny = false;
+                for (int l = 0; l < cntLines; ++l) {
+                    cell.clear();
+                    container.getCellData(cell, c, r, l);
+                    if (cell.empty())
+                        continue;
+                    row += (bAny ? " / " : "") + cell;
+                    bAny = true;
+                }
+            }
+            endRow(row);
+        }
+    }
     void updateDrawing()
     {
         const bool bDrawing = m_iTarget == ALL_PAGES || m_iTarget == m_iPage;
@@ -288,26 +365,17 @@ private:
     bool m_bDrawing = false;
     const TTextDataContainer *m_pTitle = nullptr;
     bool m_bTitleExtraSpace = false;
+    int m_iTable = 0;
+    int m_iRowInTable = 0;
+    std::vector<sRtfPageBreak> *m_pBreaks = nullptr;
+    std::string *m_pPlainText = nullptr;
+    int m_iFirstSkater = 1;
+    int m_iLastSkater = TMaxTene;
     TRenderText m_text;
     TRenderTable m_table;
     TRenderText m_probeText;
     TRenderTable m_probeTable;
 };
-
-// Competitors 1-based on mark-list page iPage (every one for a negative
-// page): [first, last].
-void markListRange(const KDA &kda, int iPage, int *piFirst, int *piLast)
-{
-    const int cntSkater = std::clamp<int>(kda.cntSkater, 0, TMaxTene);
-    if (iPage < 0) {
-        *piFirst = 1;
-        *piLast = cntSkater;
-        return;
-    }
-    const int perPage = MarkListCompetitorsPerPage(kda);
-    *piFirst = iPage * perPage + 1;
-    *piLast = std::min((iPage + 1) * perPage, cntSkater);
-}
 
 // The mark tables of one competitor, in page order.
 struct TMarkTables {
@@ -530,35 +598,63 @@ int charsPerInchOf(eReportKind kind)
 // The table of victories; a matrix wider than the page goes in blocks of
 // columns, one after the other, each with the competitor's number, name and
 // nation in front and the majority value behind, and labelled with the
-// columns it holds.
-void layoutTov(TPageFlow &flow, const TTDCTovList &list, int iCharsPerInch, int iTextWidth)
+// columns it holds. A table that fits is one block without a label.
+struct sTovBlock {
+    std::vector<int> columns;
+    std::string label;
+};
+
+std::vector<sTovBlock> tovBlocks(const TTDCTovList &list, int iCharsPerInch, int iTextWidth, bool bSecond)
 {
-    if (flow.tableWidth(list) <= iTextWidth) {
-        flow.table(list);
-        return;
-    }
-    const int cntMatrix = list.getColumnCount() - 4;
     const int u = TWIPS_PER_INCH / iCharsPerInch;
-    const int iLast = list.getColumnCount() - 1;
+    const int cntColumns = list.getColumnCount();
+    int iWidth = 0;
+    for (int c = 0; c < cntColumns; ++c)
+        iWidth += u * list.getColumnWidth(c) + PAGE_COLUMN_GAP;
+    std::vector<sTovBlock> blocks;
+    if (iWidth <= iTextWidth) {
+        sTovBlock all;
+        for (int c = 0; c < cntColumns; ++c)
+            all.columns.push_back(c);
+        blocks.push_back(std::move(all));
+        return blocks;
+    }
+    const int cntMatrix = cntColumns - 4;
+    const int iLast = cntColumns - 1;
     int iFixed = 0;
     for (const int c : {0, 1, 2, iLast})
         iFixed += u * list.getColumnWidth(c) + PAGE_COLUMN_GAP;
     const int iPerBlock = std::max(1, (iTextWidth - iFixed) / (u * list.getColumnWidth(3) + PAGE_COLUMN_GAP));
-    const bool bSecond = flow.secondLanguage();
-    for (int iFirst = 0; iFirst < cntMatrix && !flow.done(); iFirst += iPerBlock) {
+    for (int iFirst = 0; iFirst < cntMatrix; iFirst += iPerBlock) {
         const int iEnd = std::min(iFirst + iPerBlock, cntMatrix);
-        std::vector<int> columns{0, 1, 2};
+        sTovBlock block;
+        block.columns = {0, 1, 2};
         for (int k = iFirst; k < iEnd; ++k)
-            columns.push_back(3 + k);
-        columns.push_back(iLast);
-        const TTDCColumnView block(list, std::move(columns));
+            block.columns.push_back(3 + k);
+        block.columns.push_back(iLast);
         char szLabel[80];
         std::snprintf(szLabel, sizeof szLabel, bSecond ? "Columns %d \x96 %d of %d" : "Spalten %d \x96 %d von %d",
                       iFirst + 1, iEnd, cntMatrix);
-        const TXDCPlainText label(szLabel, BLOCK_LABEL_FONT_SIZE, RA_LEFT);
-        flow.keepTogether(flow.textHeight(label, false) + flow.headHeight(block));
+        block.label = szLabel;
+        blocks.push_back(std::move(block));
+    }
+    return blocks;
+}
+
+void layoutTov(TPageFlow &flow, const TTDCTovList &list, int iCharsPerInch, int iTextWidth)
+{
+    for (const sTovBlock &block : tovBlocks(list, iCharsPerInch, iTextWidth, flow.secondLanguage())) {
+        if (flow.done())
+            break;
+        if (block.label.empty()) {
+            flow.table(list);
+            continue;
+        }
+        const TTDCColumnView view(list, block.columns);
+        const TXDCPlainText label(block.label, BLOCK_LABEL_FONT_SIZE, RA_LEFT);
+        flow.keepTogether(flow.textHeight(label, false) + flow.headHeight(view));
         flow.text(label);
-        flow.table(block, &label);
+        flow.table(view, &label);
     }
 }
 
@@ -645,6 +741,8 @@ void layoutReport(TPageFlow &flow, _Competition *pComp, eReportKind kind, int iA
         const int cntSkater = std::clamp<int>(kda.cntSkater, 0, TMaxTene);
         int cntOnPage = 0;
         for (int s = 1; s <= cntSkater && !flow.done(); ++s) {
+            if (!flow.listsSkater(s))
+                continue;
             if (cntOnPage == iPerPage) {
                 flow.pageBreak();
                 cntOnPage = 0;
@@ -691,9 +789,18 @@ int ReportPageCount(QPainter &painter, _Competition *pComp, eReportKind kind, in
     return flow.pageCount();
 }
 
-int ReportPageCount(_Competition *pComp, eReportKind kind, int iArg, const sPageGeometry &geometry, int iDpi)
+namespace {
+
+// Lays the report out on pages of the geometry at iDpi without drawing;
+// returns the page count and, when asked, where the pages break and the
+// report's plain text (of the competitors iFirst..iLast of a list of marks).
+int measureReport(_Competition *pComp, eReportKind kind, int iArg, const sPageGeometry &geometry, int iDpi,
+                  std::vector<sRtfPageBreak> *pBreaks, std::string *pText = nullptr, int iFirstSkater = 1,
+                  int iLastSkater = TMaxTene)
 {
+    ROL_ASSERT(pComp != NULL);
     ROL_ASSERT(iDpi > 0);
+    checkArgument(kind, iArg);
     // Only the resolution counts: a one-pixel image of that resolution
     // measures as the whole page would.
     QImage device(1, 1, QImage::Format_RGB32);
@@ -701,7 +808,88 @@ int ReportPageCount(_Competition *pComp, eReportKind kind, int iArg, const sPage
     device.setDotsPerMeterY(static_cast<int>(iDpi / 0.0254 + 0.5));
     QPainter painter(&device);
     SetTwipsMapping(painter);
-    return ReportPageCount(painter, pComp, kind, iArg, geometry);
+    TPageFlow flow(painter, pComp, geometry, charsPerInchOf(kind), TPageFlow::MEASURE, 0, NO_NEW_PAGE);
+    flow.recordBreaks(pBreaks);
+    flow.recordText(pText);
+    flow.setSkaterRange(iFirstSkater, iLastSkater);
+    layoutReport(flow, pComp, kind, iArg, geometry);
+    return flow.pageCount();
+}
+
+// The competitors [*piFirst, *piLast] on page iPage of the list of marks:
+// printed pages, or pages of pGeometry at iDpi. A page begins with the
+// first table of a competitor. Beyond the last page the range is empty.
+void markListPageRange(_Competition *pComp, int iPage, const sPageGeometry *pGeometry, int iDpi, int *piFirst,
+                       int *piLast)
+{
+    const KDA &kda = pComp->data();
+    const int cntSkater = std::clamp<int>(kda.cntSkater, 0, TMaxTene);
+    const int cntTablesPerSkater = static_cast<int>(TMarkTables(pComp).tables(kda).size());
+    std::vector<sRtfPageBreak> breaks;
+    if (pGeometry != nullptr)
+        measureReport(pComp, RK_MARKLIST, 0, *pGeometry, iDpi, &breaks);
+    else
+        measureReport(pComp, RK_MARKLIST, 0, PdfPageGeometry(), PDF_RESOLUTION, &breaks);
+    std::vector<int> pageFirst{1};
+    for (const sRtfPageBreak &b : breaks)
+        pageFirst.push_back(b.iTable / cntTablesPerSkater + 1);
+    const int cntPages = static_cast<int>(pageFirst.size());
+    *piFirst = iPage < cntPages ? pageFirst[static_cast<std::size_t>(iPage)] : cntSkater + 1;
+    *piLast = iPage + 1 < cntPages ? pageFirst[static_cast<std::size_t>(iPage) + 1] - 1 : cntSkater;
+}
+
+} // namespace
+
+int ReportPageCount(_Competition *pComp, eReportKind kind, int iArg, const sPageGeometry &geometry, int iDpi)
+{
+    return measureReport(pComp, kind, iArg, geometry, iDpi, nullptr);
+}
+
+sPageGeometry PdfPageGeometry()
+{
+    const QSize paper = QPageSize(QPageSize::A4).sizePixels(PDF_RESOLUTION);
+    return PrintedPageGeometry(0, 0, paper.width() * TWIPS_PER_INCH / PDF_RESOLUTION,
+                               paper.height() * TWIPS_PER_INCH / PDF_RESOLUTION);
+}
+
+sRtfPageLayout ReportRtfPageLayout(_Competition *pComp, eReportKind kind, int iArg)
+{
+    sRtfPageLayout layout;
+    layout.cntPages = measureReport(pComp, kind, iArg, PdfPageGeometry(), PDF_RESOLUTION, &layout.breaks);
+    layout.bSecondLanguage = TReportSource(pComp).secondLanguage();
+    const TTXDCHeadlineChamp champ(pComp);
+    const TTXDCHeadlineVenue venue(pComp);
+    const TTXDCHeadlineDate date(pComp);
+    // As on the printed page: the date keeps a space below, the empty
+    // headlines take no line.
+    for (const TTextDataContainer *pLine :
+         {static_cast<const TTextDataContainer *>(&champ), static_cast<const TTextDataContainer *>(&venue),
+          static_cast<const TTextDataContainer *>(&date)}) {
+        std::string text;
+        pLine->getText(text);
+        if (!text.empty())
+            layout.headlines.push_back({text, pLine->getFontSize(), pLine == &date});
+    }
+    return layout;
+}
+
+std::string BuildReportText(_Competition *pComp, eReportKind kind, int iArg, int iPage,
+                            const sPageGeometry *pMarkListPages, int iMarkListDpi)
+{
+    ROL_ASSERT(pComp != NULL);
+    checkArgument(kind, iArg);
+    int iFirst = 1;
+    int iLast = TMaxTene;
+    if (kind == RK_MARKLIST && iPage >= 0)
+        markListPageRange(pComp, iPage, pMarkListPages, iMarkListDpi, &iFirst, &iLast);
+    std::string text;
+    measureReport(pComp, kind, iArg, PdfPageGeometry(), PDF_RESOLUTION, nullptr, &text, iFirst, iLast);
+    return text;
+}
+
+int MarkListPrintedPageCount(_Competition *pComp)
+{
+    return measureReport(pComp, RK_MARKLIST, 0, PdfPageGeometry(), PDF_RESOLUTION, nullptr);
 }
 
 void DrawReportPage(QPainter &painter, _Competition *pComp, eReportKind kind, int iArg, int iPage,
@@ -724,78 +912,136 @@ int DrawReportPages(QPainter &painter, _Competition *pComp, eReportKind kind, in
     return cntPages;
 }
 
-void BuildReportRtf(TRtfBuffer *pBuffer, _Competition *pComp, eReportKind kind, int iArg, int iPage,
-                    bool bResultInformation, const char *pszFileCopy)
+namespace {
+
+// The RTF document of a report, without the file copy.
+void buildReportRtf(TRtfBuffer *pBuffer, _Competition *pComp, eReportKind kind, int iArg, int iPage,
+                    bool bResultInformation, const sPageGeometry *pMarkListPages, int iMarkListDpi)
 {
-    ROL_ASSERT(pBuffer != NULL);
-    ROL_ASSERT(pComp != NULL);
-    checkArgument(kind, iArg);
+    sRtfPageLayout layout = ReportRtfPageLayout(pComp, kind, iArg);
     switch (kind) {
     case RK_ORDER:
-        WriteSkatingOrderRtf(pBuffer, pComp, iArg, pszFileCopy);
+        WriteSkatingOrderRtf(pBuffer, pComp, iArg, nullptr, &layout);
         return;
     case RK_RESULT:
-        WriteResultRtf(pBuffer, pComp, iArg);
+        WriteResultRtf(pBuffer, pComp, iArg, &layout);
         return;
     case RK_PLACEMARKS:
         if (bResultInformation)
-            WriteResultInfoRtf(pBuffer, pComp, iArg);
+            WriteResultInfoRtf(pBuffer, pComp, iArg, &layout);
         else
-            WriteResultRtf(pBuffer, pComp, iArg);
+            WriteResultRtf(pBuffer, pComp, iArg, &layout);
         return;
     case RK_JURY:
-        WriteJuryRtf(pBuffer, pComp, pszFileCopy);
+        WriteJuryRtf(pBuffer, pComp, nullptr, &layout);
         return;
     default:
         break;
     }
 
+    const KDA &kda = pComp->data();
+    TMarkTables marks(pComp);
+    // The list of marks: the competitors of printed page iPage (or of the
+    // page of pMarkListPages), or of every page.
+    int iFirst = 1;
+    int iLast = std::clamp<int>(kda.cntSkater, 0, TMaxTene);
+    if (kind == RK_MARKLIST && iPage >= 0) {
+        markListPageRange(pComp, iPage, pMarkListPages, iMarkListDpi, &iFirst, &iLast);
+        // One printed page: the word processor lays it out on one page.
+        layout.breaks.clear();
+        layout.cntPages = 1;
+    }
+
     pBuffer->clear();
-    RtfBeginDocument(*pBuffer);
+    RtfBeginDocument(*pBuffer, layout);
     TRenderTextRtf text;
     text.setBuffer(pBuffer);
+    TRtfPageCursor cursor(&layout);
     TRenderTableRtf table;
     table.setBuffer(pBuffer);
-    table.setCharsPerInch(kind == RK_TOV ? 12 : kind == RK_MARKLIST ? 18 : 10);
-    table.setColumnGap(kind == RK_MARKLIST ? PAGE_COLUMN_GAP : COPY_COLUMN_GAP);
+    table.setCharsPerInch(charsPerInchOf(kind));
+    table.setColumnGap(kind == RK_MARKLIST || kind == RK_TOV ? PAGE_COLUMN_GAP : COPY_COLUMN_GAP);
+    // The two-digit cells of the table of victories need the room of the
+    // gaps, as on the printed page.
+    if (kind == RK_TOV)
+        table.setCellPadding(TOV_CELL_PADDING);
+
+    std::unique_ptr<TTextDataContainer> title;
+    switch (kind) {
+    case RK_COMPETITORS:
+        title = std::make_unique<TTXDCCompList>(pComp);
+        break;
+    case RK_POINTS:
+        title = std::make_unique<TXDCPointsList>(pComp, iArg);
+        break;
+    case RK_TOV:
+        title = std::make_unique<TXDCTovList>(pComp, iArg);
+        break;
+    case RK_CEREMONY:
+        title = std::make_unique<TXDCCeremonyList>(pComp, iArg);
+        break;
+    case RK_MARKLIST:
+        title = std::make_unique<TXDCMarkList>();
+        break;
+    default:
+        break;
+    }
+    const auto newPage = [&] {
+        RtfPageHead(*pBuffer, layout, true);
+        if (title)
+            text.draw(*title, true);
+    };
+    table.setPages(&cursor, newPage);
+    if (title)
+        text.draw(*title, true);
 
     switch (kind) {
     case RK_COMPETITORS:
-        text.draw(TTXDCCompList(pComp), true);
         table.render(TTDCCompList(pComp));
         break;
     case RK_POINTS:
-        text.draw(TXDCPointsList(pComp, iArg), true);
         table.render(TTDCPointsList(pComp, iArg));
         break;
     case RK_TOV: {
         auto data = std::make_unique<TTovData>();
         prepareTov(pComp, iArg, *data);
-        text.draw(TXDCTovList(pComp, iArg), true);
-        table.render(TTDCTovList(pComp, iArg, &data->order, data->result.pTov.get(), data->result.pErg.get()));
+        const TTDCTovList list(pComp, iArg, &data->order, data->result.pTov.get(), data->result.pErg.get());
+        // The blocks of the printed page, so that each fits the page's width.
+        int iTable = 0;
+        for (const sTovBlock &block :
+             tovBlocks(list, charsPerInchOf(kind), PdfPageGeometry().iTextWidth, layout.bSecondLanguage)) {
+            if (block.label.empty()) {
+                table.render(list);
+            } else {
+                // A block's label goes on the page of its table.
+                if (cursor.take(iTable, 0))
+                    newPage();
+                // Out of the table above.
+                pBuffer->append("\\pard\\plain\\f0\\fs20 ");
+                text.draw(TXDCPlainText(block.label, BLOCK_LABEL_FONT_SIZE, RA_LEFT), false);
+                table.render(TTDCColumnView(list, block.columns));
+            }
+            ++iTable;
+        }
         break;
     }
     case RK_CEREMONY: {
         TReportResult result;
         LoadReportResult(pComp, iArg, result);
-        text.draw(TXDCCeremonyList(pComp, iArg), true);
         TTDCCeremonyList list(pComp, iArg);
         list.setResult(result.pErg.get());
         table.render(list);
         break;
     }
     case RK_MARKLIST: {
-        const KDA &kda = pComp->data();
-        text.draw(TXDCMarkList(), true);
-        int iFirst = 0;
-        int iLast = 0;
-        markListRange(kda, iPage, &iFirst, &iLast);
-        TMarkTables marks(pComp);
         for (int s = iFirst; s <= iLast; ++s) {
             marks.setSkater(s);
-            for (const TTblDtaCntainr *pTable : marks.tables(kda)) {
-                table.render(*pTable);
-                pBuffer->appendf("\\pard\\plain \\fs%d \\par", 18);
+            const std::vector<const TTblDtaCntainr *> tables = marks.tables(kda);
+            for (std::size_t t = 0; t < tables.size(); ++t) {
+                table.render(*tables[t]);
+                // The tables of one competitor stay together.
+                pBuffer->appendf(
+                    t + 1 < tables.size() ? "\\pard\\plain\\keepn \\fs%d \\par" : "\\pard\\plain \\fs%d \\par", 18);
             }
             pBuffer->appendf("\\pard\\plain \\fs%d \\par", 18);
         }
@@ -805,6 +1051,21 @@ void BuildReportRtf(TRtfBuffer *pBuffer, _Competition *pComp, eReportKind kind, 
         break;
     }
     RtfEndDocument(*pBuffer);
-    if (pszFileCopy != nullptr)
-        WriteRtfFile(*pBuffer, pszFileCopy);
+}
+
+} // namespace
+
+bool BuildReportRtf(TRtfBuffer *pBuffer, _Competition *pComp, eReportKind kind, int iArg, int iPage,
+                    bool bResultInformation, const char *pszFileCopy, std::string *pFileError,
+                    const sPageGeometry *pMarkListPages, int iMarkListDpi)
+{
+    ROL_ASSERT(pBuffer != NULL);
+    ROL_ASSERT(pComp != NULL);
+    checkArgument(kind, iArg);
+    buildReportRtf(pBuffer, pComp, kind, iArg, iPage, bResultInformation, pMarkListPages, iMarkListDpi);
+    // The result documents are not kept in the file; a jury that makes no
+    // document leaves the file as it was.
+    if (pszFileCopy == nullptr || kind == RK_RESULT || kind == RK_PLACEMARKS || pBuffer->empty())
+        return true;
+    return WriteRtfFile(*pBuffer, pszFileCopy, pFileError);
 }

@@ -61,6 +61,12 @@ sPageGeometry PreviewPageGeometry();
 sPageGeometry PrintedPageGeometry(int iPhysOffsetX, int iPhysOffsetY, int iPhysWidth,
                                   int iPhysHeight = A4_HEIGHT_TWIPS);
 
+// Resolution of a PDF file's coordinates; the text itself stays vector.
+constexpr int PDF_RESOLUTION = 1200;
+// An A4 page of a PDF file: no unprintable border, so the device's origin is
+// the paper's corner and its size the paper's.
+sPageGeometry PdfPageGeometry();
+
 // Whether the report can be shown for the competition (the tree node may be
 // selected). The argument must be within the report's range.
 bool CanShowReport(_Competition *pComp, eReportKind kind, int iArg);
@@ -86,6 +92,19 @@ int MarkListPageCount(const KDA &kda);
 int ReportPageCount(QPainter &painter, _Competition *pComp, eReportKind kind, int iArg, const sPageGeometry &geometry);
 int ReportPageCount(_Competition *pComp, eReportKind kind, int iArg, const sPageGeometry &geometry, int iDpi = 96);
 
+// The pages of the report's RTF document as the report's PDF lays them out:
+// its page count, where its pages break and the headlines on top of each.
+sRtfPageLayout ReportRtfPageLayout(_Competition *pComp, eReportKind kind, int iArg);
+// The report as plain text for the clipboard, with what its printed pages
+// carry (headlines, title, every table, the jury under a result): one line
+// per line of text and per table row, cells separated by tabs, the lines of
+// a cell (a pair's two names) by " / ". Texts stay Windows-1252. The mark
+// list's iPage as in BuildReportRtf.
+std::string BuildReportText(_Competition *pComp, eReportKind kind, int iArg, int iPage,
+                            const sPageGeometry *pMarkListPages = nullptr, int iMarkListDpi = 96);
+// Pages of the list of marks in a PDF file (and so in its RTF document).
+int MarkListPrintedPageCount(_Competition *pComp);
+
 // Title of the print job (and of an exported PDF).
 std::string ReportJobTitle(_Competition *pComp, eReportKind kind);
 
@@ -104,9 +123,15 @@ int DrawReportPages(QPainter &painter, _Competition *pComp, eReportKind kind, in
 // documents for order, result, placements (with bResultInformation the
 // document with tie criteria and judge statistics) and jury; for the other
 // reports the document frame around the title and the report's tables (the
-// mark list: the competitors of page iPage, every competitor for a negative
-// page). The document is also written to
+// mark list: the competitors of printed page iPage, every competitor for a
+// negative page). The document has the pages of the report's PDF
+// (ReportRtfPageLayout). The document is also written to
 // pszFileCopy (when not null) for the reports whose copy writes rurada.rtf:
 // all but result and placements.
-void BuildReportRtf(TRtfBuffer *pBuffer, _Competition *pComp, eReportKind kind, int iArg, int iPage,
-                    bool bResultInformation, const char *pszFileCopy);
+// With pMarkListPages the mark list's iPage counts the pages of that
+// geometry at iMarkListDpi instead (the preview's page shown). Returns false
+// when the file copy cannot be written; *pFileError (when given) then names
+// the file and the reason. The buffer holds the document either way.
+bool BuildReportRtf(TRtfBuffer *pBuffer, _Competition *pComp, eReportKind kind, int iArg, int iPage,
+                    bool bResultInformation, const char *pszFileCopy, std::string *pFileError = nullptr,
+                    const sPageGeometry *pMarkListPages = nullptr, int iMarkListDpi = 96);

@@ -46,18 +46,61 @@ std::string withDigit(std::string text, int iNumber)
 class TRtfDocWriter
 {
 public:
-    explicit TRtfDocWriter(TRtfBuffer &buffer)
+    // Without a layout the document has the printed page's paper and margins
+    // and no page breaks of its own.
+    TRtfDocWriter(TRtfBuffer &buffer, const sRtfPageLayout *pLayout)
         : m_b(buffer)
+        , m_pLayout(pLayout != nullptr ? pLayout : &m_noLayout)
+        , m_cursor(m_pLayout)
     {
     }
 
+    void beginDocument() { RtfBeginDocument(m_b, *m_pLayout); }
+
     // Competition name, list title and an optional third text, the non-empty
-    // ones joined by a bullet, as one centred bold paragraph.
+    // ones joined by a bullet, as one centred bold paragraph. It begins every
+    // page of the document.
     void title(const std::string &name, const std::string &listTitle, const std::string &third = std::string())
+    {
+        m_title[0] = name;
+        m_title[1] = listTitle;
+        m_title[2] = third;
+        writeTitle();
+    }
+
+    // Begins a new page, with the headlines and the title, where the printed
+    // report begins one before body row iRow of table iTable. Returns whether
+    // it did; the caller then repeats the table's header row.
+    bool pageBreakBefore(int iTable, int iRow)
+    {
+        if (!m_cursor.take(iTable, iRow))
+            return false;
+        RtfPageHead(m_b, *m_pLayout, true);
+        writeTitle();
+        return true;
+    }
+
+    void beginTable() { m_b.append("{\n"); }
+    void endTable() { m_b.append("}\\par\\pard"); }
+
+    void row(int iAlignment, const std::vector<int> &widths, eRtfRowKind rowKind = RTF_ROW_BODY)
+    {
+        std::vector<int> right(widths.size());
+        int x = 0;
+        for (std::size_t c = 0; c < widths.size(); ++c) {
+            const int w = widths[c] * (TWIPS_PER_INCH / DOC_CHARS_PER_INCH);
+            right[c] = x + DOC_COLUMN_GAP + w;
+            x += w + DOC_COLUMN_GAP;
+        }
+        RtfRowDefinition(m_b, iAlignment, DOC_COLUMN_GAP, right.data(), static_cast<int>(right.size()), rowKind);
+    }
+
+private:
+    void writeTitle()
     {
         m_b.append("\\par\\qc{\\f3\\fs24\\b ");
         bool bAny = false;
-        for (const std::string *pPiece : {&name, &listTitle, &third}) {
+        for (const std::string *pPiece : {&m_title[0], &m_title[1], &m_title[2]}) {
             if (pPiece->empty())
                 continue;
             if (bAny)
@@ -68,20 +111,7 @@ public:
         m_b.append("}\\par\\par\n");
     }
 
-    void beginTable() { m_b.append("{\n"); }
-    void endTable() { m_b.append("}\\par\\pard"); }
-
-    void row(int iAlignment, const std::vector<int> &widths)
-    {
-        std::vector<int> right(widths.size());
-        int x = 0;
-        for (std::size_t c = 0; c < widths.size(); ++c) {
-            const int w = widths[c] * (TWIPS_PER_INCH / DOC_CHARS_PER_INCH);
-            right[c] = x + DOC_COLUMN_GAP + w;
-            x += w + DOC_COLUMN_GAP;
-        }
-        RtfRowDefinition(m_b, iAlignment, DOC_COLUMN_GAP, right.data(), static_cast<int>(right.size()));
-    }
+public:
     void endRow() { m_b.append("\\row\n"); }
 
     void beginCell(int iAlignment, int iSize)
@@ -101,14 +131,16 @@ public:
         m_b.appendText(text);
         m_b.append("}\\cell ");
     }
-    // Cell of several lines.
-    void linesCell(int iAlignment, int iSize, const std::vector<std::string> &lines)
+    // Cell of several lines, each kept on its line within iWidth characters
+    // of the document's tables.
+    void linesCell(int iAlignment, int iSize, const std::vector<std::string> &lines, int iWidth)
     {
         beginCell(iAlignment, iSize);
+        const int iTextWidth = iWidth * (TWIPS_PER_INCH / DOC_CHARS_PER_INCH) - DOC_COLUMN_GAP;
         for (std::size_t l = 0; l < lines.size(); ++l) {
             if (l > 0)
                 m_b.append("\\line ");
-            m_b.appendText(lines[l]);
+            RtfAppendFittedText(m_b, lines[l], iSize, iTextWidth);
         }
         endCell();
     }
@@ -119,6 +151,10 @@ public:
 
 private:
     TRtfBuffer &m_b;
+    const sRtfPageLayout m_noLayout;
+    const sRtfPageLayout *m_pLayout;
+    TRtfPageCursor m_cursor;
+    std::string m_title[3];
 };
 
 // Names of a competitor as the documents show them.
@@ -174,8 +210,11 @@ std::string competitionName(const KDA &kda)
 
 // ---- the skating order ----------------------------------------------------------------------------------
 
+// The figures (dances) go with their start line on one page: table 1 of the
+// document.
 void writeFiguresTable(TRtfDocWriter &doc, const TReportSource &src)
 {
+    doc.pageBreakBefore(1, 0);
     const KDA &kda = src.kda();
     const int cntFigures = std::clamp<int>(kda.cntFigures, 0, CNT_MARKS_COMP);
     const std::vector<int> widths{15, 5, 30};
@@ -310,7 +349,8 @@ std::string pointsText(const TReportSource &src, const ErgLine &line, int iResul
     return FormatFixed(static_cast<long>(line.Crit[CRIT_POINTS_HI]) * 1000 + line.Crit[CRIT_POINTS_LO], 8, 3);
 }
 
-void writeResultDocument(TRtfBuffer *pszBuff, _Competition *pComp, int iResult, bool bInformation)
+void writeResultDocument(TRtfBuffer *pszBuff, _Competition *pComp, int iResult, bool bInformation,
+                         const sRtfPageLayout *pLayout)
 {
     ROL_ASSERT(pszBuff != NULL);
     ROL_ASSERT(pComp != NULL);
@@ -327,37 +367,40 @@ void writeResultDocument(TRtfBuffer *pszBuff, _Competition *pComp, int iResult, 
     const bool bSecond = src.secondLanguage();
     const int J = src.judgeCount();
 
-    TRtfDocWriter doc(*pszBuff);
-    RtfBeginDocument(*pszBuff);
+    TRtfDocWriter doc(*pszBuff, pLayout);
+    doc.beginDocument();
     doc.title(competitionName(kda), resultListTitle(kda, iResult, bInformation), singleFigureText(kda, iResult));
 
     std::vector<int> widths = bInformation ? std::vector<int>{3, 26, 8, 6, 8, 5, 5, 5, 5, 10, 1}
                                            : std::vector<int>{3, 26, 19, 8, 10, 6, 8, 1};
     widths.insert(widths.end(), static_cast<std::size_t>(J), 3);
 
+    const auto headingRow = [&] {
+        doc.row(RA_LEFT, widths, RTF_ROW_HEADER);
+        doc.headCell(RA_RIGHT, SIZE_HEADING, "");
+        doc.headCell(RA_LEFT, SIZE_HEADING, src.text(150));
+        doc.headCell(RA_LEFT, SIZE_HEADING, src.text(152));
+        if (bInformation) {
+            doc.headCell(RA_CENTRE, SIZE_HEADING, src.text(163));
+            doc.headCell(RA_CENTRE, SIZE_HEADING, src.text(171));
+            doc.headCell(RA_CENTRE, SIZE_CRITERION, src.text(164));
+            doc.headCell(RA_CENTRE, SIZE_CRITERION, bDance ? "B-FD" : "B-L");
+            doc.headCell(RA_CENTRE, SIZE_CRITERION, bDance ? "B-OD" : "B-S");
+            doc.headCell(RA_CENTRE, SIZE_CRITERION, "Tot. V");
+            doc.headCell(RA_CENTRE, SIZE_HEADING, src.text(169));
+        } else {
+            doc.headCell(RA_LEFT, SIZE_HEADING, bSecond ? "" : src.text(153));
+            doc.headCell(RA_CENTRE, SIZE_HEADING, src.text(169));
+            doc.headCell(RA_CENTRE, SIZE_HEADING, src.text(163));
+            doc.headCell(RA_CENTRE, SIZE_HEADING, src.text(171));
+        }
+        doc.headCell(RA_LEFT, SIZE_HEADING, "");
+        for (int j = 1; j <= J; ++j)
+            doc.headCell(RA_CENTRE, SIZE_HEADING, std::to_string(j));
+        doc.endRow();
+    };
     doc.beginTable();
-    doc.row(RA_LEFT, widths);
-    doc.headCell(RA_RIGHT, SIZE_HEADING, "");
-    doc.headCell(RA_LEFT, SIZE_HEADING, src.text(150));
-    doc.headCell(RA_LEFT, SIZE_HEADING, src.text(152));
-    if (bInformation) {
-        doc.headCell(RA_CENTRE, SIZE_HEADING, src.text(163));
-        doc.headCell(RA_CENTRE, SIZE_HEADING, src.text(171));
-        doc.headCell(RA_CENTRE, SIZE_CRITERION, src.text(164));
-        doc.headCell(RA_CENTRE, SIZE_CRITERION, bDance ? "B-FD" : "B-L");
-        doc.headCell(RA_CENTRE, SIZE_CRITERION, bDance ? "B-OD" : "B-S");
-        doc.headCell(RA_CENTRE, SIZE_CRITERION, "Tot. V");
-        doc.headCell(RA_CENTRE, SIZE_HEADING, src.text(169));
-    } else {
-        doc.headCell(RA_LEFT, SIZE_HEADING, bSecond ? "" : src.text(153));
-        doc.headCell(RA_CENTRE, SIZE_HEADING, src.text(169));
-        doc.headCell(RA_CENTRE, SIZE_HEADING, src.text(163));
-        doc.headCell(RA_CENTRE, SIZE_HEADING, src.text(171));
-    }
-    doc.headCell(RA_LEFT, SIZE_HEADING, "");
-    for (int j = 1; j <= J; ++j)
-        doc.headCell(RA_CENTRE, SIZE_HEADING, std::to_string(j));
-    doc.endRow();
+    headingRow();
 
     const int cntRated = std::clamp<int>(pResult->AnzGewLf, 0, TMaxTene);
     for (int iNdx = 1; iNdx <= cntRated; ++iNdx) {
@@ -367,10 +410,12 @@ void writeResultDocument(TRtfBuffer *pszBuff, _Competition *pComp, int iResult, 
         const bool bSkater = isSkaterNumber(iSkater);
         const int iCode = line.DecidedBy & 0xFF;
         const bool bDecided = iCode < 200;
+        if (iNdx > 1 && doc.pageBreakBefore(0, iNdx - 1))
+            headingRow();
         doc.row(RA_LEFT, widths);
         doc.cell(RA_RIGHT, SIZE_BODY, std::to_string(line.Place));
-        doc.linesCell(RA_LEFT, SIZE_BODY, bSkater ? nameLines(src, iSkater) : std::vector<std::string>{});
-        doc.linesCell(RA_LEFT, SIZE_BODY, bSkater ? nationLines(src, iSkater) : std::vector<std::string>{});
+        doc.linesCell(RA_LEFT, SIZE_BODY, bSkater ? nameLines(src, iSkater) : std::vector<std::string>{}, widths[1]);
+        doc.linesCell(RA_LEFT, SIZE_BODY, bSkater ? nationLines(src, iSkater) : std::vector<std::string>{}, widths[2]);
         if (!bInformation)
             doc.cell(RA_LEFT, SIZE_BODY, bSkater && src.showAssoc() ? src.assoc(iSkater) : "");
         if (!bInformation)
@@ -394,10 +439,12 @@ void writeResultDocument(TRtfBuffer *pszBuff, _Competition *pComp, int iResult, 
     }
     doc.endTable();
 
+    // The jury stays on one page, below the result or on the next page.
+    doc.pageBreakBefore(1, 0);
     doc.beginTable();
     if (bInformation) {
         const std::vector<int> juryWidths{20, 8, 2, 15, 1, 20, 8, 3, 3, 3, 6, 5, 4};
-        doc.row(RA_CENTRE, juryWidths);
+        doc.row(RA_CENTRE, juryWidths, RTF_ROW_HEADER);
         doc.headCell(RA_LEFT, SIZE_HEADING, GetCompetitionText(kda, 3, 0));
         for (int c = 0; c < 6; ++c)
             doc.headCell(RA_LEFT, SIZE_HEADING, "");
@@ -406,7 +453,14 @@ void writeResultDocument(TRtfBuffer *pszBuff, _Competition *pComp, int iResult, 
         doc.endRow();
         writeJuryRows(doc, src, juryWidths, &placement);
     } else {
-        writeJuryRows(doc, src, {20, 8, 2, 15, 1, 20, 8}, nullptr);
+        // The jury's heading, as on the printed page.
+        const std::vector<int> juryWidths{20, 8, 2, 15, 1, 20, 8};
+        doc.row(RA_CENTRE, juryWidths, RTF_ROW_HEADER);
+        doc.headCell(RA_LEFT, SIZE_HEADING, GetCompetitionText(kda, 3, 0));
+        for (int c = 0; c < 6; ++c)
+            doc.headCell(RA_LEFT, SIZE_HEADING, "");
+        doc.endRow();
+        writeJuryRows(doc, src, juryWidths, nullptr);
     }
     doc.append("}\n");
 
@@ -418,7 +472,8 @@ void writeResultDocument(TRtfBuffer *pszBuff, _Competition *pComp, int iResult, 
 
 } // namespace
 
-void WriteSkatingOrderRtf(TRtfBuffer *pszBuff, _Competition *pComp, int iPart, const char *pszFileCopy)
+void WriteSkatingOrderRtf(TRtfBuffer *pszBuff, _Competition *pComp, int iPart, const char *pszFileCopy,
+                          const sRtfPageLayout *pLayout)
 {
     ROL_ASSERT(pszBuff != NULL);
     ROL_ASSERT(pComp != NULL);
@@ -428,8 +483,8 @@ void WriteSkatingOrderRtf(TRtfBuffer *pszBuff, _Competition *pComp, int iPart, c
     const KDA &kda = src.kda();
     const bool bDance = IsDanceKind(kda.Wettbewerb);
 
-    TRtfDocWriter doc(*pszBuff);
-    RtfBeginDocument(*pszBuff);
+    TRtfDocWriter doc(*pszBuff, pLayout);
+    doc.beginDocument();
     doc.title(competitionName(kda), GetCompetitionText(kda, bDance ? 60 : 10, iPart - 1));
 
     const std::vector<int> widths{3, 1, 30, 25, 8, 1};
@@ -441,6 +496,7 @@ void WriteSkatingOrderRtf(TRtfBuffer *pszBuff, _Competition *pComp, int iPart, c
             iLastPosition = pos;
     }
     doc.beginTable();
+    int iPrintedRow = 0;
     for (int pos = 1; pos <= iLastPosition; ++pos) {
         const int iSkater = kda.SkatingOrder[iPart - 1][pos - 1];
         const bool bSkater = isSkaterNumber(iSkater);
@@ -448,12 +504,19 @@ void WriteSkatingOrderRtf(TRtfBuffer *pszBuff, _Competition *pComp, int iPart, c
         // printed start list and the judges' sheets.
         if (bSkater && src.isCompetitor(iSkater) && IsCalledBackFromPart(src.skater(iSkater), iPart))
             continue;
+        // The printed list has a row for each competitor who skates; its
+        // page breaks come before those rows.
+        if (iSkater > 0) {
+            if (iPrintedRow > 0)
+                doc.pageBreakBefore(0, iPrintedRow);
+            ++iPrintedRow;
+        }
         doc.row(RA_CENTRE, widths);
         doc.cell(RA_RIGHT, SIZE_BODY, bSkater ? std::to_string(pos) : "");
         doc.cell(RA_RIGHT, SIZE_BODY, "");
         if (bSkater) {
-            doc.linesCell(RA_LEFT, SIZE_BODY, nameLines(src, iSkater));
-            doc.linesCell(RA_LEFT, SIZE_BODY, nationLines(src, iSkater));
+            doc.linesCell(RA_LEFT, SIZE_BODY, nameLines(src, iSkater), widths[2]);
+            doc.linesCell(RA_LEFT, SIZE_BODY, nationLines(src, iSkater), widths[3]);
             doc.cell(RA_LEFT, SIZE_BODY, src.showAssoc() ? src.assoc(iSkater) : "");
         } else {
             doc.cell(RA_LEFT, SIZE_BODY, "*");
@@ -476,17 +539,17 @@ void WriteSkatingOrderRtf(TRtfBuffer *pszBuff, _Competition *pComp, int iPart, c
         WriteRtfFile(*pszBuff, pszFileCopy);
 }
 
-void WriteResultRtf(TRtfBuffer *pszBuff, _Competition *pComp, int iResult)
+void WriteResultRtf(TRtfBuffer *pszBuff, _Competition *pComp, int iResult, const sRtfPageLayout *pLayout)
 {
-    writeResultDocument(pszBuff, pComp, iResult, false);
+    writeResultDocument(pszBuff, pComp, iResult, false, pLayout);
 }
 
-void WriteResultInfoRtf(TRtfBuffer *pszBuff, _Competition *pComp, int iResult)
+void WriteResultInfoRtf(TRtfBuffer *pszBuff, _Competition *pComp, int iResult, const sRtfPageLayout *pLayout)
 {
-    writeResultDocument(pszBuff, pComp, iResult, true);
+    writeResultDocument(pszBuff, pComp, iResult, true, pLayout);
 }
 
-void WriteJuryRtf(TRtfBuffer *pszBuff, _Competition *pComp, const char *pszFileCopy)
+void WriteJuryRtf(TRtfBuffer *pszBuff, _Competition *pComp, const char *pszFileCopy, const sRtfPageLayout *pLayout)
 {
     ROL_ASSERT(pComp != NULL);
     const KDA &kda = pComp->data();
@@ -497,12 +560,16 @@ void WriteJuryRtf(TRtfBuffer *pszBuff, _Competition *pComp, const char *pszFileC
         return;
 
     const TReportSource src(pComp);
-    TRtfDocWriter doc(*pszBuff);
-    RtfBeginDocument(*pszBuff);
+    TRtfDocWriter doc(*pszBuff, pLayout);
+    doc.beginDocument();
     doc.title(competitionName(kda), GetCompetitionText(kda, 3, 0));
 
     const std::vector<int> widths{20, 30, 25};
+    int iRow = 0;
     auto row = [&](const std::string &label, const std::string &name, const std::string &nation) {
+        if (iRow > 0)
+            doc.pageBreakBefore(0, iRow);
+        ++iRow;
         doc.row(RA_CENTRE, widths);
         doc.cell(RA_LEFT, SIZE_BODY, label);
         doc.cell(RA_LEFT, SIZE_BODY, name);

@@ -7,6 +7,11 @@
 // competitors with nine judges comes out whole. The skating order and the
 // jury list are also written to a file (rurada.rtf in the current directory
 // by default, none with nullptr); a file that cannot be written is skipped.
+//
+// Every document has A4 paper and the printed page's margins. With a page
+// layout (ReportRtfPageLayout) it also carries the headlines and begins its
+// pages where the printed report does, each with the headlines, the title
+// and the table's header row.
 #pragma once
 
 #include "reports/rolrtf.h"
@@ -16,10 +21,12 @@ class _Competition;
 constexpr const char *RURADA_RTF = "rurada.rtf";
 
 // Part 1..3.
-void WriteSkatingOrderRtf(TRtfBuffer *pszBuff, _Competition *pComp, int iPart, const char *pszFileCopy = RURADA_RTF);
+void WriteSkatingOrderRtf(TRtfBuffer *pszBuff, _Competition *pComp, int iPart, const char *pszFileCopy = RURADA_RTF,
+                          const sRtfPageLayout *pLayout = nullptr);
 // Result kind 1..10 (7..10: compulsory figure or dance 1..4 alone).
-void WriteResultRtf(TRtfBuffer *pszBuff, _Competition *pComp, int iResult);
-void WriteResultInfoRtf(TRtfBuffer *pszBuff, _Competition *pComp, int iResult);
+void WriteResultRtf(TRtfBuffer *pszBuff, _Competition *pComp, int iResult, const sRtfPageLayout *pLayout = nullptr);
+void WriteResultInfoRtf(TRtfBuffer *pszBuff, _Competition *pComp, int iResult, const sRtfPageLayout *pLayout = nullptr);
 // Only for a panel of 1, 3, 5, 7 or 9 judges; otherwise the buffer stays
 // empty and no file is written.
-void WriteJuryRtf(TRtfBuffer *pszBuff, _Competition *pComp, const char *pszFileCopy = RURADA_RTF);
+void WriteJuryRtf(TRtfBuffer *pszBuff, _Competition *pComp, const char *pszFileCopy = RURADA_RTF,
+                  const sRtfPageLayout *pLayout = nullptr);

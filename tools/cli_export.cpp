@@ -81,7 +81,7 @@ void declareReportLine(CommandLine &line, bool bRtf, ExportRequest &req, ReportL
     line.text("ARG", rl.arg, "", "the report's argument");
     line.text("-o", req.output, "OUTPUT", bRtf ? "the RTF file" : "the PDF file (--all: the folder)");
     if (bRtf)
-        line.text("--page", rl.page, "N|all", "marks: the competitors of page N only (default: all)");
+        line.text("--page", rl.page, "N|all", "marks: the competitors of printed page N only (default: all)");
     else
         line.flag("--all", rl.bAll, "every report, one PDF file per report");
     line.flag("--long-club-names", req.bLongClubNames, "nations as the long names of ROLABBRV.XML");
@@ -271,10 +271,15 @@ bool openForReport(const char *name, const ExportRequest &req, std::unique_ptr<_
         err << "rinkscore-cli: " << name << ": " << req.file << ": " << unreadable << "\n";
         return false;
     }
-    if (req.kind == RK_MARKLIST && req.iPage >= std::max(MarkListPageCount(comp->data()), 1)) {
-        err << "rinkscore-cli: " << name << ": the list of marks has " << std::max(MarkListPageCount(comp->data()), 1)
-            << " pages\n";
-        return false;
+    // The pages of the PDF: the RTF document of page N holds the competitors
+    // printed on page N.
+    if (req.kind == RK_MARKLIST && req.iPage >= 0) {
+        const int cntPages = MarkListPrintedPageCount(comp.get());
+        if (req.iPage >= cntPages) {
+            err << "rinkscore-cli: " << name << ": the list of marks has " << cntPages
+                << (cntPages == 1 ? " page\n" : " pages\n");
+            return false;
+        }
     }
     return true;
 }
@@ -296,6 +301,8 @@ int cmdRtf(const Args &args, std::ostream &out, std::ostream &err)
     MessagesToStream messages(err);
     loadConfiguration(req);
     DisplayOptionsScope options(req);
+    // The document's pages are those of the PDF, measured with its fonts.
+    GuiScope gui;
     std::unique_ptr<_Competition> comp;
     if (!openForReport(line.command().name, req, comp, err))
         return EXIT_FAILED;
@@ -335,11 +342,11 @@ int cmdPdf(const Args &args, std::ostream &out, std::ostream &err)
     MessagesToStream messages(err);
     loadConfiguration(req);
     DisplayOptionsScope options(req);
+    GuiScope gui;
     std::unique_ptr<_Competition> comp;
     if (!openForReport(line.command().name, req, comp, err))
         return EXIT_FAILED;
 
-    GuiScope gui;
     std::string error;
     const int cntPages = WriteReportPdf(req.output, comp.get(), req.kind, req.iArg, &error);
     if (cntPages == 0) {

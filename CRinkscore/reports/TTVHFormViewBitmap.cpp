@@ -5,12 +5,14 @@
 #include "model/competition/rolchampionship.h"
 #include "model/competition/rolcompetition.h"
 #include "platform/rolplatform.h"
+#include "platform/rolsystem.h"
 #include "reports/rolrender.h"
 #include "reports/rolrtf.h"
 #include "reports/rolrtfdocs.h"
 
 #include <QByteArray>
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
@@ -37,7 +39,7 @@ constexpr int PRINT_COUNT_DPI = 1200;
 
 } // namespace
 
-void PutRtfOnClipboard(const std::string &rtf)
+void PutReportOnClipboard(const std::string &rtf, const std::string &text)
 {
     if (QGuiApplication::instance() == nullptr)
         return;
@@ -48,6 +50,7 @@ void PutRtfOnClipboard(const std::string &rtf)
     auto *pMime = new QMimeData;
     pMime->setData(QStringLiteral("text/rtf"), bytes);
     pMime->setData(QStringLiteral("Rich Text Format"), bytes);
+    pMime->setText(ReportString(text));
     pClipboard->setMimeData(pMime);
 }
 
@@ -77,15 +80,16 @@ std::vector<int> PagesToPrint(const QPrinter &printer, int cntPages, int iSelect
     return pages;
 }
 
-bool PrintReport(QPrinter &printer, _Competition *pComp, eReportKind kind, int iArg, const std::vector<int> &pages)
+int PrintReport(QPrinter &printer, _Competition *pComp, eReportKind kind, int iArg, const std::vector<int> &pages)
 {
     ROL_ASSERT(pComp != NULL);
     if (pages.empty())
-        return true;
+        return 0;
     printer.setDocName(ReportString(ReportJobTitle(pComp, kind)));
     QPainter painter;
     if (!painter.begin(&printer))
-        return false;
+        return -1;
+    int cntPrinted = 0;
     bool bFirst = true;
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const int iLogX = printer.logicalDpiX();
@@ -128,8 +132,29 @@ bool PrintReport(QPrinter &printer, _Competition *pComp, eReportKind kind, int i
             printer.newPage();
         bFirst = false;
         DrawReportPage(painter, pComp, kind, iArg, pages[i], geometry);
+        ++cntPrinted;
     }
-    return painter.end();
+    return painter.end() ? cntPrinted : -1;
+}
+
+std::string PrintPdfFileName(_Competition *pComp, eReportKind kind, int iArg)
+{
+    ROL_ASSERT(pComp != NULL);
+    QString name;
+    for (const QChar c : ReportString(ReportJobTitle(pComp, kind))) {
+        if (c.isLetterOrNumber())
+            name.append(c);
+        else if (!name.isEmpty() && !name.endsWith(QLatin1Char('_')))
+            name.append(QLatin1Char('_'));
+    }
+    while (name.endsWith(QLatin1Char('_')))
+        name.chop(1);
+    if (name.isEmpty())
+        name = QString::fromLatin1(ReportName(kind));
+    if (ReportHasArgument(kind))
+        name += QLatin1Char('-') + QString::number(iArg);
+    const QString folder = QString::fromLocal8Bit(rol::documentsFolder().c_str());
+    return QDir(folder).filePath(name + QStringLiteral(".pdf")).toLocal8Bit().toStdString();
 }
 
 // ---- TTVHFormViewBitmap -----------------------------------------------------------------
@@ -256,11 +281,34 @@ void TTVHFormViewBitmap::doPrint(_Competition *pComp)
     setup.iFromPage = 1;
     setup.iMaxPage = cntPages;
     setup.iToPage = cntPages;
+    setup.pdfFileName = PrintPdfFileName(pComp, m_kind, iPartNum);
     const std::shared_ptr<QPrinter> printer = RunPrintDialog(setup);
-    if (!printer)
+    if (!printer) {
+        m_actionStatus = "Printing was cancelled";
         return;
-    if (!PrintReport(*printer, pComp, m_kind, iPartNum, PagesToPrint(*printer, cntPages, m_iPage)))
-        rol::messageBox("The printer cannot be started.", "Error", rol::MsgButtons::Ok, rol::MsgIcon::Error);
+    }
+    const bool bToFile = printer->outputFormat() == QPrinter::PdfFormat;
+    const std::string file = printer->outputFileName().toLocal8Bit().toStdString();
+    const int cntPrinted = PrintReport(*printer, pComp, m_kind, iPartNum, PagesToPrint(*printer, cntPages, m_iPage));
+    if (cntPrinted < 0) {
+        if (bToFile) {
+            const std::string message = file + ": the PDF file cannot be written";
+            rol::messageBox(message.c_str(), "Error", rol::MsgButtons::Ok, rol::MsgIcon::Error);
+            m_actionStatus = "Printing failed: " + message;
+        } else {
+            rol::messageBox("The printer cannot be started.", "Error", rol::MsgButtons::Ok, rol::MsgIcon::Error);
+            m_actionStatus = "Printing failed: the printer cannot be started";
+        }
+    } else if (bToFile) {
+        m_actionStatus = std::to_string(cntPrinted) + (cntPrinted == 1 ? " page" : " pages") + " printed to " + file;
+    }
+}
+
+std::string TTVHFormViewBitmap::takeActionStatus()
+{
+    std::string status;
+    status.swap(m_actionStatus);
+    return status;
 }
 
 void TTVHFormViewBitmap::doCopy(_Competition *pComp)
@@ -268,16 +316,31 @@ void TTVHFormViewBitmap::doCopy(_Competition *pComp)
     if (pComp == nullptr || !refuseUnreadable(pComp, "The report is not copied."))
         return;
     std::string rtf;
+    std::string text;
+    std::string fileError;
+    bool bFileWritten = true;
     try {
         TRtfBuffer buffer(m_kind == RK_MARKLIST ? RTF_MARKLIST_BUFFER_SIZE : RTF_BUFFER_SIZE);
-        BuildReportRtf(&buffer, pComp, m_kind, iPartNum, m_kind == RK_MARKLIST ? m_iPage : 0,
-                       GetDisplayOption(DO_RESULT_INFORMATION), RURADA_RTF);
+        // The list of marks: the competitors of the preview's page shown.
+        const sPageGeometry preview = PreviewPageGeometry();
+        const int iPage = m_kind == RK_MARKLIST ? m_iPage : 0;
+        const int iDpi = m_pForm->Image1->logicalDpiY();
+        bFileWritten = BuildReportRtf(&buffer, pComp, m_kind, iPartNum, iPage, GetDisplayOption(DO_RESULT_INFORMATION),
+                                      RURADA_RTF, &fileError, &preview, iDpi);
         rtf = buffer.text();
+        text = BuildReportText(pComp, m_kind, iPartNum, iPage, &preview, iDpi);
     } catch (const std::bad_alloc &) {
         // No memory for the document: nothing is copied.
+        m_actionStatus = "Nothing was copied: not enough memory";
         return;
     }
-    PutRtfOnClipboard(rtf);
+    PutReportOnClipboard(rtf, text);
+    if (!bFileWritten) {
+        // The clipboard has the report; the file copy says why it has not.
+        const std::string message = "The report is on the clipboard, but " + fileError;
+        rol::messageBox(message.c_str(), "Warning", rol::MsgButtons::Ok, rol::MsgIcon::Warning);
+        m_actionStatus = "Copy to clipboard done; " + fileError;
+    }
 }
 
 bool TTVHFormViewBitmap::canSelect(_Competition *pComp)

@@ -18,10 +18,11 @@
 class QPrinter;
 class TFormViewBitmap;
 
-// Puts an RTF document on the clipboard, as "text/rtf" and in the format
-// "Rich Text Format" of the Windows clipboard. Without a clipboard nothing
+// Puts a report on the clipboard: the RTF document as "text/rtf" and in the
+// format "Rich Text Format" of the Windows clipboard, and its plain text
+// (Windows-1252, tab-separated rows) as text. Without a clipboard nothing
 // happens.
-void PutRtfOnClipboard(const std::string &rtf);
+void PutReportOnClipboard(const std::string &rtf, const std::string &text);
 
 // The zero-based pages that a print run prints of a report of cntPages
 // pages, by the printer's print range: all of them, the page numbers asked
@@ -29,10 +30,15 @@ void PutRtfOnClipboard(const std::string &rtf);
 // page iSelectedPage shown in the preview.
 std::vector<int> PagesToPrint(const QPrinter &printer, int cntPages, int iSelectedPage);
 
-// Prints the pages of the report on the printer, with the page headlines,
-// one inch from the paper's edges. The job's title is ReportJobTitle.
-// Returns false when the printer cannot be started.
-bool PrintReport(QPrinter &printer, _Competition *pComp, eReportKind kind, int iArg, const std::vector<int> &pages);
+// Prints the pages of the report on the printer (or into its PDF file), with
+// the page headlines, one inch from the paper's edges. The job's title is
+// ReportJobTitle. Returns the pages printed, or -1 when the printer cannot be
+// started or the file cannot be written.
+int PrintReport(QPrinter &printer, _Competition *pComp, eReportKind kind, int iArg, const std::vector<int> &pages);
+
+// The PDF file that the print dialog offers for a report: the job title's
+// letters and digits in the documents folder.
+std::string PrintPdfFileName(_Competition *pComp, eReportKind kind, int iArg);
 
 // What every report handler shares: the preview in doBefore, the print
 // dialog and print run in doPrint, the RTF document in doCopy, and the
@@ -46,6 +52,7 @@ public:
     bool canCopy() override;
     void doPrint(_Competition *pComp) override;
     void doCopy(_Competition *pComp) override;
+    std::string takeActionStatus() override;
     bool canSelect(_Competition *pComp) override;
     // The move operations page through the report; the page stays where it
     // was when the node is shown again (within the report's pages).
@@ -86,6 +93,7 @@ private:
     bool refuseUnreadable(_Competition *pComp, const char *pszNot);
 
     std::string m_unreadable;
+    std::string m_actionStatus;
 
     int m_iPage = 0;
     int m_cntPages = 0;

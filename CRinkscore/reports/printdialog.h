@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class QPrinter;
 class QWidget;
@@ -17,6 +18,8 @@ struct sPrintDialogSetup {
     int iMaxPage = 1;
     int iFromPage = 1;
     int iToPage = 1;
+    // The PDF file offered when the dialog's print-to-file choice is taken.
+    std::string pdfFileName;
 };
 
 using PrintDialogFunction = std::function<std::shared_ptr<QPrinter>(const sPrintDialogSetup &)>;
@@ -27,7 +30,9 @@ std::shared_ptr<QPrinter> RunPrintDialog(const sPrintDialogSetup &setup);
 // function installed before.
 PrintDialogFunction SetPrintDialogFunction(PrintDialogFunction fn);
 
-// The real dialog, modal, with the page-number and selection choices. The
+// The real dialog, modal, with the page-number and selection choices and
+// the print-to-file choice (a PDF file) wherever Qt's dialog offers it. The
 // program keeps one printer for the whole run, so the printer and settings
-// chosen last are offered again.
+// chosen last are offered again; A4 to begin with. Where no printer is
+// installed the dialog opens on a PDF file named setup.pdfFileName.
 std::shared_ptr<QPrinter> ShowPrintDialog(const sPrintDialogSetup &setup);

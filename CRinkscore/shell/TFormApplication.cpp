@@ -790,8 +790,11 @@ void TFormApplication::nodeAction(bool (TTreeViewHandler::*can)(), void (TTreeVi
     if (pHandler != nullptr && (pHandler->*can)()) {
         (pHandler->*act)(m_model.currentCompetition());
         auto *pReport = dynamic_cast<TTVHFormViewBitmap *>(pHandler);
+        const std::string status = pHandler->takeActionStatus();
         if (pReport != nullptr && !pReport->unreadable().empty())
             setStatusText(QString::fromLocal8Bit(pReport->unreadable().c_str()));
+        else if (!status.empty())
+            setStatusText(QString::fromLocal8Bit(status.c_str()));
         else
             setStatusText(QString::fromLatin1(pszDone));
     } else {

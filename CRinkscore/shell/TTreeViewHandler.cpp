@@ -12,6 +12,11 @@ bool TTreeViewHandler::canCopy()
     return false;
 }
 
+std::string TTreeViewHandler::takeActionStatus()
+{
+    return std::string();
+}
+
 void TTreeViewHandler::moveFirst(_Competition *) {}
 
 void TTreeViewHandler::movePrev(_Competition *) {}

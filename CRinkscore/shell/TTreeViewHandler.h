@@ -10,6 +10,8 @@
 // live until the process ends; one handler serves one node identifier.
 #pragma once
 
+#include <string>
+
 class _Competition;
 
 // Handlers that serve one competition part keep it as iPartNum, fixed at
@@ -38,6 +40,10 @@ public:
     // Print and Copy, after canPrint / canCopy.
     virtual void doPrint(_Competition *pComp) = 0;
     virtual void doCopy(_Competition *pComp) = 0;
+    // What the last doPrint or doCopy did, for the status bar, when the
+    // command's usual text would not say it (cancelled, failed, written to a
+    // file); empty otherwise. Handed out once.
+    virtual std::string takeActionStatus();
     // Before the node is shown; false shows the placeholder page instead.
     virtual bool canSelect(_Competition *pComp) = 0;
     // The four move buttons, after canMove.

@@ -12,6 +12,7 @@
 #include "CRinkscore/forms/TFormSelectCompetitor.h"
 #include "CRinkscore/reports/TFormViewBitmap.h"
 #include "CRinkscore/reports/TTVHFormViewBitmap.h"
+#include "CRinkscore/reports/printdialog.h"
 #include "CRinkscore/shell/TFormApplication.h"
 #include "CRinkscore/shell/TFormLogo.h"
 #include "CRinkscore/shell/rolnavigation.h"
@@ -24,6 +25,7 @@
 #include "reports/reportfixture.h"
 #include "support/competitionbuilder.h"
 #include "support/hookrecorder.h"
+#include "support/scopedhook.h"
 #include "support/tempdir.h"
 
 #include <QAction>
@@ -31,7 +33,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QTest>
@@ -489,6 +493,30 @@ TEST_F(MainWindowTest, NodeActionsWarnWhenThePageDoesNotSupportThem)
     app->Copy1->trigger();
     EXPECT_TRUE(hooks.messages().empty());
     EXPECT_EQ(app->statusText(), "Copy to clipboard done");
+    // A print says what happened: cancelled, or the file printed to.
+    {
+        QPrinter *pPrinter = nullptr;
+        const std::string pdf = dir.file("printed.pdf");
+        rol::test::ScopedHook<PrintDialogFunction> dialog(
+            SetPrintDialogFunction, [&pPrinter, &pdf](const sPrintDialogSetup &) -> std::shared_ptr<QPrinter> {
+                if (pPrinter == nullptr)
+                    return nullptr;
+                pPrinter->setOutputFormat(QPrinter::PdfFormat);
+                pPrinter->setOutputFileName(QString::fromStdString(pdf));
+                return std::shared_ptr<QPrinter>(pPrinter, [](QPrinter *) {});
+            });
+        app->Print1->trigger();
+        EXPECT_EQ(app->statusText(), "Printing was cancelled");
+        QPrinter printer(QPrinter::HighResolution);
+        pPrinter = &printer;
+        app->Print1->trigger();
+        const std::string status = app->statusText().toStdString();
+        EXPECT_TRUE(
+            QRegularExpression(QStringLiteral("^[1-9][0-9]* pages? printed to ")).match(app->statusText()).hasMatch())
+            << status;
+        EXPECT_EQ(status.substr(status.find(" printed to ")), " printed to " + pdf);
+        EXPECT_TRUE(std::filesystem::exists(pdf));
+    }
 }
 
 // ---- tabs -------------------------------------------------------------------------------

@@ -16,7 +16,9 @@
 #include "support/scopedhook.h"
 #include "support/tempdir.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -24,16 +26,20 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -692,11 +698,14 @@ TEST_F(ReportViews, CancelledDialogPrintsNothing)
     EXPECT_EQ(dialog.calls, 1);
     EXPECT_EQ(hooks.debugText().find("Competitor:"), std::string::npos);
     EXPECT_TRUE(hooks.messages().empty());
+    EXPECT_EQ(handler.takeActionStatus(), "Printing was cancelled");
     // Without a competition the dialog is not even opened.
     handler.doPrint(nullptr);
     EXPECT_EQ(dialog.calls, 1);
 }
 
+// A print run that fails says so, naming the file where it printed to
+// one; the status bar does not claim that printing was done.
 TEST_F(ReportViews, PrinterThatCannotStartIsReported)
 {
     PrintDialogAnswer dialog;
@@ -705,10 +714,13 @@ TEST_F(ReportViews, PrinterThatCannotStartIsReported)
     TTVHFormViewBitmapPoints handler(&form, 3);
     hooks.clear();
     handler.doPrint(comp.get());
+    const std::string file = (dir.path() / "missing" / "out.pdf").string();
     const auto messages = hooks.messages();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].caption, "Error");
-    EXPECT_EQ(messages[0].text, "The printer cannot be started.");
+    EXPECT_EQ(messages[0].text, file + ": the PDF file cannot be written");
+    EXPECT_EQ(handler.takeActionStatus(), "Printing failed: " + file + ": the PDF file cannot be written");
+    EXPECT_EQ(handler.takeActionStatus(), "");
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
 }
 
@@ -731,6 +743,14 @@ TEST_F(ReportViews, CopyPutsTheDocumentOnTheClipboardAndInRuradaRtf)
         ASSERT_NE(mime, nullptr);
         EXPECT_EQ(mime->data(QStringLiteral("text/rtf")).toStdString(), expected);
         EXPECT_EQ(mime->data(QStringLiteral("Rich Text Format")).toStdString(), expected);
+        // The plain text: what the printed page carries, tab-separated.
+        const QString text = mime->text();
+        EXPECT_EQ(text, ReportString(BuildReportText(comp.get(), c.kind, c.iArg, 0)));
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Deutsche Meisterschaft\n"))) << text.left(80).toStdString();
+        if (c.kind != RK_JURY) {
+            EXPECT_TRUE(text.contains(QStringLiteral("\t"))) << text.toStdString();
+        }
+        EXPECT_TRUE(handler->takeActionStatus().empty());
 
         // Every report but the result and the placements also leaves its
         // document in rurada.rtf.
@@ -778,7 +798,17 @@ TEST_F(ReportViews, CopyWhenRuradaRtfCannotBeWrittenStillFillsTheClipboard)
     EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("Rich Text Format")).toStdString(),
               buildRtf(comp.get(), RK_CEREMONY, 3, 0));
     EXPECT_TRUE(std::filesystem::is_directory(cwd.path() / "rurada.rtf"));
-    EXPECT_TRUE(hooks.messages().empty());
+    // The failure names the file and the reason, in a message and in the
+    // status bar.
+    const auto messages = hooks.messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].caption, "Warning");
+    EXPECT_EQ(messages[0].text.rfind("The report is on the clipboard, but ", 0), 0u) << messages[0].text;
+    EXPECT_NE(messages[0].text.find("rurada.rtf"), std::string::npos) << messages[0].text;
+    const std::string status = handler.takeActionStatus();
+    EXPECT_EQ(status.rfind("Copy to clipboard done; ", 0), 0u) << status;
+    EXPECT_NE(status.find("rurada.rtf"), std::string::npos) << status;
+    EXPECT_GT(status.size(), std::string("Copy to clipboard done; rurada.rtf").size()) << status;
 }
 
 TEST_F(MarkListViews, CopyOfTheListOfMarksTakesThePageShown)
@@ -789,8 +819,15 @@ TEST_F(MarkListViews, CopyOfTheListOfMarksTakesThePageShown)
     handler.doBefore(comp.get());
     handler.moveNext(comp.get());
     handler.doCopy(comp.get());
-    const std::string page1 = buildRtf(comp.get(), RK_MARKLIST, 0, 1);
+    // The page of the preview.
+    const sPageGeometry preview = PreviewPageGeometry();
+    const int dpi = form.Image1->logicalDpiY();
+    TRtfBuffer buffer;
+    BuildReportRtf(&buffer, comp.get(), RK_MARKLIST, 0, 1, false, nullptr, nullptr, &preview, dpi);
+    const std::string page1 = buffer.text();
     ASSERT_NE(page1, buildRtf(comp.get(), RK_MARKLIST, 0, 0));
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->text(),
+              ReportString(BuildReportText(comp.get(), RK_MARKLIST, 0, 1, &preview, dpi)));
     EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("text/rtf")).toStdString(), page1);
     EXPECT_EQ(fileText((cwd.path() / "rurada.rtf").string()), page1);
     // "Skater 3" and "Skater 4" are on page 1, "Skater 1" is not.
@@ -894,6 +931,53 @@ TEST_F(LongReportViews, PrintDialogOffersEveryPageAndPrintsThem)
     answer.printer->setPageRanges(QPageRanges::fromString(QStringLiteral("2-3")));
     handler.doPrint(comp.get());
     EXPECT_EQ(pdfPageCount(fileText(pdf)), 2);
+}
+
+// File > Print through the real print dialog, offscreen: its print-to-file
+// choice writes the report's pages to a PDF file, and without a printer the
+// dialog opens on that choice and the file named after the report.
+TEST_F(LongReportViews, RealPrintDialogPrintsToAPdfFile)
+{
+    const std::string pdf = dir.file("printed result.pdf");
+    bool bSeen = false;
+    QString offeredFile;
+    QString offeredPrinter;
+    QTimer driver;
+    driver.setInterval(50);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto *pDialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        if (pDialog == nullptr)
+            return;
+        driver.stop();
+        bSeen = true;
+        auto *pPrinters = pDialog->findChild<QComboBox *>(QStringLiteral("printers"));
+        auto *pFile = pDialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+        if (pPrinters == nullptr || pFile == nullptr) {
+            ADD_FAILURE() << "the dialog has no printer list or file name field";
+            pDialog->reject();
+            return;
+        }
+        offeredPrinter = pPrinters->currentText();
+        offeredFile = pFile->text();
+        // The print-to-file choice is the list's last entry.
+        pPrinters->setCurrentIndex(pPrinters->count() - 1);
+        pFile->setText(QString::fromStdString(pdf));
+        if (const char *pszShot = std::getenv("ROL_PRINT_DIALOG_SHOT"))
+            pDialog->grab().save(QString::fromLocal8Bit(pszShot));
+        pDialog->accept();
+    });
+    driver.start();
+    TTVHFormViewBitmapResult handler(&form, 5);
+    handler.doPrint(comp.get());
+    ASSERT_TRUE(bSeen);
+    const int cntPages = ReportPageCount(comp.get(), RK_RESULT, 5, PrintedPageGeometry(0, 0, 11906), 1200);
+    ASSERT_TRUE(std::filesystem::exists(pdf));
+    EXPECT_EQ(pdfPageCount(fileText(pdf)), cntPages);
+    EXPECT_EQ(handler.takeActionStatus(), std::to_string(cntPages) + " pages printed to " + pdf);
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        EXPECT_TRUE(offeredPrinter.contains(QStringLiteral("PDF"))) << offeredPrinter.toStdString();
+        EXPECT_TRUE(offeredFile.endsWith(QStringLiteral("Result_Damen-5.pdf"))) << offeredFile.toStdString();
+    }
 }
 
 // ---- PDF export ------------------------------------------------------------------------------

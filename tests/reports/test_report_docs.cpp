@@ -29,6 +29,7 @@ const std::string kBegin = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031\n"
                            "{\\f1\\fswiss\\fprq2\\fcharset0 Arial;}\n"
                            "{\\f2\\fmodern\\fprq1\\fcharset0 Courier New;}\n"
                            "{\\f3\\fswiss\\fprq2\\fcharset0 Arial Narrow;}}\n"
+                           "\\paperw11906\\paperh16838\\margl1440\\margr1440\\margt1200\\margb1080\\footery600\n"
                            "\\pard\\f0\\fs20\\par\n";
 const std::string kEnd = "\\par\\pard\\ql}\n\n";
 
@@ -37,10 +38,12 @@ std::string title(const std::string &text)
     return "\\par\\qc{\\f3\\fs24\\b " + text + "}\\par\\par\n";
 }
 
-// A row definition at 16 characters per inch with a gap of 30 twips.
-std::string rowDef(const char *pszAlign, std::initializer_list<int> widths)
+// A row definition at 16 characters per inch with a gap of 30 twips; the
+// row is kept on one page, a header row is repeated on every page.
+std::string rowDef(const char *pszAlign, std::initializer_list<int> widths, bool bHeader = false)
 {
-    std::string s = std::string("\\trowd \\trgaph30") + pszAlign + "\\trleft-30";
+    std::string s =
+        std::string("\\trowd \\trgaph30") + pszAlign + "\\trleft-30" + (bHeader ? "\\trkeep\\trhdr" : "\\trkeep");
     int x = 0;
     for (const int w : widths) {
         x += w * 90 + 30;
@@ -154,19 +157,23 @@ TEST_F(ResultDocuments, ResultWithPlacementNumbersAndJury)
     buffer.append("left over from before");
     WriteResultRtf(&buffer, &comp, RES_LONG);
     const std::string row = rowDef("", {3, 26, 19, 8, 10, 6, 8, 1, 3});
+    const std::string head = rowDef("", {3, 26, 19, 8, 10, 6, 8, 1, 3}, true);
     const std::string expected =
-        kBegin + title("Damen \\bullet{} Ergebnis K\xFCr") + "{\n" + row + h('r', 16, "") + h('l', 16, "Name") +
+        kBegin + title("Damen \\bullet{} Ergebnis K\xFCr") + "{\n" + head + h('r', 16, "") + h('l', 16, "Name") +
         h('l', 16, "Nation") + h('l', 16, "Verband") + h('c', 16, "Punkte") + h('c', 16, "M.V.") + h('c', 16, "Krit") +
         h('l', 16, "") + h('c', 16, "1") + kRowEnd + row + c('r', 22, "1") + c('l', 22, "Skater 2") +
         c('l', 22, "SUI") + c('l', 22, "NRW") + c('r', 22, "  11.500") + c('c', 22, "  1.0") + c('c', 22, " Punkte  ") +
         c('l', 20, "") + c('c', 20, "1") + kRowEnd + row + c('r', 22, "2") + c('l', 22, "Skater 1") +
         c('l', 22, "AUT") + c('l', 22, "BY") + c('r', 22, "  10.100") + c('c', 22, "  0.0") + c('c', 22, " Punkte  ") +
-        c('l', 20, "") + c('c', 20, "2") + kRowEnd + "}\\par\\pard{\n" + kJuryRow + c('l', 18, "Schiedsrichter") +
-        c('l', 18, "") + c('l', 18, "") + c('r', 18, "Wertungsrichter 1") + c('l', 18, "") + c('l', 18, "Judge 1") +
-        c('l', 18, "AUT") + kRowEnd + kJuryRow + c('l', 18, "Rita Richter") + c('l', 18, "GER") + c('l', 18, "") +
-        c('r', 18, "") + c('l', 18, "") + c('l', 18, "") + c('l', 18, "") + kRowEnd + kJuryRow + c('l', 18, "") +
-        c('l', 18, "") + c('l', 18, "") + c('r', 18, "") + c('l', 18, "") + c('l', 18, "") + c('l', 18, "") + kRowEnd +
-        "}\n}\n\n";
+        c('l', 20, "") + c('c', 20, "2") + kRowEnd + "}\\par\\pard{\n" +
+        // The jury's heading line, as the printed result carries it.
+        rowDef("\\trqc", {20, 8, 2, 15, 1, 20, 8}, true) + h('l', 16, "Wertungsgericht") + h('l', 16, "") +
+        h('l', 16, "") + h('l', 16, "") + h('l', 16, "") + h('l', 16, "") + h('l', 16, "") + kRowEnd + kJuryRow +
+        c('l', 18, "Schiedsrichter") + c('l', 18, "") + c('l', 18, "") + c('r', 18, "Wertungsrichter 1") +
+        c('l', 18, "") + c('l', 18, "Judge 1") + c('l', 18, "AUT") + kRowEnd + kJuryRow + c('l', 18, "Rita Richter") +
+        c('l', 18, "GER") + c('l', 18, "") + c('r', 18, "") + c('l', 18, "") + c('l', 18, "") + c('l', 18, "") +
+        kRowEnd + kJuryRow + c('l', 18, "") + c('l', 18, "") + c('l', 18, "") + c('r', 18, "") + c('l', 18, "") +
+        c('l', 18, "") + c('l', 18, "") + kRowEnd + "}\n}\n\n";
     EXPECT_EQ(buffer.text(), expected);
     EXPECT_EQ(buffer.text().find("Skater 3"), std::string::npos); // withdrawn: not listed
 }
@@ -176,12 +183,14 @@ TEST_F(ResultDocuments, InformationDocumentShowsOnlyTheCriteriaThatWereUsed)
     TRtfBuffer buffer;
     WriteResultInfoRtf(&buffer, &comp, RES_LONG);
     const std::string row = rowDef("", {3, 26, 8, 6, 8, 5, 5, 5, 5, 10, 1, 3});
+    const std::string head = rowDef("", {3, 26, 8, 6, 8, 5, 5, 5, 5, 10, 1, 3}, true);
     const std::string jury = rowDef("\\trqc", {20, 8, 2, 15, 1, 20, 8, 3, 3, 3, 6, 5, 4});
+    const std::string juryHead = rowDef("\\trqc", {20, 8, 2, 15, 1, 20, 8, 3, 3, 3, 6, 5, 4}, true);
     const std::string none = c('c', 16, "") + c('c', 16, "") + c('c', 16, "") + c('c', 16, "");
     const std::string noStats = std::string() + c('c', 18, "") + c('c', 18, "") + c('c', 18, "") + c('c', 18, "") +
                                 c('c', 18, "") + c('c', 18, "");
     const std::string expected =
-        kBegin + title("Damen \\bullet{} Platzziffern K\xFCr") + "{\n" + row + h('r', 16, "") + h('l', 16, "Name") +
+        kBegin + title("Damen \\bullet{} Platzziffern K\xFCr") + "{\n" + head + h('r', 16, "") + h('l', 16, "Name") +
         h('l', 16, "Nation") + h('c', 16, "M.V.") + h('c', 16, "Krit") + h('c', 15, "S.M.V.") + h('c', 15, "B-L") +
         h('c', 15, "B-S") + h('c', 15, "Tot. V") + h('c', 16, "Punkte") + h('l', 16, "") + h('c', 16, "1") + kRowEnd +
         // Decided on majority victories alone: no criterion cell is filled.
@@ -190,7 +199,7 @@ TEST_F(ResultDocuments, InformationDocumentShowsOnlyTheCriteriaThatWereUsed)
         // The long-programme B marks were compared: that cell only.
         row + c('r', 22, "2") + c('l', 22, "Skater 1") + c('l', 22, "AUT") + c('c', 22, "  0.0") +
         c('c', 22, " Punkte  ") + c('c', 16, "") + c('c', 16, "5.3") + c('c', 16, "") + c('c', 16, "") +
-        c('r', 22, "  10.100") + c('l', 20, "") + c('c', 20, "2") + kRowEnd + "}\\par\\pard{\n" + jury +
+        c('r', 22, "  10.100") + c('l', 20, "") + c('c', 20, "2") + kRowEnd + "}\\par\\pard{\n" + juryHead +
         h('l', 16, "Wertungsgericht") + h('l', 16, "") + h('l', 16, "") + h('l', 16, "") + h('l', 16, "") +
         h('l', 16, "") + h('l', 16, "") + h('c', 16, "3") + h('c', 16, "10") + h('c', 16, "MS") + h('c', 16, "AC") +
         h('c', 16, "avg") + h('c', 16, "CM") + kRowEnd + jury + c('l', 18, "Schiedsrichter") + c('l', 18, "") +
@@ -258,7 +267,11 @@ TEST_F(ResultDocuments, JuryRowsMakeRoomForTheAssistant)
         return kJuryRow + c('l', 18, role) + c('l', 18, nation) + c('l', 18, "") + c('r', 18, label) + c('l', 18, "") +
                c('l', 18, name) + c('l', 18, judgeNation) + kRowEnd;
     };
-    const std::string jury = "}\\par\\pard{\n" + row("Schiedsrichter", "", "Wertungsrichter 1", "Judge 1", "AUT") +
+    const std::string heading = rowDef("\\trqc", {20, 8, 2, 15, 1, 20, 8}, true) + h('l', 16, "Wertungsgericht") +
+                                h('l', 16, "") + h('l', 16, "") + h('l', 16, "") + h('l', 16, "") + h('l', 16, "") +
+                                h('l', 16, "") + kRowEnd;
+    const std::string jury = "}\\par\\pard{\n" + heading +
+                             row("Schiedsrichter", "", "Wertungsrichter 1", "Judge 1", "AUT") +
                              row("Rita Richter", "GER", "", "", "") + row("", "", "", "", "") +
                              row("Assistent", "", "", "", "") + row("Armin Assmann", "AUT", "", "", "") + "}\n}\n\n";
     const std::string &rtf = buffer.text();
@@ -489,8 +502,8 @@ TEST(LargeDocuments, NinetySixQuartetsWithNineJudgesComeOutWhole)
             WriteResultRtf(&buffer, comp.get(), RES_SHORT_LONG);
         const std::string &rtf = buffer.text();
         EXPECT_GT(rtf.size(), RTF_BUFFER_SIZE);
-        // Heading, 96 competitors, 9 jury rows (and the jury heading).
-        EXPECT_EQ(count(rtf, "\\row\n"), 1 + 96 + 9 + (bInformation ? 1 : 0));
+        // Heading, 96 competitors, the jury's heading and its 9 rows.
+        EXPECT_EQ(count(rtf, "\\row\n"), 1 + 96 + 1 + 9);
         EXPECT_NE(rtf.find("Skater 96\\line Partner 96"), std::string::npos);
         EXPECT_NE(rtf.find("Wertungsrichter 9"), std::string::npos);
         EXPECT_TRUE(bracesBalance(rtf));

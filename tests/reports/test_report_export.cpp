@@ -9,6 +9,8 @@
 #include "support/tempdir.h"
 #include "tools/cli.h"
 
+#include <QGuiApplication>
+
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -92,6 +94,24 @@ rol::cli::Args commandLine(const char *command, const std::string &file, const R
 class CliExport : public ::testing::Test
 {
 protected:
+    // The RTF documents measure their texts with the fonts, as the commands
+    // do in their own application (which then is this one).
+    static void SetUpTestSuite()
+    {
+        static char name[] = "test_report_export";
+        static char platformOption[] = "-platform";
+        static char platform[] = "offscreen";
+        static char *argv[] = {name, platformOption, platform, nullptr};
+        static int argc = 3;
+        s_app = new QGuiApplication(argc, argv);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_app;
+        s_app = nullptr;
+    }
+    static QGuiApplication *s_app;
+
     void SetUp() override
     {
         CompetitionSpec spec;
@@ -110,6 +130,8 @@ protected:
     DisplayGuard display;
     HookRecorder hooks{false};
 };
+
+QGuiApplication *CliExport::s_app = nullptr;
 
 } // namespace
 

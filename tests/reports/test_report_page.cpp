@@ -187,12 +187,15 @@ TEST_F(ReportPages, MarkListPagesHoldTheirOwnCompetitors)
     EXPECT_NE(rtf.find("Skater 4"), std::string::npos);
     EXPECT_EQ(rtf.find("Skater 5"), std::string::npos);
     // Four tables a competitor, each followed by a small paragraph, and one
-    // more after the competitor.
-    int separators = 0;
-    for (std::size_t p = rtf.find("\\pard\\plain \\fs18 \\par"); p != std::string::npos;
-         p = rtf.find("\\pard\\plain \\fs18 \\par", p + 1))
-        ++separators;
-    EXPECT_EQ(separators, 2 * (4 + 1));
+    // more after the competitor; the competitor's tables are kept together.
+    auto count = [&rtf](const std::string &piece) {
+        int n = 0;
+        for (std::size_t p = rtf.find(piece); p != std::string::npos; p = rtf.find(piece, p + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("\\pard\\plain\\keepn \\fs18 \\par"), 2 * 3);
+    EXPECT_EQ(count("\\pard\\plain \\fs18 \\par"), 2 * 2);
 
     const QImage second = drawPage(comp.get(), RK_MARKLIST, 0, 2, PreviewPageGeometry());
     const QImage first = drawPage(comp.get(), RK_MARKLIST, 0, 0, PreviewPageGeometry());
@@ -212,25 +215,34 @@ TEST_F(ReportPages, CopiedCompetitorListIsTheFrameAroundTitleAndTable)
     const std::string file = dir.file("rurada.rtf");
     TRtfBuffer buffer;
     BuildReportRtf(&buffer, &small, RK_COMPETITORS, 0, 0, false, file.c_str());
-    const std::string row = "\\trowd \\trgaph30\\trqc\\trleft-30\\cellx462\\cellx4092\\cellx7002\\cellx8184"
-                            "\\cellx8646\\cellx9108\\cellx9570\n";
+    const std::string columns = "\\cellx462\\cellx4092\\cellx7002\\cellx8184\\cellx8646\\cellx9108\\cellx9570\n";
+    const std::string head = "\\trowd \\trgaph30\\trqc\\trleft-30\\trkeep\\trhdr" + columns;
+    const std::string row = "\\trowd \\trgaph30\\trqc\\trleft-30\\trkeep" + columns;
     auto cellText = [](const char *align, const std::string &text) {
         return std::string("\\pard ") + align + "\\intbl \\f3\\fs24 " + text + "\\cell ";
     };
     auto line = [&](const std::string &a, const std::string &b, const std::string &n) {
-        return row + cellText("\\qr ", a) + cellText("\\ql ", b) + cellText("\\ql ", n) + cellText("\\ql ", "") +
-               cellText("\\qr ", "") + cellText("\\qr ", "") + cellText("\\qr ", "") + "\\row\n";
+        return (a.empty() ? head : row) + cellText("\\qr ", a) + cellText("\\ql ", b) + cellText("\\ql ", n) +
+               cellText("\\ql ", "") + cellText("\\qr ", "") + cellText("\\qr ", "") + cellText("\\qr ", "") +
+               "\\row\n";
     };
-    const std::string expected = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031\n"
-                                 "{\\fonttbl\n"
-                                 "{\\f0\\froman\\fprq2\\fcharset0 Times New Roman;}\n"
-                                 "{\\f1\\fswiss\\fprq2\\fcharset0 Arial;}\n"
-                                 "{\\f2\\fmodern\\fprq1\\fcharset0 Courier New;}\n"
-                                 "{\\f3\\fswiss\\fprq2\\fcharset0 Arial Narrow;}}\n"
-                                 "\\pard\\f0\\fs20\\par\n"
-                                 "\\par\\qc{\\f3\\fs28\\b Damen \xB7 Teilnehmerliste}\\par\n\\par\n" +
-                                 line("", "Name", "Nation") + line("1", "Skater 1", "AUT") +
-                                 line("2", "Skater 2", "SUI") + "}\n\n";
+    const std::string expected =
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1031\n"
+        "{\\fonttbl\n"
+        "{\\f0\\froman\\fprq2\\fcharset0 Times New Roman;}\n"
+        "{\\f1\\fswiss\\fprq2\\fcharset0 Arial;}\n"
+        "{\\f2\\fmodern\\fprq1\\fcharset0 Courier New;}\n"
+        "{\\f3\\fswiss\\fprq2\\fcharset0 Arial Narrow;}}\n"
+        // A4 and the printed page's margins, its headlines
+        "\\paperw11906\\paperh16838\\margl1440\\margr1440\\margt1200\\margb1080"
+        "\\footery600\n"
+        "\\pard\\plain\\keepn\\qc\\sl-345\\slmult0{\\f3\\fs28\\b Deutsche Meisterschaft}\\par\n"
+        "\\pard\\plain\\keepn\\qc\\sl-345\\slmult0{\\f3\\fs28\\b Freiburg}\\par\n"
+        "\\pard\\plain\\keepn\\qc\\sl-345\\slmult0\\sa276{\\f3\\fs28\\b 12.-14. Mai}\\par\n"
+        "\\pard\\plain\\f0\\fs20 "
+        "\\pard\\f0\\fs20\\par\n"
+        "\\par\\qc{\\f3\\fs28\\b Damen \xB7 Teilnehmerliste}\\par\n\\par\n" +
+        line("", "Name", "Nation") + line("1", "Skater 1", "AUT") + line("2", "Skater 2", "SUI") + "}\n\n";
     EXPECT_EQ(buffer.text(), expected);
     const std::vector<unsigned char> written = readBytes(file);
     EXPECT_EQ(std::string(written.begin(), written.end()), expected);
@@ -265,8 +277,10 @@ TEST_F(ReportPages, CopiedTableOfVictoriesFollowsTheSkatingOrder)
         headings += "\\pard \\qr \\intbl \\f3\\fs18 " + std::to_string(kda()->SkatingOrder[1][pos]) + "\\cell ";
     EXPECT_NE(rtf.find(headings), std::string::npos);
     EXPECT_NE(rtf.find("Majorit\xE4tstabelle Kurzk\xFCr"), std::string::npos);
-    // 12 characters per inch: 120 twips per character.
-    EXPECT_NE(rtf.find("\\trowd \\trgaph30\\trleft-30\\cellx270\\cellx2460"), std::string::npos);
+    // The columns of the printed page (18 characters per inch, 80 twips per
+    // character, and its gap of 100 twips), the cells' text reaching into
+    // the gaps.
+    EXPECT_NE(rtf.find("\\trowd \\trgaph20\\trleft-20\\trkeep\\trhdr\\cellx260\\cellx1800"), std::string::npos);
 }
 
 TEST_F(ReportPages, JobTitles)

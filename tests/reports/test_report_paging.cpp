@@ -295,6 +295,44 @@ TEST_F(LargePairs, ListOfMarksKeepsItsCouplesPerPageWhereTheyFit)
     EXPECT_EQ(ReportPageCount(s_comp, RK_MARKLIST, 0, PrintedPageGeometry(0, 0, 11906)), 32);
 }
 
+// The RTF document of page N of the list of marks (what --page N of
+// rinkscore-cli rtf writes) holds the couples of page N of the PDF, and the
+// document has as many pages as the PDF: 32, not the 24 of four couples a
+// page.
+TEST_F(LargePairs, ListOfMarksHasThePagesOfItsPdfInRtf)
+{
+    rol::test::TempDir out;
+    const std::string pdf = out.file("marks.pdf");
+    std::string error;
+    ASSERT_EQ(WriteReportPdf(pdf, s_comp, RK_MARKLIST, 0, &error), 32) << error;
+    EXPECT_EQ(MarkListPrintedPageCount(s_comp), 32);
+    const std::vector<QString> pages = pdfPagesText(pdf);
+    ASSERT_EQ(pages.size(), 32u);
+    const QRegularExpression skater(QStringLiteral("Skater ([0-9]+)"));
+    for (int p = 0; p < 32; ++p) {
+        std::vector<int> inPdf;
+        for (auto it = skater.globalMatch(pages[p]); it.hasNext();)
+            inPdf.push_back(it.next().captured(1).toInt());
+        TRtfBuffer buffer;
+        BuildReportRtf(&buffer, s_comp, RK_MARKLIST, 0, p, false, nullptr);
+        std::vector<int> inRtf;
+        for (auto it = skater.globalMatch(QString::fromLatin1(buffer.text().c_str())); it.hasNext();)
+            inRtf.push_back(it.next().captured(1).toInt());
+        EXPECT_EQ(inRtf, inPdf) << "page " << p + 1;
+        EXPECT_EQ(inPdf.size(), 3u) << "page " << p + 1;
+        // One page: no page break and no page numbers in it.
+        EXPECT_EQ(buffer.text().find("\\pagebb"), std::string::npos);
+    }
+    // Every couple, each on its page, in one document.
+    TRtfBuffer all;
+    BuildReportRtf(&all, s_comp, RK_MARKLIST, 0, -1, false, nullptr);
+    int cntBreaks = 0;
+    for (std::size_t p = all.text().find("\\pagebb"); p != std::string::npos; p = all.text().find("\\pagebb", p + 1))
+        ++cntBreaks;
+    EXPECT_EQ(cntBreaks, 31);
+    EXPECT_NE(all.text().find("{\\fldrslt 32}"), std::string::npos);
+}
+
 // Page numbers and block labels follow the language of the lists: English
 // for the international rule sets.
 TEST_F(LargePairs, InternationalListsNumberTheirPagesInEnglish)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include <string>
 #include <vector>
 
@@ -58,6 +60,7 @@ TEST(RtfFrame, HeaderFontTableAndEnd)
                              "{\\f1\\fswiss\\fprq2\\fcharset0 Arial;}\n"
                              "{\\f2\\fmodern\\fprq1\\fcharset0 Courier New;}\n"
                              "{\\f3\\fswiss\\fprq2\\fcharset0 Arial Narrow;}}\n"
+                             "\\paperw11906\\paperh16838\\margl1440\\margr1440\\margt1200\\margb1080\\footery600\n"
                              "\\pard\\f0\\fs20\\par\n"
                              "}\n\n");
 }
@@ -70,9 +73,9 @@ TEST(RtfFrame, RowDefinitionByTableAlignment)
         const char *expected;
     };
     const Case cases[] = {
-        {RA_LEFT, "\\trowd \\trgaph30\\trleft-30\\cellx300\\cellx420\n"},
-        {RA_RIGHT, "\\trowd \\trgaph30\\trqr\\trleft-30\\cellx300\\cellx420\n"},
-        {RA_CENTRE, "\\trowd \\trgaph30\\trqc\\trleft-30\\cellx300\\cellx420\n"},
+        {RA_LEFT, "\\trowd \\trgaph30\\trleft-30\\trkeep\\cellx300\\cellx420\n"},
+        {RA_RIGHT, "\\trowd \\trgaph30\\trqr\\trleft-30\\trkeep\\cellx300\\cellx420\n"},
+        {RA_CENTRE, "\\trowd \\trgaph30\\trqc\\trleft-30\\trkeep\\cellx300\\cellx420\n"},
     };
     for (const Case &c : cases) {
         TRtfBuffer buffer;
@@ -110,13 +113,15 @@ TEST(RenderTableRtf, HeaderBodyAndFooterRows)
     TRtfBuffer buffer;
     TRenderTableRtf render;
     render.setBuffer(&buffer);
-    render.setCharsPerInch(16);
+    render.setCharsPerInch(2);
     render.setColumnGap(30);
     render.render(table);
-    // 16 characters per inch: 90 twips per character, plus the gap per column.
-    const std::string row = "\\trowd \\trgaph30\\trqc\\trleft-30\\cellx300\\cellx420\\cellx630\n";
+    // 2 characters per inch: 720 twips per character, plus the gap per
+    // column; every text fits its cell.
+    const std::string head = "\\trowd \\trgaph30\\trqc\\trleft-30\\trkeep\\trhdr\\cellx2190\\cellx2940\\cellx4410\n";
+    const std::string row = "\\trowd \\trgaph30\\trqc\\trleft-30\\trkeep\\cellx2190\\cellx2940\\cellx4410\n";
     EXPECT_EQ(buffer.text(),
-              row +
+              head +
                   "\\pard \\qr \\intbl \\f3\\fs18 \\cell \\pard \\ql \\intbl \\f3\\fs18 Name\\cell "
                   "\\pard \\qc \\intbl \\f3\\fs18 M.V.\\cell \\row\n" +
                   row +
@@ -128,8 +133,97 @@ TEST(RenderTableRtf, HeaderBodyAndFooterRows)
                   row +
                   "\\pard \\qr \\intbl \\f3\\fs16 \\cell \\pard \\ql \\intbl \\f3\\fs16 \\cell "
                   "\\pard \\qc \\intbl \\f3\\fs16 end\\cell \\row\n");
-    EXPECT_EQ(render.columnRight(2), 630);
-    EXPECT_EQ(render.tableWidth(), 630);
+    EXPECT_EQ(render.columnRight(2), 4410);
+    EXPECT_EQ(render.tableWidth(), 4410);
+}
+
+// The pages of the printed report: a table goes on to a new page before
+// the row where the printed page breaks, below the page's head and its
+// header row again; the next table counts on; a break before a table comes
+// before its header.
+TEST(RenderTableRtf, PageBreaksOfThePrintedReport)
+{
+    FakeTable table;
+    table.addColumn(3, RA_LEFT);
+    table.setHeaderShown(true);
+    table.header = {"Name"};
+    table.cells = {{{"A"}}, {{"B"}}, {{"C"}}};
+    table.setRowCount(3);
+    sRtfPageLayout layout;
+    layout.breaks = {{0, 2}, {1, 0}};
+    TRtfPageCursor cursor(&layout);
+    TRtfBuffer buffer;
+    TRenderTableRtf render;
+    render.setBuffer(&buffer);
+    render.setPages(&cursor, [&buffer] { buffer.append("<page>"); });
+    render.render(table);
+    render.render(table);
+    std::string text = buffer.text();
+    for (const char *pszCell : {"Name", "A", "B", "C"})
+        text = std::regex_replace(
+            text, std::regex(std::string("\\\\trowd[^\\n]*\\n\\\\pard [^\\n]*? ") + pszCell + "\\\\cell \\\\row\\n"),
+            std::string(pszCell) + ";");
+    EXPECT_EQ(text, "Name;A;B;<page>Name;C;<page>Name;A;B;C;");
+    EXPECT_FALSE(cursor.take(5, 0));
+}
+
+TEST(RtfPage, A4HeadlinesAndFooterOfAPrintedReport)
+{
+    sRtfPageLayout layout;
+    layout.headlines = {{"Meisterschaft {1}", 140, false}, {"12.-14. Mai", 140, true}};
+    layout.cntPages = 3;
+    TRtfBuffer buffer;
+    RtfBeginDocument(buffer, layout);
+    const std::string &rtf = buffer.text();
+    EXPECT_NE(rtf.find("\\paperw11906\\paperh16838\\margl1440\\margr1440"), std::string::npos);
+    EXPECT_NE(rtf.find("{\\footer\\pard\\qc{\\f3\\fs18 Seite {\\field{\\*\\fldinst PAGE}"), std::string::npos);
+    EXPECT_NE(rtf.find("{\\fldrslt 3}}"), std::string::npos);
+    EXPECT_NE(rtf.find("\\pard\\plain\\keepn\\qc\\sl-336\\slmult0{\\f3\\fs28\\b Meisterschaft \\{1\\}}\\par\n"),
+              std::string::npos);
+    EXPECT_EQ(rtf.find("\\pagebb"), std::string::npos);
+    buffer.clear();
+    RtfPageHead(buffer, layout, true);
+    EXPECT_EQ(buffer.text().rfind("\\pard\\plain\\pagebb", 0), 0u);
+    EXPECT_EQ(buffer.text().find("\\pagebb", 12), std::string::npos);
+
+    // Second language; one page has no footer.
+    layout.bSecondLanguage = true;
+    buffer.clear();
+    RtfBeginDocument(buffer, layout);
+    EXPECT_NE(buffer.text().find("Page {\\field"), std::string::npos);
+    layout.cntPages = 1;
+    buffer.clear();
+    RtfBeginDocument(buffer, layout);
+    EXPECT_EQ(buffer.text().find("{\\footer"), std::string::npos);
+}
+
+// A name too wide for its cell is condensed, and set smaller where three
+// quarters of its width are still too wide, so that the word processor
+// keeps it on one line; a text that fits stays as it is.
+TEST(RtfFittedText, CondensedBeforeItWraps)
+{
+    const std::string name = "Mechthild M\xFChlenkamp-Wartenberg";
+    TRtfBuffer buffer;
+    RtfAppendFittedText(buffer, name, 22, 20000);
+    EXPECT_EQ(buffer.text(), name);
+    buffer.clear();
+    RtfAppendFittedText(buffer, "{x}", 22, 20000);
+    EXPECT_EQ(buffer.text(), "\\{x\\}");
+    const std::regex condensed("\\{\\\\charscalex([0-9]+) (.*)\\}");
+    const std::regex smaller("\\{\\\\fs([0-9]+)\\\\charscalex75 (.*)\\}");
+    std::smatch m;
+    buffer.clear();
+    RtfAppendFittedText(buffer, name, 22, 2500);
+    ASSERT_TRUE(std::regex_match(buffer.text(), m, condensed)) << buffer.text();
+    EXPECT_GE(std::stoi(m[1].str()), 75);
+    EXPECT_LT(std::stoi(m[1].str()), 100);
+    EXPECT_EQ(m[2].str(), name);
+    buffer.clear();
+    RtfAppendFittedText(buffer, name, 22, 1000);
+    ASSERT_TRUE(std::regex_match(buffer.text(), m, smaller)) << buffer.text();
+    EXPECT_LT(std::stoi(m[1].str()), 22);
+    EXPECT_GT(std::stoi(m[1].str()), 0);
+    EXPECT_EQ(m[2].str(), name);
 }
 
 TEST(RenderTableRtf, TableWithoutRowsWritesNothing)
