@@ -238,7 +238,7 @@ TEST(CalcAgreement, RandomCompetitionsOfEveryKindAndRuleSet)
 TEST(CalcAgreement, TheDemoAndReferenceFilesAgree)
 {
     const std::string data = ROL_TEST_DATA_DIR;
-    for (const std::string folder : {data + "/../../examples/demo-championship", data + "/reference"}) {
+    for (const std::string &folder : {data + "/../../examples/demo-championship", data + "/reference"}) {
         const std::vector<rol::sCompetitionVerdict> verdicts = rol::verifyPath(folder, true);
         EXPECT_GE(verdicts.size(), 2u) << folder;
         for (const rol::sCompetitionVerdict &v : verdicts)
